@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QApplication>
+#include "menubar.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+namespace pw {
+
+class CHRPicker;
+class Dialogs;
+class MainWindow;
+class MenuBar1;
+
+/// The application object: the settings, the menu bar and the windows.
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    // Settings, kept in the preferences file.
+    bool ViewTheGrid = false;
+    std::array<QString, 4> KeyControl;
+    QString PrefFile;
+
+    /// Reads PrefFile into the settings and the View > Show Grid check mark.
+    void LoadPrefs();
+    /// Writes PrefFile with the defaults and takes them as the settings.
+    void CreatePrefs();
+    /// The path of the preferences file in the user's configuration folder.
+    static QString prefsPath();
+    /// Writes the settings to PrefFile, replacing it in one step; false (after
+    /// telling the user) when that failed and the old file was kept.
+    bool writePrefs(bool grid, const std::array<QString, 4>& keys);
+
+    MenuBar1* menuBar1() const { return m_menuBar; }
+    MainWindow* mainWindow();
+    CHRPicker* chrPicker();
+
+    /// Runs start-up with the given file (or the open dialog when empty).
+    /// False when the run ended during loading.
+    bool start(const QString& file = QString());
+
+    /// Deletes the windows and the menu bar; the next request creates them afresh
+    /// with the settings reset, as at the start of a run.
+    void closeWindows();
+
+    /// Replaces the real dialogs (tests script them).
+    void setDialogs(Dialogs* dialogs);
+
+private:
+    void prefsStep();
+    void browserStep();
+    void tellPrefsProblem(const QString& what);
+
+    std::unique_ptr<Dialogs> m_qtDialogs;
+    QPointer<MenuBar1> m_menuBar;
+    QPointer<MainWindow> m_mainWindow;
+    QPointer<CHRPicker> m_chrPicker;
+    bool m_prefsProblemTold = false;
+};
+
+/// The application object.
+App* app();
+/// The main window, created on first use.
+MainWindow* mainWindow();
+/// The tile browser, created on first use.
+CHRPicker* chrPicker();
+
+} // namespace pw

@@ -1,0 +1,18 @@
+#include "app.h"
+#include "display.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (!pw::displayAvailable()) {
+        std::fprintf(stderr, "pixelwren: no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY "
+                             "is set); start it from a desktop session.\n");
+        return 1;
+    }
+    pw::App app(argc, argv);
+    const QStringList args = app.arguments();
+    if (!app.start(args.size() > 1 ? args.at(1) : QString()))
+        return 0;
+    return app.exec();
+}

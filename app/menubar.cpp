@@ -1,0 +1,71 @@
+#include "menubar.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace pw {
+
+namespace {
+
+QMenu* makeMenu(QMenuBar* bar, const char* name, const QString& text)
+{
+    auto* menu = new QMenu(text, bar);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    bar->addMenu(menu);
+    return menu;
+}
+
+QAction* addItem(QMenu* menu, const char* name, const QString& text, const char* shortcut,
+                 QAction::MenuRole role = QAction::NoRole)
+{
+    auto* item = new QAction(text, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    if (shortcut)
+        item->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    item->setMenuRole(role);
+    menu->addAction(item);
+    return item;
+}
+
+} // namespace
+
+MenuBar1::MenuBar1()
+{
+    setObjectName(QStringLiteral("MenuBar1"));
+    Untitled1();
+    Untitled2();
+    Untitled3();
+}
+
+void MenuBar1::Untitled1()
+{
+    QMenu* file = makeMenu(this, "FileMenu", QStringLiteral("&File"));
+    addItem(file, "FileSave", QStringLiteral("&Save"), "Ctrl+S");
+    addItem(file, "FileSaveAs", QStringLiteral("Save &As..."), nullptr);
+    addItem(file, "ApplePrefs", QStringLiteral("Preferences..."), "Ctrl+,", QAction::PreferencesRole);
+    addItem(file, "FileQuit", QStringLiteral("Quit"), "Ctrl+Q", QAction::QuitRole);
+}
+
+void MenuBar1::Untitled2()
+{
+    // The Edit menu carries no command of this program; its items are shown
+    // disabled so that nobody expects them to act on a box.
+    QMenu* edit = makeMenu(this, "EditMenu", QStringLiteral("&Edit"));
+    addItem(edit, "EditUndo", QStringLiteral("&Undo"), "Ctrl+Z")->setEnabled(false);
+    QAction* separator = edit->addSeparator();
+    separator->setObjectName(QStringLiteral("UntitledMenu0"));
+    addItem(edit, "EditCut", QStringLiteral("Cu&t"), "Ctrl+X")->setEnabled(false);
+    addItem(edit, "EditCopy", QStringLiteral("&Copy"), "Ctrl+C")->setEnabled(false);
+    addItem(edit, "EditPaste", QStringLiteral("&Paste"), "Ctrl+V")->setEnabled(false);
+    addItem(edit, "EditClear", QStringLiteral("Clear"), nullptr)->setEnabled(false);
+}
+
+void MenuBar1::Untitled3()
+{
+    QMenu* view = makeMenu(this, "ViewMenu", QStringLiteral("&View"));
+    addItem(view, "ViewGrid", QStringLiteral("Show &Grid"), "Ctrl+G")->setCheckable(true);
+    addItem(view, "AppleAbout", QStringLiteral("About Pixelwren..."), nullptr, QAction::AboutRole);
+}
+
+} // namespace pw

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+class TileBank;
+
+/// The outcome of an operation that can fail; message says what failed.
+struct Status {
+    bool ok = true;
+    std::string message;
+
+    static Status success() { return {}; }
+    static Status failure(std::string why) { return {false, std::move(why)}; }
+    explicit operator bool() const { return ok; }
+};
+
+/// A random-access binary stream on an open file. The seam through which tiles are
+/// read and written, so that tests and fuzzers can run on memory or inject faults.
+class BinaryStream {
+public:
+    virtual ~BinaryStream() = default;
+
+    virtual std::int64_t size() = 0;
+    virtual bool seek(std::int64_t position) = 0;
+    /// Reads up to length bytes; returns how many were read, or -1 on error.
+    virtual std::int64_t read(std::uint8_t* data, std::int64_t length) = 0;
+    /// Writes all length bytes or fails.
+    virtual bool write(const std::uint8_t* data, std::int64_t length) = 0;
+    /// Pushes buffered data to the file and the file to the disk.
+    virtual bool flush() = 0;
+    /// The reason for the last failure, in words for the user.
+    virtual std::string errorString() const = 0;
+};
+
+/// A stream over memory, growing on writes past its end.
+class MemoryStream : public BinaryStream {
+public:
+    explicit MemoryStream(std::vector<std::uint8_t> bytes = {}) : m_bytes(std::move(bytes)) {}
+
+    std::int64_t size() override { return static_cast<std::int64_t>(m_bytes.size()); }
+    bool seek(std::int64_t position) override;
+    std::int64_t read(std::uint8_t* data, std::int64_t length) override;
+    bool write(const std::uint8_t* data, std::int64_t length) override;
+    bool flush() override { return true; }
+    std::string errorString() const override { return {}; }
+
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    std::int64_t m_position = 0;
+};
+
+/// Reads length bytes from position into a buffer of exactly length bytes; the
+/// part past the end of the stream reads as zeros.
+Status ReadRegion(BinaryStream& stream, std::int64_t position, std::int64_t length, std::vector<std::uint8_t>& out);
+
+/// Writes every tile of the bank over the tile region that starts at location.
+/// Bytes outside the region are never written. Where the region runs past the end
+/// of the file (a header that promises more than the file holds) the file is
+/// lengthened only as far as the last non-zero byte, so an untouched bank never
+/// grows the file. The caller flushes.
+Status WriteCHRData(BinaryStream& stream, const TileBank& bank, std::int32_t location);
+
+} // namespace pw

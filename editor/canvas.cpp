@@ -1,0 +1,51 @@
+#include "canvas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace pw {
+
+Canvas::Canvas(const QString& name, const QRect& geometry, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setGeometry(geometry);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+}
+
+void Canvas::paintEvent(QPaintEvent* event)
+{
+    if (!m_paint)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    m_paint(painter, event->rect());
+}
+
+void Canvas::mousePressEvent(QMouseEvent* event)
+{
+    // A disabled widget gets no mouse events from Qt, so a switched-off box
+    // ignores presses and drags without a check here.
+    const QPoint p = event->position().toPoint();
+    const bool contextual = event->button() == Qt::RightButton
+        || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
+    m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : false;
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_dragging || event->buttons() == Qt::NoButton)
+        return;
+    if (m_drag) {
+        const QPoint p = event->position().toPoint();
+        m_drag(p.x(), p.y());
+    }
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent*)
+{
+    m_dragging = false;
+}
+
+} // namespace pw

@@ -1,0 +1,401 @@
+#include "mainwindow.h"
+
+#include "canvas.h"
+#include "pictures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+
+namespace pw {
+
+namespace {
+
+constexpr QSize kContentSize(496, 420);
+constexpr int kTextPoints = 12;
+
+QFont controlFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(kTextPoints);
+    return font;
+}
+
+QGroupBox* makeGroup(const char* name, const QString& caption, const QRect& geometry, QWidget* parent)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(geometry);
+    group->setFont(controlFont());
+    return group;
+}
+
+QRect editGeometry(int box) { return {36 + 129 * (box % 2), 44 + 129 * (box / 2), 129, 129}; }
+QRect previewGeometry(int box) { return {260 + 16 * (box % 2), 358 + 16 * (box / 2), 16, 16}; }
+int buttonsTop(int box) { return 14 + 78 * box; }
+
+QString boxName(int box, const char* role) { return QString::fromLatin1(kBoxes[box].prefix) + QLatin1String(role); }
+QString place(int box) { return QString::fromLatin1(kBoxes[box].place); }
+
+const std::array<QString, 4>& defaultKeys()
+{
+    static const std::array<QString, 4> keys{QStringLiteral("z"), QStringLiteral("x"), QStringLiteral("c"),
+                                             QStringLiteral("v")};
+    return keys;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QMenuBar* menuBar)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    if (menuBar)
+        setMenuBar(menuBar);
+    setWindowTitle(QStringLiteral("Pixelwren"));
+    m_keys = &defaultKeys();
+    for (QPoint& p : m_lastPainted)
+        p = QPoint(-1, -1);
+    buildControls();
+    AddMenuHandlers();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setStartupSteps(std::function<void()> prefsStep, std::function<void()> browserStep)
+{
+    m_prefsStep = std::move(prefsStep);
+    m_browserStep = std::move(browserStep);
+}
+
+void MainWindow::setWindowCommands(std::function<void()> about, std::function<void()> prefs)
+{
+    m_showAbout = std::move(about);
+    m_showPrefs = std::move(prefs);
+}
+
+void MainWindow::buildControls()
+{
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("Content"));
+    content->setFixedSize(kContentSize);
+    setCentralWidget(content);
+
+    // Controls are all children of the content area, created in this order so
+    // that later ones lie above the group boxes that frame them.
+    makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
+    for (int box = 0; box < kBoxCount; ++box) {
+        auto* canvas = new Canvas(boxName(box, "Edit"), editGeometry(box), content);
+        canvas->setPaintHandler([this, box](QPainter& p, const QRect& area) { Edit_Paint(box, p, area); });
+        canvas->setPressHandler([this, box](int x, int y, bool) { return Edit_MouseDown(box, x, y); });
+        canvas->setDragHandler([this, box](int x, int y) { Edit_MouseDrag(box, x, y); });
+    }
+    for (int box = 0; box < kBoxCount; ++box)
+        buildBox(box);
+
+    makeGroup("ColorPickerBox", QStringLiteral("Color Picker:"), {20, 328, 160, 78}, content);
+    auto* picker = new Canvas(QStringLiteral("ColorPicker"), {36, 358, 128, 32}, content);
+    picker->setPaintHandler([this](QPainter& p, const QRect&) { ColorPicker_Paint(p); });
+    picker->setPressHandler([this](int x, int y, bool contextual) { return ColorPicker_MouseDown(x, y, contextual); });
+
+    auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
+    viewer->setToolTip(QStringLiteral("This is a preview of your work"));
+    for (int box = 0; box < kBoxCount; ++box) {
+        auto* preview = new Canvas(boxName(box, "Preview"), previewGeometry(box), content);
+        preview->setPaintHandler([this, box](QPainter& p, const QRect&) { Preview_Paint(box, p); });
+    }
+
+    auto* next = makeGroup("NextBoxGroup", QStringLiteral("Next:"), {412, 328, 64, 78}, content);
+    next->setToolTip(QStringLiteral("Determines where the next Tile will be loaded"));
+    auto* loadInto = new Canvas(QStringLiteral("LoadInto"), {428, 358, 32, 32}, content);
+    loadInto->setPaintHandler([this](QPainter& p, const QRect&) { LoadInto_Paint(p); });
+    loadInto->setPressHandler([this](int x, int y, bool) { return LoadInto_MouseDown(x, y); });
+
+    // Only the four check boxes take focus; the tab order runs through them.
+    for (int box = 1; box < kBoxCount; ++box)
+        setTabOrder(control(boxName(box - 1, "Enabled")), control(boxName(box, "Enabled")));
+}
+
+void MainWindow::buildBox(int box)
+{
+    QWidget* content = centralWidget();
+    const int top = buttonsTop(box);
+    const int height = box == 3 ? 68 : 66;
+    const QString name = boxName(box, "Buttons");
+    makeGroup(name.toLatin1().constData(), place(box) + QLatin1Char(':'), {320, top, 156, height}, content);
+
+    struct ButtonKind {
+        const char* role;
+        QPixmap (*picture)();
+        QString tip;
+        void (MainWindow::*action)(int);
+    };
+    const ButtonKind kinds[] = {
+        {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"), &MainWindow::BoxSave_Action},
+        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), &MainWindow::BoxRevert_Action},
+        {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"), &MainWindow::BoxCopy_Action},
+        {"Paste", &paste, QStringLiteral("Pastes the contents of the Clipboard to the %1 Tile"),
+         &MainWindow::BoxPaste_Action},
+    };
+    int left = 336;
+    for (const ButtonKind& kind : kinds) {
+        auto* button = new QPushButton(content);
+        button->setObjectName(boxName(box, kind.role));
+        button->setIcon(QIcon(kind.picture()));
+        button->setFont(controlFont());
+        button->setGeometry(left, top + 30, 22, 20);
+        button->setToolTip(kind.tip.arg(place(box)));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, box, action = kind.action] { (this->*action)(box); });
+        left += 34;
+    }
+
+    auto* enabled = new QCheckBox(content);
+    enabled->setObjectName(boxName(box, "Enabled"));
+    enabled->setGeometry(456, top - 5, 20, 20);
+    enabled->setFont(controlFont());
+    enabled->setToolTip(QStringLiteral("Enables the %1 Tile").arg(place(box)));
+    enabled->setChecked(true);
+    connect(enabled, &QCheckBox::clicked, this, [this, box] { BoxEnabled_Action(box); });
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
+        {"FileQuit", &MainWindow::FileQuit_Action},     {"ViewGrid", &MainWindow::ViewGrid_Action},
+        {"FileSave", &MainWindow::FileSave_Action},     {"FileSaveAs", &MainWindow::FileSaveAs_Action},
+        {"AppleAbout", &MainWindow::AppleAbout_Action}, {"ApplePrefs", &MainWindow::ApplePrefs_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, handler);
+    if (QMenuBar* bar = menuBar())
+        for (QMenu* menu : bar->findChildren<QMenu*>())
+            connect(menu, &QMenu::aboutToShow, this, &MainWindow::Event_EnableMenuItems);
+}
+
+QAction* MainWindow::menuItem(const QString& name) const
+{
+    // menuBar() would create an empty bar on a window that has none.
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    return bar ? bar->findChild<QAction*>(name) : nullptr;
+}
+
+bool MainWindow::gridShown() const
+{
+    const QAction* item = menuItem(QStringLiteral("ViewGrid"));
+    return item && item->isChecked();
+}
+
+Canvas* MainWindow::editCanvas(int box) const { return control<Canvas>(boxName(box, "Edit")); }
+Canvas* MainWindow::previewCanvas(int box) const { return control<Canvas>(boxName(box, "Preview")); }
+
+bool MainWindow::Event_Open()
+{
+    if (!LoadData())
+        return false;
+    if (m_prefsStep)
+        m_prefsStep();
+
+    setPalette({QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)});
+    for (int box = 0; box < kBoxCount; ++box)
+        editCanvas(box)->setPenColor(m_colors[0]);
+
+    NextBox = 0;
+    for (int box = 0; box < kBoxCount; ++box)
+        LoadTemp(box + 1, box);
+
+    if (m_browserStep)
+        m_browserStep();
+    return true;
+}
+
+// --- boxes ------------------------------------------------------------------
+
+void MainWindow::LoadTemp(std::int32_t tile, int box)
+{
+    if (box < 0 || box >= kBoxCount)
+        return;
+    if (m_chrData.contains(tile)) {
+        std::copy_n(m_chrData.tile(tile), kTilePixels, m_tempCHRData[box].begin());
+        m_tempCHRID[box] = tile;
+    } else {
+        // A file with fewer tiles than boxes: the box stays empty and claims no tile.
+        m_tempCHRData[box].fill(0);
+        m_tempCHRID[box] = 0;
+    }
+    m_lastPainted[box] = QPoint(-1, -1);
+    repaintBox(box);
+    QString caption = place(box) + QLatin1Char(':');
+    if (m_tempCHRID[box] != 0)
+        caption += QStringLiteral(" #%1").arg(m_tempCHRID[box]);
+    control<QGroupBox>(boxName(box, "Buttons"))->setTitle(caption);
+}
+
+void MainWindow::Save(int box)
+{
+    const std::int32_t tile = m_tempCHRID[box];
+    if (!m_chrData.contains(tile))
+        return;
+    std::copy_n(m_tempCHRData[box].begin(), kTilePixels, m_chrData.tile(tile));
+}
+
+void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
+{
+    m_tempCHRData[box] = pixels;
+    repaintBox(box);
+}
+
+void MainWindow::repaintBox(int box)
+{
+    editCanvas(box)->update();
+    previewCanvas(box)->update();
+}
+
+bool MainWindow::boxEnabled(int box) const
+{
+    return control<QCheckBox>(boxName(box, "Enabled"))->isChecked();
+}
+
+QImage MainWindow::TempCHRPicture(int box, int scale) const
+{
+    return RenderTile(m_tempCHRData[box].data(), m_colors, scale);
+}
+
+QImage MainWindow::CHRPicture(std::int32_t tile, int scale) const
+{
+    return RenderTile(m_chrData.tile(m_chrData.contains(tile) ? tile : 0), m_colors, scale);
+}
+
+void MainWindow::BoxSave_Action(int box) { Save(box); }
+void MainWindow::BoxRevert_Action(int box) { LoadTemp(m_tempCHRID[box], box); }
+void MainWindow::BoxCopy_Action(int box) { CopyToClipboard(box); }
+void MainWindow::BoxPaste_Action(int box) { PasteToBox(box); }
+
+void MainWindow::BoxEnabled_Action(int box)
+{
+    const bool on = boxEnabled(box);
+    for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
+        control(boxName(box, role))->setEnabled(on);
+    // Qt repaints a widget whose enabled state changes, so the box shows its
+    // switched-off or switched-on look at once.
+}
+
+void MainWindow::Preview_Paint(int box, QPainter& painter)
+{
+    if (previewCanvas(box)->isEnabled())
+        painter.drawImage(0, 0, TempCHRPicture(box, kPreviewScale));
+}
+
+bool MainWindow::LoadInto_MouseDown(int x, int y)
+{
+    NextBox = x / 16 + 2 * (y / 16);
+    control(QStringLiteral("LoadInto"))->update();
+    return false;
+}
+
+void MainWindow::LoadInto_Paint(QPainter& painter)
+{
+    painter.fillRect(0, 0, 31, 31, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawLine(0, 0, 0, 31);
+    painter.drawLine(0, 0, 31, 0);
+    painter.drawLine(0, 31, 31, 31);
+    painter.drawLine(31, 0, 31, 31);
+    painter.drawLine(15, 0, 15, 31);
+    painter.drawLine(0, 15, 31, 15);
+    // The quadrant of the next box, solid up to and including its border lines.
+    if (NextBox >= 0 && NextBox < kBoxCount) {
+        const int left = NextBox % 2 ? 15 : 0;
+        const int top = NextBox / 2 ? 15 : 0;
+        painter.fillRect(left, top, NextBox % 2 ? 31 : 15, NextBox / 2 ? 31 : 15, Qt::black);
+    }
+}
+
+// --- window events -------------------------------------------------------------
+
+void MainWindow::ViewGrid_Action()
+{
+    // The item is checkable, so Qt has already flipped its check mark.
+    for (int box = 0; box < kBoxCount; ++box)
+        editCanvas(box)->update();
+}
+
+void MainWindow::AppleAbout_Action()
+{
+    if (m_showAbout)
+        m_showAbout();
+}
+
+void MainWindow::ApplePrefs_Action()
+{
+    if (m_showPrefs)
+        m_showPrefs();
+}
+
+void MainWindow::Event_EnableMenuItems()
+{
+    for (const char* name : {"AppleAbout", "FileSave", "ViewGrid"})
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            item->setEnabled(true);
+}
+
+bool MainWindow::Event_KeyDown(const QString& key)
+{
+    for (int i = 0; i < 4; ++i) {
+        const QString& shortcut = (*m_keys)[i];
+        if (!shortcut.isEmpty() && shortcut.compare(key, Qt::CaseInsensitive) == 0) {
+            CurrentColor = i;
+            break;
+        }
+    }
+    ColorChange(false, true);
+    return false;
+}
+
+void MainWindow::Event_Moved()
+{
+    emit moved();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    Event_KeyDown(event->text());
+    event->ignore();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        Event_Moved();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The window system may offer a close button or Alt+F4 all the same: that is
+    // the Quit command, not a window vanishing while the run goes on.
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    FileQuit_Action();
+}
+
+void MainWindow::FileQuit_Action()
+{
+    if (!confirmDiscard())
+        return;
+    if (m_fileIn)
+        m_fileIn->close();
+    m_quitting = true;
+    QCoreApplication::quit();
+}
+
+} // namespace pw

@@ -1,0 +1,117 @@
+// Painting pixels on the edit canvases, and the palette.
+#include "mainwindow.h"
+
+#include "canvas.h"
+#include "dialogs.h"
+#include "editgeometry.h"
+
+#include <QPainter>
+
+namespace pw {
+
+void MainWindow::setPalette(const Palette& colors)
+{
+    m_colors = colors;
+}
+
+bool MainWindow::Edit_MouseDown(int box, int x, int y)
+{
+    const QPoint pixel = PixelAt(x, y);
+    m_lastPainted[box] = QPoint(-1, -1);
+    if (IsTilePixel(pixel))
+        paintPixel(box, pixel.x(), pixel.y());
+    return true;
+}
+
+void MainWindow::Edit_MouseDrag(int box, int x, int y)
+{
+    const QPoint pixel = PixelAt(x, y);
+    if (!IsTilePixel(pixel))
+        return;
+    // Join this pixel to the last one of the stroke, so that a fast drag leaves
+    // no gaps between the positions the mouse reported.
+    const QPoint from = m_lastPainted[box];
+    if (from.x() < 0) {
+        paintPixel(box, pixel.x(), pixel.y());
+        return;
+    }
+    for (const QPoint& p : LinePixels(from, pixel))
+        if (p != from)
+            paintPixel(box, p.x(), p.y());
+}
+
+void MainWindow::paintPixel(int box, int column, int row)
+{
+    m_tempCHRData[box][pixelIndex(column, row)] = CurrentColor;
+    m_lastPainted[box] = QPoint(column, row);
+    // Only the pixel's square is repainted, not the whole canvas.
+    editCanvas(box)->update(PixelSquare(column, row, gridShown()));
+    previewCanvas(box)->update();
+}
+
+void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
+{
+    Canvas* canvas = editCanvas(box);
+    if (!canvas->isEnabled())
+        return; // the erased background: a switched-off box shows nothing
+    if (area.width() <= kEditScale + 1 && area.height() <= kEditScale + 1) {
+        // A single painted square: fill it in the pen colour, as the stroke goes.
+        const QPoint pixel = PixelAt(area.center().x(), area.center().y());
+        if (IsTilePixel(pixel)) {
+            const QColor color = m_colors[m_tempCHRData[box][pixelIndex(pixel.x(), pixel.y())] & 3];
+            painter.fillRect(PixelSquare(pixel.x(), pixel.y(), gridShown()), color);
+            return;
+        }
+    }
+    painter.drawImage(0, 0, TempCHRPicture(box, kEditScale));
+    if (gridShown()) {
+        painter.setPen(Qt::black);
+        for (int i = 1; i < 8; ++i) {
+            painter.drawLine(16 * i, 0, 16 * i, 127);
+            painter.drawLine(0, 16 * i, 127, 16 * i);
+        }
+        painter.drawRect(0, 0, 128, 128);
+    }
+}
+
+void MainWindow::ColorChange(bool repaintBoxes, bool updatePen)
+{
+    if (repaintBoxes)
+        for (int box = 0; box < kBoxCount; ++box)
+            repaintBox(box);
+    if (updatePen)
+        for (int box = 0; box < kBoxCount; ++box)
+            editCanvas(box)->setPenColor(m_colors[CurrentColor]);
+    control(QStringLiteral("ColorPicker"))->update();
+}
+
+bool MainWindow::ColorPicker_MouseDown(int x, int /*y*/, bool contextual)
+{
+    const int swatch = std::clamp(x / 32, 0, 3);
+    if (contextual) {
+        if (auto chosen = dialogs().chooseColor(this, QStringLiteral("Select a color"), m_colors[swatch])) {
+            m_colors[swatch] = *chosen;
+            control(QStringLiteral("ColorPicker"))->update();
+        }
+        ColorChange(true, swatch == CurrentColor);
+    } else {
+        CurrentColor = swatch;
+        ColorChange(false, true);
+    }
+    return false;
+}
+
+void MainWindow::ColorPicker_Paint(QPainter& painter)
+{
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(32 * i, 0, 32, 20, m_colors[i]);
+    const int c = std::clamp(CurrentColor, 0, 3);
+    const QColor under = m_colors[c];
+    const QColor marker(255 - under.red(), 255 - under.green(), 255 - under.blue());
+    const QPoint corners[3] = {{32 * c + 4, 32}, {32 * c + 28, 32}, {32 * c + 16, 16}};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(marker);
+    painter.drawPolygon(corners, 3);
+}
+
+} // namespace pw

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace pw {
+
+/// The five named pictures, loaded on first use from the "resources" folder
+/// beside the executable, pure white drawn transparent, then kept. A missing
+/// folder or file gives a null pixmap and is tried again on the next request.
+QPixmap icon();
+QPixmap disk();
+QPixmap paste();
+QPixmap copy();
+QPixmap folder();
+
+/// The resources folder beside the executable, or empty when there is none.
+QString resourcesFolder();
+
+} // namespace pw

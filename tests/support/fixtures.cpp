@@ -1,0 +1,52 @@
+#include "fixtures.h"
+
+#include <QFile>
+#include <QtGlobal>
+
+namespace pw::fixtures {
+
+QByteArray pattern(int length, int seed)
+{
+    QByteArray bytes(length, '\0');
+    for (int i = 0; i < length; ++i)
+        bytes[i] = char((i * 7 + i / 251 + seed) & 0xFF);
+    return bytes;
+}
+
+QByteArray ines(int prgBanks, int chrBanks, int fill, unsigned char flags6)
+{
+    QByteArray bytes("NES\x1a", 4);
+    bytes.append(char(prgBanks));
+    bytes.append(char(chrBanks));
+    bytes.append(char(flags6));
+    bytes.append(QByteArray(9, '\0'));
+    const int data = prgBanks * 16384 + chrBanks * 8192 + ((flags6 & 4) ? 512 : 0);
+    bytes.append(fill < 0 ? pattern(data, 3) : QByteArray(data, char(fill)));
+    return bytes;
+}
+
+QByteArray tile(std::initializer_list<int> values)
+{
+    QByteArray bytes(16, '\0');
+    int i = 0;
+    for (int v : values)
+        bytes[i++] = char(v);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace pw::fixtures

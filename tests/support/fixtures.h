@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace pw::fixtures {
+
+/// An iNES image: the 16-byte header (signature, PRG and CHR bank counts, flags
+/// byte 6) followed by the banks, every byte of bank data set to fill (or to a
+/// running pattern when fill is negative, so that every tile differs).
+QByteArray ines(int prgBanks, int chrBanks, int fill = -1, unsigned char flags6 = 0);
+
+/// A running byte pattern of the given length.
+QByteArray pattern(int length, int seed = 0);
+
+/// The 16 bytes of one tile.
+QByteArray tile(std::initializer_list<int> bytes);
+
+/// Writes bytes to path; fails the test (via qFatal) when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
+} // namespace pw::fixtures

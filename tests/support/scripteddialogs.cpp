@@ -1,0 +1,51 @@
+#include "scripteddialogs.h"
+
+namespace pw {
+
+namespace {
+template <class T> T take(std::deque<T>& queue, T fallback)
+{
+    if (queue.empty())
+        return fallback;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+}
+} // namespace
+
+QString ScriptedDialogs::openFile(QWidget*)
+{
+    ++openCount;
+    return take(openAnswers, QString());
+}
+
+QString ScriptedDialogs::saveFile(QWidget*, const QString& suggested)
+{
+    saveSuggestions << suggested;
+    return take(saveAnswers, QString());
+}
+
+void ScriptedDialogs::alert(QWidget*, const QString& text) { alerts << text; }
+
+int ScriptedDialogs::question(QWidget*, const QString& text)
+{
+    questions << text;
+    return take(questionAnswers, int(No));
+}
+
+Dialogs::SaveChoice ScriptedDialogs::askToSave(QWidget*, const QString& text)
+{
+    saveChoiceQuestions << text;
+    return take(saveChoiceAnswers, SaveChoice::Cancel);
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QString& prompt, const QColor& initial)
+{
+    colorPrompts << prompt;
+    colorPresets << initial;
+    return take(colorAnswers, std::optional<QColor>());
+}
+
+void ScriptedDialogs::beep() { ++beeps; }
+
+} // namespace pw

@@ -1,0 +1,216 @@
+#include "app.h"
+#include "chrpicker.h"
+#include "fixtures.h"
+#include "mainwindow.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+class TestLoading : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Starts a fresh run on file (through the open dialog) and reports whether it came up.
+    bool startWith(const QString& file)
+    {
+        app()->closeWindows();
+        QFile::remove(App::prefsPath());
+        m_dialogs->openAnswers = {file};
+        return app()->start();
+    }
+
+private slots:
+    void init()
+    {
+        m_dialogs = new ScriptedDialogs;
+        app()->setDialogs(m_dialogs);
+    }
+    void cleanup()
+    {
+        app()->closeWindows();
+        app()->setDialogs(nullptr);
+        delete m_dialogs;
+    }
+
+    void layouts_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("alert");
+        const QString notRom = "This is not a NES ROM or CHR file!\nThe Pixelwren will now exit.";
+        QTest::newRow("empty raw") << QByteArray() << 0 << true << 0 << 0 << "0 CHRs" << "";
+        QTest::newRow("raw 8192") << pattern(8192) << 0 << true << 0 << 512 << "512 CHRs" << "";
+        QTest::newRow("raw 8193") << pattern(8193) << 0 << false << 0 << 0 << "0 CHRs" << notRom;
+        QTest::newRow("ines 1+1") << ines(1, 1) << 0 << true << 16400 << 512 << "512 CHRs" << "";
+        QTest::newRow("ines lower case") << ("nes" + ines(2, 4).mid(3)) << 0 << true << 32784 << 2048 << "2048 CHRs"
+                                         << "";
+        QTest::newRow("ines with trainer") << ines(1, 1, -1, 4) << 0 << true << 16912 << 512 << "512 CHRs" << "";
+        QTest::newRow("ines truncated after header") << ines(1, 1).left(20) << 0 << true << 16400 << 512
+                                                     << "512 CHRs" << "";
+        QTest::newRow("ines 3 bytes short of the signature") << QByteArray("NES", 3) << 0 << false << 0 << 0
+                                                             << "0 CHRs" << notRom;
+        QTest::newRow("no chr, Yes") << ines(2, 0) << int(Dialogs::Yes) << true << 16 << 2048
+                                     << "2048 possible CHRs" << "";
+        QTest::newRow("no chr, No") << ines(2, 0) << int(Dialogs::No) << false << 0 << 0 << "" << "";
+        QTest::newRow("no chr, Yes, under 32 bytes") << ines(0, 0) + QByteArray(10, 1) << int(Dialogs::Yes) << true
+                                                     << 16 << 0 << "0 possible CHRs" << "";
+    }
+    void layouts()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, answer);
+        QFETCH(bool, started);
+        QFETCH(int, location);
+        QFETCH(int, total);
+        QFETCH(QString, status);
+        QFETCH(QString, alert);
+        writeFile(path("rom"), content);
+        m_dialogs->questionAnswers = {answer};
+        QCOMPARE(startWith(path("rom")), started);
+        QCOMPARE(m_dialogs->alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
+        QCOMPARE(m_dialogs->questions.size(), answer ? 1 : 0);
+        // A run that ended while loading never reads or writes the preferences.
+        QCOMPARE(QFile::exists(App::prefsPath()), started);
+        if (!started)
+            return;
+        MainWindow* w = mainWindow();
+        QCOMPARE(w->CHRLocation(), location);
+        QCOMPARE(w->CHRTotal(), total);
+        QCOMPARE(chrPicker()->StatBar->text(), status);
+    }
+
+    void noChrQuestionText()
+    {
+        writeFile(path("prg"), ines(1, 0));
+        m_dialogs->questionAnswers = {Dialogs::No};
+        QVERIFY(!startWith(path("prg")));
+        QCOMPARE(m_dialogs->questions,
+                 QStringList{"This ROM has no CHR banks! Would you like to edit the PRG banks instead?\n\n"
+                             "The PRG bank contains NES program data which should not be edited. However, it "
+                             "may be where the sprites are stored."});
+    }
+
+    void tilesDecodedFromTheRightBytes()
+    {
+        // Tile 1 of the CHR data lit at row 0 column 0 (plane 0), tile 512 all 3.
+        QByteArray rom = ines(1, 1, 0);
+        rom[16400] = char(0x80);
+        rom.replace(rom.size() - 16, 16, QByteArray(16, char(0xFF)));
+        writeFile(path("rom"), rom);
+        QVERIFY(startWith(path("rom")));
+        const TileBank& bank = mainWindow()->CHRData();
+        QCOMPARE(bank.at(1, 0, 0), 1);
+        QCOMPARE(bank.at(1, 1, 0), 0);
+        QCOMPARE(bank.at(512, 7, 7), 3);
+    }
+
+    void trainerSkipped()
+    {
+        QByteArray rom = ines(1, 1, 0, 4);
+        rom[16 + 512 + 16384] = char(0x80); // first byte after the trainer and the PRG bank
+        writeFile(path("rom"), rom);
+        QVERIFY(startWith(path("rom")));
+        QCOMPARE(mainWindow()->CHRData().at(1, 0, 0), 1);
+    }
+
+    void cancelEndsTheRunWithoutPreferences()
+    {
+        QVERIFY(!startWith(QString()));
+        QCOMPARE(m_dialogs->openCount, 1);
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QVERIFY(!QFile::exists(App::prefsPath()));
+    }
+
+    void startupOrder()
+    {
+        writeFile(path("rom"), pattern(8192));
+        QVERIFY(startWith(path("rom")));
+        MainWindow* w = mainWindow();
+        // Preferences written, palette set, boxes hold tiles 1 to 4, browser placed.
+        QVERIFY(QFile::exists(App::prefsPath()));
+        QCOMPARE(w->Colors()[0], QColor(255, 255, 255));
+        QCOMPARE(w->Colors()[3], QColor(0, 0, 0));
+        for (int box = 0; box < 4; ++box)
+            QCOMPARE(w->TempCHRID(box), box + 1);
+        QCOMPARE(w->NextBox, 0);
+        QCOMPARE(w->CurrentColor, 0);
+        QVERIFY(chrPicker()->isVisible());
+    }
+
+    void fileOnTheCommandLineSkipsTheDialog()
+    {
+        writeFile(path("rom"), pattern(8192));
+        app()->closeWindows();
+        QVERIFY(app()->start(path("rom")));
+        QCOMPARE(m_dialogs->openCount, 0);
+        QCOMPARE(mainWindow()->CHRTotal(), 512);
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("alertStart");
+        QTest::newRow("missing") << "missing" << "The file \"missing\" cannot be opened";
+        QTest::newRow("directory") << "directory" << "The file \"directory\" cannot be opened";
+        QTest::newRow("over the size limit") << "huge" << "This file holds more than 1048576 tiles";
+    }
+    void refusedFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, alertStart);
+        const QString file = path(kind);
+        if (kind == "directory")
+            QDir().mkpath(file);
+        if (kind == "huge") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(16 * 1024 * 1024 + 8192)); // sparse: no real disk use
+        }
+        QVERIFY(!startWith(file));
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts[0].startsWith(alertStart), qPrintable(m_dialogs->alerts[0]));
+        QVERIFY(!QFile::exists(App::prefsPath()));
+    }
+
+    void lockedFile()
+    {
+        const QString file = path("locked");
+        writeFile(file, pattern(8192));
+        const QByteArray before = readFile(file);
+        bool locked = false;
+        if (::geteuid() != 0) {
+            QFile::setPermissions(file, QFileDevice::ReadOwner);
+            locked = true;
+        } else {
+            // Root writes through file modes: only the immutable attribute stops it.
+            locked = QProcess::execute("chattr", {"+i", file}) == 0;
+        }
+        if (!locked)
+            QSKIP("cannot lock a file here: running as root where chattr +i is not supported");
+        const bool started = startWith(file);
+        if (::geteuid() == 0)
+            QProcess::execute("chattr", {"-i", file});
+        QVERIFY(!started);
+        QCOMPARE(m_dialogs->alerts, QStringList{"This file is locked! Please unlock it and try again."});
+        QCOMPARE(readFile(file), before);
+    }
+};
+
+PW_TEST_MAIN(TestLoading)
+#include "test_loading.moc"
