@@ -6,8 +6,8 @@
 int main(int argc, char** argv)
 {
     if (!pw::displayAvailable()) {
-        std::fprintf(stderr, "pixelwren: no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY "
-                             "is set); start it from a desktop session.\n");
+        std::fprintf(stderr, "pixelwren: no display to show the editor on (DISPLAY and WAYLAND_DISPLAY name "
+                             "no running display); start it from a desktop session.\n");
         return 1;
     }
     pw::App app(argc, argv);

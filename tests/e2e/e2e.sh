@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# End-to-end tests of the real binary in a real X window (run under xvfb-run by
+# ./test). Usage: tests/e2e/e2e.sh BUILD_DIR
+set -uo pipefail
+build=$(cd "${1:?build dir}" && pwd)
+binary="$build/pixelwren"
+work=$(mktemp -d)
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+trap 'pkill -f "$binary" 2>/dev/null; rm -rf "$work"' EXIT
+
+passed=0
+failed=0
+pid=
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
+
+# wait_window TITLE: the id of the first visible window with exactly that title.
+wait_window() {
+    local id
+    for _ in $(seq 1 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# geometry ID: sets X Y W H of the window's client area.
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    X=$X Y=$Y W=$WIDTH H=$HEIGHT
+}
+
+# The main window's content area lies below its menu bar; its height is fixed at
+# 420, so the menu bar is whatever the window has above that.
+main_origin() {
+    geometry "$main"
+    MX=$X
+    MY=$((Y + H - 420))
+}
+
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.2; }
+key() { xdotool windowfocus --sync "$main" 2>/dev/null; xdotool key --clearmodifiers "$1"; sleep 0.3; }
+
+# A raw CHR file of 512 tiles, each byte its position's low 8 bits.
+make_chr() { perl -e 'print map { chr(($_ * 7 + 3) & 255) } 0 .. 8191' >"$1"; }
+
+start_editor() {
+    "$binary" "$1" >"$work/editor.log" 2>&1 &
+    pid=$!
+    main=$(wait_window "Pixelwren") && picker=$(wait_window "CHR Picker")
+}
+
+quit_editor() {
+    key ctrl+q
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+    kill "$pid" 2>/dev/null
+    return 1
+}
+
+# changed_ranges A B: the byte offsets at which two files differ.
+changed_offsets() { cmp -l "$1" "$2" | awk '{print $1 - 1}'; }
+
+test_pick_paint_save() {
+    local rom="$work/paint.chr"
+    make_chr "$rom"
+    cp "$rom" "$work/before.chr"
+    start_editor "$rom" || { fail pick_paint_save "windows did not appear"; return; }
+
+    # Tile 10 is in column 1, row 1 of the browser; it goes into the upper-left box.
+    geometry "$picker"
+    click_at $((X + 42 + 21)) $((Y + 42 + 21))
+    main_origin
+    key v # the pen paints pixel value 3
+    # Drag across the middle of the upper-left edit canvas (content 36,44, 129 square).
+    xdotool mousemove --sync $((MX + 40)) $((MY + 100)) mousedown 1
+    for dx in 20 40 60 80 100; do xdotool mousemove --sync $((MX + 40 + dx)) $((MY + 100)); done
+    xdotool mouseup 1
+    sleep 0.2
+    click_at $((MX + 336 + 11)) $((MY + 44 + 10)) # the upper-left box's Save button
+    key ctrl+s
+    quit_editor || { fail pick_paint_save "the editor did not quit"; return; }
+
+    local offsets
+    offsets=$(changed_offsets "$work/before.chr" "$rom")
+    if [ -z "$offsets" ]; then
+        fail pick_paint_save "the file did not change"
+    elif echo "$offsets" | awk '$1 < 144 || $1 > 159 { bad = 1 } END { exit !bad }'; then
+        fail pick_paint_save "bytes outside tile 10 changed: $(echo $offsets | head -c 200)"
+    else
+        pass pick_paint_save
+    fi
+}
+
+test_clipboard() {
+    local rom="$work/clip.chr"
+    make_chr "$rom"
+    cp "$rom" "$work/before.chr"
+    start_editor "$rom" || { fail clipboard "windows did not appear"; return; }
+    main_origin
+
+    # Copy the upper-left box (tile 1) and read it from another process.
+    click_at $((MX + 404 + 11)) $((MY + 44 + 10))
+    local text expected
+    text=$(xclip -selection clipboard -t application/x-nes-tile -o 2>/dev/null)
+    expected=$(perl -e '@b = map { ($_ * 7 + 3) & 255 } 0 .. 15;
+        for $y (0 .. 7) { for $x (0 .. 7) { print((($b[$y] >> (7 - $x)) & 1) + 2 * (($b[8 + $y] >> (7 - $x)) & 1)) } }')
+    if [ "$text" = "$expected" ]; then pass clipboard_copy; else fail clipboard_copy "read '$text'"; fi
+
+    # Put a tile with the top row 3 on the clipboard and paste it into the lower-right box (tile 4).
+    printf '33333333%056d' 0 | xclip -selection clipboard -t application/x-nes-tile -i
+    sleep 0.3
+    click_at $((MX + 438 + 11)) $((MY + 278 + 10)) # Paste
+    click_at $((MX + 336 + 11)) $((MY + 278 + 10)) # Save
+    key ctrl+s
+    quit_editor || { fail clipboard_paste "the editor did not quit"; return; }
+    local got
+    got=$(od -An -tx1 -j48 -N16 "$rom" | tr -d ' \n')
+    if [ "$got" = "ff00000000000000ff00000000000000" ]; then
+        pass clipboard_paste
+    else
+        fail clipboard_paste "tile 4 holds $got"
+    fi
+}
+
+test_pick_paint_save
+test_clipboard
+[ -s "$work/editor.log" ] && { echo "--- editor output"; cat "$work/editor.log"; }
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
