@@ -1,9 +1,11 @@
 #include "app.h"
 
+#include "aboutwindow.h"
 #include "chrpicker.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "prefs.h"
+#include "prefswindow.h"
 #include "qtdialogs.h"
 
 #include <QAction>
@@ -35,12 +37,15 @@ void App::setDialogs(Dialogs* dialogs)
 
 void App::closeWindows()
 {
+    delete m_aboutWindow;
+    delete m_prefsWindow;
     delete m_chrPicker;
     delete m_mainWindow;
     delete m_menuBar;
     ViewTheGrid = false;
     KeyControl = {};
     PrefFile.clear();
+    m_gridDefault = false;
     m_prefsProblemTold = false;
 }
 
@@ -52,6 +57,7 @@ MainWindow* App::mainWindow()
         m_mainWindow = new MainWindow(m_menuBar);
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
+        m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
         connect(m_mainWindow, &MainWindow::statusTextChanged, this,
                 [this](const QString& text) { chrPicker()->StatBar->setText(text); });
     }
@@ -61,8 +67,13 @@ MainWindow* App::mainWindow()
 CHRPicker* App::chrPicker()
 {
     if (!m_chrPicker) {
-        m_chrPicker = new CHRPicker(*mainWindow());
-        m_chrPicker->show();
+        MainWindow* window = mainWindow();
+        auto* picker = new CHRPicker(*window);
+        m_chrPicker = picker;
+        // Wherever the user drags the main window, the browser goes along beside it.
+        connect(window, &MainWindow::moved, picker,
+                [picker, window] { picker->placeBeside(*window, CHRPicker::kFollowGap); });
+        picker->show();
     }
     return m_chrPicker;
 }
@@ -78,16 +89,46 @@ bool App::start(const QString& file)
 void App::browserStep()
 {
     CHRPicker* picker = chrPicker();
-    MainWindow* window = mainWindow();
-    picker->move(window->geometry().right() + 1 + 10, window->geometry().top());
+    picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
+    picker->SizeUp();
 }
 
 // --- preferences -------------------------------------------------------------
 
+namespace {
+
+QString& prefsFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+// Far more than five key lines can ever need: a larger file was not written by
+// us, and only its start is looked at.
+constexpr qint64 kPrefsReadLimit = 64 * 1024;
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+void bringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
 QString App::prefsPath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("pixelwren.prefs"));
+    const QString folder = prefsFolderOverride().isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        : prefsFolderOverride();
+    return QDir(folder).filePath(QStringLiteral("pixelwren.prefs"));
+}
+
+void App::setPrefsFolder(const QString& folder)
+{
+    prefsFolderOverride() = folder;
 }
 
 void App::prefsStep()
@@ -112,14 +153,18 @@ void App::LoadPrefs()
 {
     QFile file(PrefFile);
     PrefsData prefs = PrefsData::defaults();
-    if (file.open(QIODevice::ReadOnly)) {
-        prefs = ParsePrefs(file.readAll().toStdString());
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly))
+        text = file.read(kPrefsReadLimit);
+    if (file.isOpen() && file.error() == QFileDevice::NoError) {
+        prefs = ParsePrefs(std::string_view(text.constData(), std::size_t(text.size())));
     } else {
         tellPrefsProblem(QStringLiteral("The preferences file \"%1\" could not be read:\n%2\n"
                                         "The default settings are used for now.")
-                             .arg(QDir::toNativeSeparators(PrefFile), file.errorString()));
+                             .arg(native(PrefFile), file.errorString()));
     }
     ViewTheGrid = prefs.grid;
+    m_gridDefault = ViewTheGrid;
     if (ViewTheGrid)
         if (auto* item = m_menuBar ? m_menuBar->findChild<QAction*>(QStringLiteral("ViewGrid")) : nullptr)
             item->setChecked(true);
@@ -131,12 +176,34 @@ void App::CreatePrefs()
 {
     const PrefsData defaults = PrefsData::defaults();
     ViewTheGrid = defaults.grid;
+    m_gridDefault = ViewTheGrid;
     for (int i = 0; i < 4; ++i)
         KeyControl[i] = QString::fromStdString(defaults.keys[i]);
-    writePrefs(ViewTheGrid, KeyControl);
+    const QString problem = savePrefsFile(ViewTheGrid, KeyControl);
+    if (!problem.isEmpty())
+        tellPrefsProblem(QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n"
+                                        "The default settings are used for now.")
+                             .arg(native(PrefFile), problem));
 }
 
 bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
+{
+    // The window shows the user's last choice even when the file kept the old one,
+    // so that saving again retries it rather than bringing back the old flag.
+    m_gridDefault = grid;
+    const QString problem = savePrefsFile(grid, keys);
+    if (problem.isEmpty())
+        return true;
+    // The user asked for this save, so a failure is always told.
+    QWidget* parent = m_prefsWindow ? static_cast<QWidget*>(m_prefsWindow) : m_mainWindow.data();
+    dialogs().alert(parent, QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n"
+                                           "The new keys apply for this run only; the file keeps the "
+                                           "previous settings.")
+                                .arg(native(PrefFile), problem));
+    return false;
+}
+
+QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
 {
     PrefsData prefs;
     prefs.grid = grid;
@@ -144,14 +211,42 @@ bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
         prefs.keys[i] = keys[i].toStdString();
     const QByteArray text = QByteArray::fromStdString(FormatPrefs(prefs));
 
-    QDir().mkpath(QFileInfo(PrefFile).absolutePath());
+    const QString folder = QFileInfo(PrefFile).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
+    // Written beside the old file and put in its place in one step: a failed
+    // write leaves the old settings as they were. The explicit flush matters:
+    // commit() puts a short-written file in place when only its own final
+    // flush fails (a full disk, a size limit).
     QSaveFile file(PrefFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
-        return true;
-    tellPrefsProblem(QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n"
-                                    "The settings apply for this run only.")
-                         .arg(QDir::toNativeSeparators(PrefFile), file.errorString()));
-    return false;
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() && file.commit())
+        return {};
+    const QString reason = file.errorString();
+    return reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
+}
+
+Prefs* App::prefsWindow()
+{
+    if (!m_prefsWindow)
+        m_prefsWindow = new Prefs(*this, mainWindow());
+    return m_prefsWindow;
+}
+
+AboutWindow* App::aboutWindow()
+{
+    if (!m_aboutWindow)
+        m_aboutWindow = new AboutWindow;
+    return m_aboutWindow;
+}
+
+void App::showPrefs()
+{
+    bringToFront(prefsWindow());
+}
+
+void App::showAbout()
+{
+    bringToFront(aboutWindow());
 }
 
 App* app() { return qobject_cast<App*>(QCoreApplication::instance()); }

@@ -10,10 +10,12 @@
 
 namespace pw {
 
+class AboutWindow;
 class CHRPicker;
 class Dialogs;
 class MainWindow;
 class MenuBar1;
+class Prefs;
 
 /// The application object: the settings, the menu bar and the windows.
 class App : public QApplication {
@@ -33,13 +35,28 @@ public:
     void CreatePrefs();
     /// The path of the preferences file in the user's configuration folder.
     static QString prefsPath();
-    /// Writes the settings to PrefFile, replacing it in one step; false (after
-    /// telling the user) when that failed and the old file was kept.
+    /// Puts the preferences file in folder instead (tests); empty restores the
+    /// user's configuration folder.
+    static void setPrefsFolder(const QString& folder);
+    /// Writes the grid default and the keys to PrefFile, replacing it in one
+    /// step; false (after telling the user) when that failed and the old file
+    /// was kept.
     bool writePrefs(bool grid, const std::array<QString, 4>& keys);
+    /// The grid default as last read or chosen, which the Preferences window
+    /// shows. ViewTheGrid keeps the value of start-up.
+    bool gridDefault() const { return m_gridDefault; }
 
     MenuBar1* menuBar1() const { return m_menuBar; }
     MainWindow* mainWindow();
     CHRPicker* chrPicker();
+    /// The Preferences window, created with the current settings when none is open.
+    Prefs* prefsWindow();
+    /// The About window, created when none is open.
+    AboutWindow* aboutWindow();
+    /// The Preferences and About commands: show the window, or bring the open one
+    /// to the front as it is.
+    void showPrefs();
+    void showAbout();
 
     /// Runs start-up with the given file (or the open dialog when empty).
     /// False when the run ended during loading.
@@ -56,11 +73,16 @@ private:
     void prefsStep();
     void browserStep();
     void tellPrefsProblem(const QString& what);
+    /// Writes the file; the reason when that failed, else an empty string.
+    QString savePrefsFile(bool grid, const std::array<QString, 4>& keys);
 
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<MenuBar1> m_menuBar;
     QPointer<MainWindow> m_mainWindow;
     QPointer<CHRPicker> m_chrPicker;
+    QPointer<Prefs> m_prefsWindow;
+    QPointer<AboutWindow> m_aboutWindow;
+    bool m_gridDefault = false;
     bool m_prefsProblemTold = false;
 };
 

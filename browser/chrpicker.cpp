@@ -1,20 +1,196 @@
 #include "chrpicker.h"
 
+#include "browsergrid.h"
+#include "canvas.h"
 #include "mainwindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
 
 namespace pw {
 
-CHRPicker::CHRPicker(MainWindow& main)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(main)
+using namespace grid;
+
+namespace {
+
+QFont sizedFont(int points)
 {
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    return font;
+}
+
+/// What a navigation key does to the grid, the same as when the scroll bar has focus.
+QAbstractSlider::SliderAction scrollAction(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: return QAbstractSlider::SliderSingleStepSub;
+    case Qt::Key_Down: return QAbstractSlider::SliderSingleStepAdd;
+    case Qt::Key_PageUp: return QAbstractSlider::SliderPageStepSub;
+    case Qt::Key_PageDown: return QAbstractSlider::SliderPageStepAdd;
+    case Qt::Key_Home: return QAbstractSlider::SliderToMinimum;
+    case Qt::Key_End: return QAbstractSlider::SliderToMaximum;
+    default: return QAbstractSlider::SliderNoAction;
+    }
+}
+
+} // namespace
+
+CHRPicker::CHRPicker(MainWindow& main)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+      m_main(main), m_labels(sizedFont(9))
+{
+    setObjectName(QStringLiteral("CHRPicker"));
     setWindowTitle(QStringLiteral("CHR Picker"));
-    resize(352, 352);
+    const int designHeight = kDesignRows * kCellSize + kStatusHeight;
+    // One row is the least SizeUp asks for; the window system must allow it.
+    setMinimumSize(kWindowWidth, fitHeight(0).windowHeight);
+    setMaximumSize(kWindowWidth, kMaxWindowHeight);
+    // Lets window managers that honour size increments snap to whole rows while
+    // the user drags; SizeUp snaps afterwards for those that do not.
+    setBaseSize(kWindowWidth, kStatusHeight);
+    setSizeIncrement(0, kCellSize);
+    resize(kWindowWidth, designHeight);
+
+    const int gridHeight = kDesignRows * kCellSize;
+    TheIcons = new Canvas(QStringLiteral("TheIcons"), QRect(0, 0, kGridWidth, gridHeight), this);
+    // The paint fills its whole area white itself; a second fill by Qt is wasted.
+    TheIcons->setAutoFillBackground(false);
+    TheIcons->setAttribute(Qt::WA_OpaquePaintEvent);
+    TheIcons->setPaintHandler([this](QPainter& painter, const QRect& area) { TheIcons_Paint(painter, area); });
+    TheIcons->setPressHandler([this](int x, int y, bool) { return TheIcons_MouseDown(x, y); });
+    TheIcons->installEventFilter(this);
+
+    Scroller = new QScrollBar(Qt::Vertical, this);
+    Scroller->setObjectName(QStringLiteral("Scroller"));
+    Scroller->setGeometry(kGridWidth, 0, kScrollerWidth, gridHeight);
+    Scroller->setRange(0, 100);
+    Scroller->setSingleStep(1);
+    Scroller->setPageStep(20);
+    Scroller->setValue(0);
+    // The value is reported when the user lets go of the thumb.
+    Scroller->setTracking(false);
+    Scroller->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(Scroller);
+    connect(Scroller, &QScrollBar::valueChanged, this, &CHRPicker::Scroller_ValueChanged);
+
     StatBar = new QLabel(QStringLiteral("0 CHRs"), this);
     StatBar->setObjectName(QStringLiteral("StatBar"));
-    StatBar->setGeometry(0, 337, 336, 16);
+    StatBar->setGeometry(0, gridHeight + 1, kGridWidth, kStatusHeight);
     StatBar->setAlignment(Qt::AlignCenter);
+    StatBar->setFont(sizedFont(10));
+    QPalette text = StatBar->palette();
+    text.setColor(QPalette::WindowText, Qt::black);
+    StatBar->setPalette(text);
+}
+
+void CHRPicker::SizeUp()
+{
+    if (m_sizing)
+        return;
+    m_sizing = true;
+    const Fit fit = fitHeight(height());
+    resize(kWindowWidth, fit.windowHeight);
+    TheIcons->setGeometry(0, 0, kGridWidth, fit.gridHeight);
+    Scroller->setGeometry(kGridWidth, 0, kScrollerWidth, fit.gridHeight);
+    // Page Up and Page Down move by what is on screen, as in any list.
+    Scroller->setPageStep(fit.rows);
+    Scroller->setMaximum(scrollMaximum(m_main.CHRTotal(), fit.rows));
+    StatBar->move(0, fit.statusTop);
+    m_sizing = false;
+}
+
+void CHRPicker::placeBeside(const QWidget& window, int gap)
+{
+    // setGeometry places the content area, not the frame: the two windows'
+    // frames may differ (a tool window's is often slimmer), their contents line up.
+    const QRect content = window.geometry();
+    setGeometry(QRect(QPoint(content.x() + content.width() + gap, content.y()), size()));
+}
+
+void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
+{
+    painter.fillRect(area, Qt::white);
+    painter.setPen(Qt::black);
+
+    const std::int32_t total = m_main.CHRTotal();
+    const int firstRow = Scroller->value();
+    const int rows = TheIcons->height() / kCellSize;
+    // Only the rows the area touches; each tile is rendered afresh.
+    const int top = std::max(0, area.top() / kCellSize);
+    const int bottom = std::min(rows - 1, area.bottom() / kCellSize);
+    for (int r = top; r <= bottom; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const std::int64_t tile = cellTile(firstRow, r, c);
+            if (tile > total)
+                return; // cells past the last tile stay white
+            const int left = c * kCellSize;
+            const int cellTop = r * kCellSize;
+            painter.drawImage(left + kPictureInset, cellTop, m_main.CHRPicture(std::int32_t(tile), kTileScale));
+            m_labels.draw(painter, left + labelOffset(m_labels.width(tile)), cellTop + kLabelBaseline, tile);
+        }
+    }
+}
+
+bool CHRPicker::TheIcons_MouseDown(int x, int y)
+{
+    const std::int32_t tile = tileAt(x, y, Scroller->value(), m_main.CHRTotal());
+    if (tile == 0)
+        return false;
+    m_main.LoadTemp(tile, m_main.NextBox);
+    m_main.NextBox += 1;
+    if (m_main.NextBox > kBoxCount - 1)
+        m_main.NextBox = 0;
+    if (QWidget* indicator = m_main.control(QStringLiteral("NextBoxGroup")))
+        indicator->update();
+    return false;
+}
+
+void CHRPicker::Scroller_ValueChanged()
+{
+    TheIcons->update();
+}
+
+void CHRPicker::Event_Resized()
+{
+    SizeUp();
+}
+
+void CHRPicker::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Event_Resized();
+}
+
+void CHRPicker::closeEvent(QCloseEvent* event)
+{
+    // The browser lives as long as the run; a window manager that offers a
+    // close button anyway must not take it away for good.
+    event->ignore();
+}
+
+void CHRPicker::keyPressEvent(QKeyEvent* event)
+{
+    const QAbstractSlider::SliderAction action = scrollAction(event->key());
+    if (action == QAbstractSlider::SliderNoAction) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Scroller->triggerAction(action);
+}
+
+bool CHRPicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel over the grid scrolls it as over the scroll bar.
+    if (watched == TheIcons && event->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(Scroller, event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace pw

@@ -1,23 +1,54 @@
 #pragma once
 
+#include "numberlabels.h"
+
 #include <QWidget>
 
 class QLabel;
+class QScrollBar;
 
 namespace pw {
 
+class Canvas;
 class MainWindow;
 
 /// The tile browser: every tile of the open file, numbered, eight to a row.
+/// A click loads the tile into the main window's next box.
 class CHRPicker : public QWidget {
     Q_OBJECT
 public:
+    /// Gaps between the main window and the browser, at start-up and when the
+    /// main window has been moved.
+    static constexpr int kStartGap = 10;
+    static constexpr int kFollowGap = 5;
+
     explicit CHRPicker(MainWindow& main);
 
+    Canvas* TheIcons = nullptr;
+    QScrollBar* Scroller = nullptr;
     QLabel* StatBar = nullptr;
+
+    /// Snaps the window to whole rows and fits the controls and the scroll range to it.
+    void SizeUp();
+    /// Puts the browser's content area gap pixels right of window's, tops level.
+    void placeBeside(const QWidget& window, int gap);
+
+    void TheIcons_Paint(QPainter& painter, const QRect& area);
+    /// Picks the tile under (x, y); answers false, as no drag follows.
+    bool TheIcons_MouseDown(int x, int y);
+    void Scroller_ValueChanged();
+    void Event_Resized();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MainWindow& m_main;
+    NumberLabels m_labels;
+    bool m_sizing = false;
 };
 
 } // namespace pw

@@ -77,7 +77,9 @@ void TileBank::decodeRegion(const std::uint8_t* region, std::size_t length)
     // A region cut short by the end of the file: the missing bytes read as 0.
     if (whole < static_cast<std::size_t>(m_total)) {
         std::uint8_t last[kTileBytes] = {};
-        std::memcpy(last, region + whole * kTileBytes, length - whole * kTileBytes);
+        // An empty region may come with a null pointer, which memcpy must never get.
+        if (length > whole * kTileBytes)
+            std::memcpy(last, region + whole * kTileBytes, length - whole * kTileBytes);
         DecodeCHR(last, tile(static_cast<std::int32_t>(whole + 1)));
         std::fill(m_pixels.begin() + static_cast<std::ptrdiff_t>(offset(static_cast<std::int32_t>(whole + 2))),
                   m_pixels.end(), 0);

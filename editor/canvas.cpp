@@ -6,6 +6,17 @@
 
 namespace pw {
 
+namespace {
+
+// Whole canvas pixels, truncated toward zero: rounding would put a pointer
+// at x 127.6 (a scaled display) on the closing grid line instead of pixel 127.
+QPoint canvasPoint(const QMouseEvent* event)
+{
+    return {int(event->position().x()), int(event->position().y())};
+}
+
+} // namespace
+
 Canvas::Canvas(const QString& name, const QRect& geometry, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
@@ -27,7 +38,7 @@ void Canvas::mousePressEvent(QMouseEvent* event)
 {
     // A disabled widget gets no mouse events from Qt, so a switched-off box
     // ignores presses and drags without a check here.
-    const QPoint p = event->position().toPoint();
+    const QPoint p = canvasPoint(event);
     const bool contextual = event->button() == Qt::RightButton
         || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
     m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : false;
@@ -38,7 +49,7 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging || event->buttons() == Qt::NoButton)
         return;
     if (m_drag) {
-        const QPoint p = event->position().toPoint();
+        const QPoint p = canvasPoint(event);
         m_drag(p.x(), p.y());
     }
 }

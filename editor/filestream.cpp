@@ -7,22 +7,90 @@
 
 namespace pw {
 
+void DeviceStream::failFromErrno()
+{
+    m_error = QString::fromLocal8Bit(std::strerror(errno));
+}
+
+std::int64_t DeviceStream::size()
+{
+    // Asked of the file itself, so it is right whatever the device has buffered.
+    struct stat info {};
+    if (::fstat(m_device->handle(), &info) != 0) {
+        failFromErrno();
+        return -1;
+    }
+    return info.st_size;
+}
+
+bool DeviceStream::seek(std::int64_t position)
+{
+    if (m_device->seek(position))
+        return true;
+    m_error = m_device->errorString();
+    return false;
+}
+
+std::int64_t DeviceStream::read(std::uint8_t* data, std::int64_t length)
+{
+    const qint64 n = m_device->read(reinterpret_cast<char*>(data), length);
+    if (n < 0)
+        m_error = m_device->errorString();
+    return n;
+}
+
+bool DeviceStream::write(const std::uint8_t* data, std::int64_t length)
+{
+    // An unbuffered write can stop part way (a disk that fills up); writing the
+    // rest either goes on or brings out the system's reason.
+    std::int64_t done = 0;
+    while (done < length) {
+        const qint64 n = m_device->write(reinterpret_cast<const char*>(data + done), length - done);
+        if (n <= 0) {
+            m_error = m_device->errorString();
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool DeviceStream::flush()
+{
+    if (!m_device->flush()) {
+        m_error = m_device->errorString();
+        return false;
+    }
+    if (::fsync(m_device->handle()) != 0) {
+        failFromErrno();
+        return false;
+    }
+    return true;
+}
+
+std::string DeviceStream::errorString() const
+{
+    return m_error.toStdString();
+}
+
 bool FileStream::open(const QString& path)
 {
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
-        m_error = m_file.errorString();
+    // Unbuffered, so that a write that fails says so at once instead of at some
+    // later flush, and nothing of a failed save lingers in a buffer.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        fail(m_file.errorString());
         return false;
     }
     struct stat info {};
     if (::fstat(m_file.handle(), &info) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        failFromErrno();
         m_file.close();
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
         // A device or pipe could block forever or never end.
-        m_error = QStringLiteral("it is not a regular file");
+        fail(QStringLiteral("it is not a regular file"));
         m_file.close();
         return false;
     }
@@ -31,68 +99,23 @@ bool FileStream::open(const QString& path)
     return true;
 }
 
-void FileStream::close()
+bool FileStream::close()
 {
+    if (!m_file.isOpen())
+        return true;
     m_file.close();
-}
-
-std::int64_t FileStream::size()
-{
-    struct stat info {};
-    if (::fstat(m_file.handle(), &info) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return -1;
-    }
-    return info.st_size;
-}
-
-bool FileStream::seek(std::int64_t position)
-{
-    if (m_file.seek(position))
+    if (m_file.error() == QFileDevice::NoError)
         return true;
-    m_error = m_file.errorString();
+    fail(m_file.errorString());
     return false;
 }
 
-std::int64_t FileStream::read(std::uint8_t* data, std::int64_t length)
+bool FileStream::isOpenFile(const QString& path) const
 {
-    const qint64 n = m_file.read(reinterpret_cast<char*>(data), length);
-    if (n < 0)
-        m_error = m_file.errorString();
-    return n;
-}
-
-bool FileStream::write(const std::uint8_t* data, std::int64_t length)
-{
-    const qint64 n = m_file.write(reinterpret_cast<const char*>(data), length);
-    if (n == length)
-        return true;
-    m_error = m_file.errorString();
-    return false;
-}
-
-bool FileStream::flush()
-{
-    if (!m_file.flush()) {
-        m_error = m_file.errorString();
+    if (!m_file.isOpen())
         return false;
-    }
-    if (::fsync(m_file.handle()) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-std::string FileStream::errorString() const
-{
-    return m_error.toStdString();
-}
-
-bool FileStream::pathStillNamesOpenFile() const
-{
     struct stat info {};
-    const QByteArray name = QFile::encodeName(m_file.fileName());
+    const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &info) != 0)
         return false;
     return info.st_dev == m_device && info.st_ino == m_inode;

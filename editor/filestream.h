@@ -9,32 +9,51 @@
 
 namespace pw {
 
-/// A binary stream on a file opened for reading and writing, whose flush also
-/// pushes the data to the disk (fsync): a save is reported only once it is there.
-class FileStream : public BinaryStream {
+/// A binary stream over an open Qt file (a QFile, or the QSaveFile of a copy).
+/// Every step reports its own failure, with the system's reason in errorString().
+class DeviceStream : public BinaryStream {
 public:
-    FileStream() = default;
-
-    /// Opens an existing file for reading and writing; never creates one.
-    bool open(const QString& path);
-    void close();
-    bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    /// The device must be open, unbuffered, and outlive the stream.
+    explicit DeviceStream(QFileDevice* device) : m_device(device) {}
 
     std::int64_t size() override;
     bool seek(std::int64_t position) override;
     std::int64_t read(std::uint8_t* data, std::int64_t length) override;
     bool write(const std::uint8_t* data, std::int64_t length) override;
+    /// Also pushes the file to the disk (fsync): a save is reported only once it is there.
     bool flush() override;
     std::string errorString() const override;
 
-    /// Whether the path still names the file that this stream has open (it may
-    /// have been deleted or replaced by another program since).
-    bool pathStillNamesOpenFile() const;
+protected:
+    void fail(const QString& why) { m_error = why; }
+    void failFromErrno();
+
+private:
+    QFileDevice* m_device;
+    QString m_error;
+};
+
+/// The stream on the open ROM or CHR file, opened for reading and writing.
+class FileStream : public DeviceStream {
+public:
+    FileStream() : DeviceStream(&m_file) {}
+
+    /// Opens an existing regular file for reading and writing; never creates one.
+    bool open(const QString& path);
+    /// False when closing reported an error.
+    bool close();
+    bool isOpen() const { return m_file.isOpen(); }
+    QString path() const { return m_file.fileName(); }
+
+    /// Whether path names the file this stream has open, however it is spelt
+    /// (another link, a symbolic link, a relative path).
+    bool isOpenFile(const QString& path) const;
+    /// Whether the path it was opened by still names the open file (it may have
+    /// been deleted or replaced by another program since).
+    bool pathStillNamesOpenFile() const { return isOpenFile(path()); }
 
 private:
     QFile m_file;
-    QString m_error;
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };

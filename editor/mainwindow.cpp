@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -85,6 +86,9 @@ void MainWindow::buildControls()
     content->setObjectName(QStringLiteral("Content"));
     content->setFixedSize(kContentSize);
     setCentralWidget(content);
+    // The window takes its size from the menu bar and the fixed content below it,
+    // and the user cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Controls are all children of the content area, created in this order so
     // that later ones lie above the group boxes that frame them.
@@ -174,7 +178,8 @@ void MainWindow::AddMenuHandlers()
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
-    if (QMenuBar* bar = menuBar())
+    // menuBar() would create an empty bar on a window that has none.
+    if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, &MainWindow::Event_EnableMenuItems);
 }
@@ -273,7 +278,13 @@ QImage MainWindow::CHRPicture(std::int32_t tile, int scale) const
 }
 
 void MainWindow::BoxSave_Action(int box) { Save(box); }
-void MainWindow::BoxRevert_Action(int box) { LoadTemp(m_tempCHRID[box], box); }
+void MainWindow::BoxRevert_Action(int box)
+{
+    // A box bound to no tile (the file has fewer tiles than boxes) has nothing to
+    // reload; its pixels stay as they are.
+    if (m_chrData.contains(m_tempCHRID[box]))
+        LoadTemp(m_tempCHRID[box], box);
+}
 void MainWindow::BoxCopy_Action(int box) { CopyToClipboard(box); }
 void MainWindow::BoxPaste_Action(int box) { PasteToBox(box); }
 
@@ -395,7 +406,9 @@ void MainWindow::FileQuit_Action()
     if (m_fileIn)
         m_fileIn->close();
     m_quitting = true;
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close, and the tile
+    // browser refuses to be closed on its own.
+    QCoreApplication::exit(0);
 }
 
 } // namespace pw

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pw {
 
 void MainWindow::setPalette(const Palette& colors)
@@ -26,8 +28,13 @@ bool MainWindow::Edit_MouseDown(int box, int x, int y)
 void MainWindow::Edit_MouseDrag(int box, int x, int y)
 {
     const QPoint pixel = PixelAt(x, y);
-    if (!IsTilePixel(pixel))
+    if (!IsTilePixel(pixel)) {
+        // Leaving the squares ends the segment: a stroke that comes back in
+        // elsewhere must not be joined straight across pixels the pointer
+        // never went over.
+        m_lastPainted[box] = QPoint(-1, -1);
         return;
+    }
     // Join this pixel to the last one of the stroke, so that a fast drag leaves
     // no gaps between the positions the mouse reported.
     const QPoint from = m_lastPainted[box];
@@ -44,31 +51,36 @@ void MainWindow::paintPixel(int box, int column, int row)
 {
     m_tempCHRData[box][pixelIndex(column, row)] = CurrentColor;
     m_lastPainted[box] = QPoint(column, row);
-    // Only the pixel's square is repainted, not the whole canvas.
+    // Only the pixel's square is asked for, so the paint that follows fills
+    // that square alone instead of rendering the whole canvas again.
     editCanvas(box)->update(PixelSquare(column, row, gridShown()));
     previewCanvas(box)->update();
 }
 
 void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
 {
-    Canvas* canvas = editCanvas(box);
-    if (!canvas->isEnabled())
+    if (!editCanvas(box)->isEnabled())
         return; // the erased background: a switched-off box shows nothing
-    if (area.width() <= kEditScale + 1 && area.height() <= kEditScale + 1) {
-        // A single painted square: fill it in the pen colour, as the stroke goes.
-        const QPoint pixel = PixelAt(area.center().x(), area.center().y());
-        if (IsTilePixel(pixel)) {
-            const QColor color = m_colors[m_tempCHRData[box][pixelIndex(pixel.x(), pixel.y())] & 3];
-            painter.fillRect(PixelSquare(pixel.x(), pixel.y(), gridShown()), color);
-            return;
-        }
+    const QRect squares = area & QRect(0, 0, kTileSide * kEditScale, kTileSide * kEditScale);
+    if (squares == QRect(0, 0, kTileSide * kEditScale, kTileSide * kEditScale)) {
+        painter.drawImage(0, 0, TempCHRPicture(box, kEditScale));
+    } else if (!squares.isEmpty()) {
+        // A part of the canvas (a painted square, or an exposed strip): fill just
+        // the squares it touches; the painter clips them to the area. Each is
+        // filled in its pixel's display colour, which is the pen colour for a
+        // pixel just painted and stays right if the pen changed since.
+        const QPoint first = PixelAt(squares.left(), squares.top());
+        const QPoint last = PixelAt(squares.right(), squares.bottom());
+        for (int column = first.x(); column <= last.x(); ++column)
+            for (int row = first.y(); row <= last.y(); ++row)
+                painter.fillRect(PixelSquare(column, row, false),
+                                 m_colors[m_tempCHRData[box][pixelIndex(column, row)] & 3]);
     }
-    painter.drawImage(0, 0, TempCHRPicture(box, kEditScale));
     if (gridShown()) {
         painter.setPen(Qt::black);
-        for (int i = 1; i < 8; ++i) {
-            painter.drawLine(16 * i, 0, 16 * i, 127);
-            painter.drawLine(0, 16 * i, 127, 16 * i);
+        for (int i = 1; i < kTileSide; ++i) {
+            painter.drawLine(kEditScale * i, 0, kEditScale * i, 127);
+            painter.drawLine(0, kEditScale * i, 127, kEditScale * i);
         }
         painter.drawRect(0, 0, 128, 128);
     }

@@ -9,10 +9,24 @@ namespace pw {
 
 namespace {
 
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QHash<QString, QPixmap>& cache()
+{
+    static QHash<QString, QPixmap> pictures;
+    // Pixmaps must go while the application object still exists, not at static
+    // destruction after it.
+    [[maybe_unused]] static const bool clearedAtExit = (qAddPostRoutine([] { pictures.clear(); }), true);
+    return pictures;
+}
+
 QPixmap named(const QString& file)
 {
-    static QHash<QString, QPixmap> cache;
-    if (auto it = cache.constFind(file); it != cache.constEnd())
+    if (auto it = cache().constFind(file); it != cache().constEnd())
         return *it;
     const QString folder = resourcesFolder();
     if (folder.isEmpty())
@@ -28,7 +42,7 @@ QPixmap named(const QString& file)
                 line[x] = 0;
     }
     const QPixmap pixmap = QPixmap::fromImage(image);
-    cache.insert(file, pixmap);
+    cache().insert(file, pixmap);
     return pixmap;
 }
 
@@ -36,8 +50,16 @@ QPixmap named(const QString& file)
 
 QString resourcesFolder()
 {
-    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
+    const QDir dir(folderOverride().isEmpty()
+                       ? QCoreApplication::applicationDirPath() + QStringLiteral("/resources")
+                       : folderOverride());
     return dir.exists() ? dir.absolutePath() : QString();
+}
+
+void setResourcesFolder(const QString& folder)
+{
+    folderOverride() = folder;
+    cache().clear();
 }
 
 QPixmap icon() { return named(QStringLiteral("icon.png")); }

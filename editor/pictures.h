@@ -15,5 +15,8 @@ QPixmap folder();
 
 /// The resources folder beside the executable, or empty when there is none.
 QString resourcesFolder();
+/// Looks for the pictures in folder instead (empty: beside the executable again)
+/// and forgets the pictures loaded so far. Tests use it.
+void setResourcesFolder(const QString& folder);
 
 } // namespace pw

@@ -15,6 +15,10 @@ namespace pw {
 
 namespace {
 
+/// How much of the open file Save As copies at a time: a file may carry any
+/// amount of data after its tiles, and none of it needs to be in memory at once.
+constexpr qint64 kCopyChunk = 1 << 20;
+
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString saveFailed(const QString& path, const QString& why)
@@ -25,11 +29,27 @@ QString saveFailed(const QString& path, const QString& why)
         .arg(fileName(path), why);
 }
 
-bool sameFile(const QString& a, const QString& b)
+QString because(const char* what, const std::string& why)
 {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromStdString(why);
+}
+
+/// Copies every byte of from into out, which is open for writing; the reason
+/// for a failure, or an empty string.
+QString copyFile(BinaryStream& from, DeviceStream& out)
+{
+    if (!from.seek(0))
+        return because("could not read the open file", from.errorString());
+    std::vector<std::uint8_t> chunk(kCopyChunk);
+    for (;;) {
+        const std::int64_t n = from.read(chunk.data(), kCopyChunk);
+        if (n < 0)
+            return because("could not read the open file", from.errorString());
+        if (n == 0)
+            return {};
+        if (!out.write(chunk.data(), n))
+            return because("could not write the copy", out.errorString());
+    }
 }
 
 } // namespace
@@ -83,37 +103,38 @@ void MainWindow::FileSaveAs_Action()
 
 bool MainWindow::saveCopy()
 {
+    if (!m_fileIn || !m_fileIn->isOpen())
+        return false;
     const QString target = dialogs().saveFile(this, m_theROM);
     if (target.isEmpty())
         return false;
-    // Copying a file onto itself would truncate it: that is a plain Save.
-    if (sameFile(target, m_theROM) && m_fileIn && m_fileIn->pathStillNamesOpenFile())
+    // Save As onto the open file itself is a plain Save: replacing it would leave
+    // the open stream, and every later Save, on a file nobody can reach. Asked
+    // of the file system, so that another link or spelling of it counts too.
+    if (m_fileIn->isOpenFile(target))
         return saveToOpenFile();
 
-    // The copy is built in memory from the file as it is on disk and replaces the
-    // target in one step, so a failure leaves any earlier target intact.
-    // Read through the open stream: it still reaches the file that was opened,
-    // even if the path now names another one.
-    std::vector<std::uint8_t> original;
-    const std::int64_t length = m_fileIn ? m_fileIn->size() : -1;
-    if (length < 0 || !ReadRegion(*m_fileIn, 0, length, original)) {
-        dialogs().alert(this, saveFailed(target, QStringLiteral("the open file could not be read.")));
-        return false;
-    }
-    MemoryStream copy(std::move(original));
-    const Status status = WriteCHRData(copy, m_chrData, m_chrLocation);
-
+    // The copy is made beside the target and replaces it in one step, so a
+    // failure leaves any earlier file there intact. It is read through the open
+    // stream: that still reaches the file that was opened, even if the path now
+    // names another one.
     QSaveFile out(target);
+    DeviceStream copy(&out);
     QString why;
-    if (!status)
-        why = QString::fromStdString(status.message);
-    else if (!out.open(QIODevice::WriteOnly))
-        why = out.errorString();
-    else if (out.write(reinterpret_cast<const char*>(copy.bytes().data()), qint64(copy.bytes().size()))
-             != qint64(copy.bytes().size()))
-        why = out.errorString();
-    else if (!out.commit())
-        why = out.errorString();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        why = QStringLiteral("could not create the copy: ") + out.errorString();
+    else
+        why = copyFile(*m_fileIn, copy);
+    if (why.isEmpty()) {
+        const Status status = WriteCHRData(copy, m_chrData, m_chrLocation);
+        if (!status)
+            why = QString::fromStdString(status.message);
+    }
+    // commit() syncs too, but does not say when that fails.
+    if (why.isEmpty() && !copy.flush())
+        why = because("could not write the copy to the disk", copy.errorString());
+    if (why.isEmpty() && !out.commit())
+        why = QStringLiteral("could not finish the copy: ") + out.errorString();
     if (!why.isEmpty()) {
         out.cancelWriting();
         dialogs().alert(this, saveFailed(target, why));

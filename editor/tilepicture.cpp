@@ -6,6 +6,8 @@ namespace pw {
 
 QImage RenderTile(const std::int32_t* pixels, const Palette& colors, int scale)
 {
+    if (scale < 1)
+        return {};
     const int side = kTileSide * scale;
     QImage image(side, side, QImage::Format_RGB32);
     const QRgb rgb[4] = {colors[0].rgb(), colors[1].rgb(), colors[2].rgb(), colors[3].rgb()};

@@ -1,0 +1,73 @@
+#include "aboutwindow.h"
+
+#include "canvas.h"
+#include "pictures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+
+namespace pw {
+
+namespace {
+
+constexpr QSize kContentSize(300, 310);
+
+QLabel* makeText(QWidget* parent, const char* name, const QString& text, const QRect& geometry, int points,
+                 bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("AboutWindow"));
+    setWindowTitle(QStringLiteral("About Pixelwren"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(kContentSize);
+
+    auto* canvas = new Canvas(QStringLiteral("Canvas1"), {20, 0, 128, 128}, this);
+    // A missing picture is a null pixmap: the canvas then shows only its background.
+    canvas->setPaintHandler([](QPainter& painter, const QRect&) {
+        const QPixmap picture = icon();
+        if (!picture.isNull())
+            painter.drawPixmap(0, 0, picture);
+    });
+
+    makeText(this, "StaticText1", QStringLiteral("Pixelwren"), {152, 22, 128, 20}, 14, true);
+    makeText(this, "StaticText2", rightsNotice(), {152, 86, 128, 20}, 12);
+    makeText(this, "StaticText3", QStringLiteral("Version 1.3"), {152, 54, 128, 20}, 12);
+    makeText(this, "StaticText4", credits(), {0, 140, 300, 170}, 11)->setWordWrap(true);
+}
+
+QString AboutWindow::rightsNotice()
+{
+    return QStringLiteral("\u00A9 The authors");
+}
+
+QString AboutWindow::credits()
+{
+    return QStringLiteral("Pixelwren edits the tile graphics of NES games: open a ROM or CHR file, pick its "
+                          "tiles, paint them and write them back.\n\n"
+                          "Built with the Qt toolkit.\n\n"
+                          "Thanks to everyone who worked out the NES picture format and shared what they found.");
+}
+
+} // namespace pw

@@ -1,0 +1,543 @@
+#include "app.h"
+#include "browsergrid.h"
+#include "canvas.h"
+#include "chrpicker.h"
+#include "fixtures.h"
+#include "mainwindow.h"
+#include "numberlabels.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWindow>
+
+using namespace pw;
+using namespace pw::fixtures;
+using namespace pw::grid;
+
+namespace {
+
+/// Tiles whose first bytes spell their own number, so that no two look alike.
+QByteArray numberedTiles(int total)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= total; ++n) {
+        QByteArray t = tile({n & 0xFF, (n >> 8) & 0xFF, 0x81, 0x42});
+        t[8] = char(0x3C);
+        bytes += t;
+    }
+    return bytes;
+}
+
+/// The cell at (row, column) of a grabbed grid.
+QImage cell(const QImage& grid, int row, int column)
+{
+    return grid.copy(column * kCellSize, row * kCellSize, kCellSize, kCellSize);
+}
+
+bool allWhite(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+QPoint cellCentre(int row, int column)
+{
+    return {column * kCellSize + kCellSize / 2, row * kCellSize + kCellSize / 2};
+}
+
+} // namespace
+
+class TestBrowser : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    // A run on a file of exactly `total` tiles: PRG data shown as tiles has no
+    // bank granularity, so any count can be made.
+    void startWithTiles(int total)
+    {
+        app()->closeWindows();
+        const QString file = m_dir.filePath("tiles.nes");
+        writeFile(file, ines(0, 0) + numberedTiles(total));
+        m_dialogs->openAnswers = {file};
+        m_dialogs->questionAnswers = {Dialogs::Yes};
+        QVERIFY(app()->start());
+        QCOMPARE(mainWindow()->CHRTotal(), total);
+    }
+
+    // Whether the grid cell shows tile's picture (the rows above its label).
+    static bool showsTile(const QImage& gridCell, int tile)
+    {
+        const QImage expected = mainWindow()->CHRPicture(tile, kTileScale).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = gridCell.copy(kPictureInset, 0, 32, 28).convertToFormat(QImage::Format_RGB32);
+        return shown == expected.copy(0, 0, 32, 28);
+    }
+
+    static QImage grabGrid() { return chrPicker()->TheIcons->grab().toImage(); }
+
+private slots:
+    void init()
+    {
+        m_dialogs = new ScriptedDialogs;
+        app()->setDialogs(m_dialogs);
+    }
+    void cleanup()
+    {
+        app()->closeWindows();
+        app()->setDialogs(nullptr);
+        delete m_dialogs;
+    }
+
+    // --- grid arithmetic ------------------------------------------------------
+
+    void tileUnderClick_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("tile");
+        QTest::newRow("column 2, row 1") << 100 << 50 << 0 << 512 << 11;
+        QTest::newRow("top-left corner") << 2 << 2 << 0 << 512 << 1;
+        QTest::newRow("label corner still the cell") << 41 << 41 << 0 << 512 << 1;
+        QTest::newRow("next cell begins at 42") << 42 << 0 << 0 << 512 << 2;
+        QTest::newRow("bottom-right at design size") << 335 << 335 << 0 << 512 << 64;
+        QTest::newRow("scrolled by 3") << 2 << 2 << 3 << 512 << 25;
+        QTest::newRow("scrolled by 3, column 2, row 1") << 100 << 50 << 3 << 512 << 35;
+        QTest::newRow("deepest row of 512") << 335 << 335 << 56 << 512 << 512;
+        QTest::newRow("last of 1001 reachable") << 0 << 7 * 42 << 118 << 1001 << 1001;
+        QTest::newRow("past the last of 1001") << 42 << 7 * 42 << 118 << 1001 << 0;
+        QTest::newRow("last of 3") << 84 << 0 << 0 << 3 << 3;
+        QTest::newRow("past the last of 3") << 126 << 0 << 0 << 3 << 0;
+        QTest::newRow("row below 3 tiles") << 0 << 42 << 0 << 3 << 0;
+        QTest::newRow("empty bank") << 0 << 0 << 0 << 0 << 0;
+        // Truncation toward zero would put these in cell 0.
+        QTest::newRow("left of the grid") << -1 << 5 << 0 << 512 << 0;
+        QTest::newRow("above the grid") << 5 << -1 << 0 << 512 << 0;
+        QTest::newRow("right of the grid") << 336 << 5 << 0 << 512 << 0;
+    }
+    void tileUnderClick()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, scroll);
+        QFETCH(int, total);
+        QFETCH(int, tile);
+        QCOMPARE(tileAt(x, y, scroll, total), tile);
+    }
+
+    void cornerCells_data()
+    {
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<qint64>("tile");
+        QTest::newRow("top left") << 0 << 0 << 0 << qint64(1);
+        QTest::newRow("top right") << 0 << 0 << 7 << qint64(8);
+        QTest::newRow("bottom left") << 0 << 7 << 0 << qint64(57);
+        QTest::newRow("bottom right") << 0 << 7 << 7 << qint64(64);
+        QTest::newRow("top left, scrolled 3") << 3 << 0 << 0 << qint64(25);
+        QTest::newRow("bottom right, 11 rows, scrolled 53") << 53 << 10 << 7 << qint64(512);
+    }
+    void cornerCells()
+    {
+        QFETCH(int, scroll);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(qint64, tile);
+        QCOMPARE(cellTile(scroll, row, column), tile);
+    }
+
+    void fit_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("statusTop");
+        QTest::newRow("design size") << 352 << 8 << 352 << 336 << 337;
+        QTest::newRow("500") << 500 << 11 << 478 << 462 << 463;
+        QTest::newRow("one short of 3 rows") << 141 << 2 << 100 << 84 << 85;
+        QTest::newRow("exactly 3 rows") << 142 << 3 << 142 << 126 << 127;
+        QTest::newRow("minimum height 64") << 64 << 1 << 58 << 42 << 43;
+        QTest::newRow("never below one row") << 20 << 1 << 58 << 42 << 43;
+        QTest::newRow("zero") << 0 << 1 << 58 << 42 << 43;
+        QTest::newRow("maximum height") << 32000 << 761 << 31978 << 31962 << 31963;
+        QTest::newRow("above the maximum") << 40000 << 761 << 31978 << 31962 << 31963;
+    }
+    void fit()
+    {
+        QFETCH(int, height);
+        const Fit f = fitHeight(height);
+        QTEST(f.rows, "rows");
+        QTEST(f.windowHeight, "window");
+        QTEST(f.gridHeight, "grid");
+        QTEST(f.statusTop, "statusTop");
+    }
+
+    void scrollRange_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("512, design size") << 512 << 8 << 56;
+        QTest::newRow("512, 11 rows") << 512 << 11 << 53;
+        QTest::newRow("1000, a multiple of 8") << 1000 << 8 << 117;
+        // Regression: total / 8 - rows hid the last total mod 8 tiles.
+        QTest::newRow("1001, last row part filled") << 1001 << 8 << 118;
+        // Regression: total / 8 - rows went negative for a short bank.
+        QTest::newRow("3 tiles") << 3 << 8 << 0;
+        QTest::newRow("empty") << 0 << 8 << 0;
+        QTest::newRow("exactly one screen") << 64 << 8 << 0;
+        QTest::newRow("largest bank") << 1048576 << 1 << 131071;
+    }
+    void scrollRange()
+    {
+        QFETCH(int, total);
+        QFETCH(int, rows);
+        QFETCH(int, maximum);
+        QCOMPARE(scrollMaximum(total, rows), maximum);
+        if (total > rows * kColumns) {
+            // At the deepest position the last tile is in the bottom row.
+            QVERIFY(cellTile(maximum, rows - 1, 0) <= total);
+            QVERIFY(cellTile(maximum, rows - 1, kColumns - 1) >= total);
+        }
+    }
+
+    void labelCentring_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("left");
+        QTest::newRow("one digit") << 7 << 17;
+        QTest::newRow("odd remainder dropped") << 13 << 14;
+        QTest::newRow("wider than the cell truncates toward zero") << 45 << -1;
+    }
+    void labelCentring()
+    {
+        QFETCH(int, width);
+        QFETCH(int, left);
+        QCOMPARE(labelOffset(width), left);
+    }
+
+    void numberLabels_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<qint64>("number");
+        for (int points : {9, 10, 23})
+            for (qint64 n : {1, 7, 10, 64, 505, 1001, 88888, 1048576})
+                QTest::addRow("%d pt, %lld", points, n) << points << n;
+    }
+    void numberLabels()
+    {
+        // Numbers laid out from digit glyphs look and measure as drawn text.
+        QFETCH(int, points);
+        QFETCH(qint64, number);
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        const NumberLabels labels(font); // with a kerned font it draws plain text: the same checks hold
+        const QString text = QString::number(number);
+        QCOMPARE(labels.width(number), QFontMetrics(font).horizontalAdvance(text));
+        QImage fast(120, 40, QImage::Format_RGB32), plain(120, 40, QImage::Format_RGB32);
+        fast.fill(Qt::white);
+        plain.fill(Qt::white);
+        {
+            QPainter p(&fast);
+            p.setPen(Qt::black);
+            labels.draw(p, 3, 30, number);
+        }
+        {
+            QPainter p(&plain);
+            p.setPen(Qt::black);
+            p.setFont(font);
+            p.drawText(3, 30, text);
+        }
+        QCOMPARE(fast, plain);
+    }
+
+    // --- the window -------------------------------------------------------------
+
+    void windowShape()
+    {
+        startWithTiles(512);
+        CHRPicker* picker = chrPicker();
+        QCOMPARE(picker->windowTitle(), QString("CHR Picker"));
+        QVERIFY(!(picker->windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(picker->size(), QSize(352, 352));
+        QCOMPARE(picker->TheIcons->geometry(), QRect(0, 0, 336, 336));
+        QCOMPARE(picker->Scroller->geometry(), QRect(336, 0, 16, 336));
+        QCOMPARE(picker->StatBar->geometry(), QRect(0, 337, 336, 16));
+        QCOMPARE(picker->StatBar->text(), QString("512 possible CHRs"));
+    }
+
+    void sizeUpOnResize_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("statusTop");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("500 high") << QSize(352, 500) << 478 << 462 << 463 << 53;
+        QTest::newRow("wider is refused") << QSize(500, 500) << 478 << 462 << 463 << 53;
+        QTest::newRow("one row") << QSize(352, 64) << 58 << 42 << 43 << 63;
+        QTest::newRow("below the minimum") << QSize(352, 10) << 58 << 42 << 43 << 63;
+        QTest::newRow("all 64 rows and more") << QSize(352, 5000) << 4972 << 4956 << 4957 << 0;
+    }
+    void sizeUpOnResize()
+    {
+        QFETCH(QSize, requested);
+        QFETCH(int, window);
+        QFETCH(int, grid);
+        QFETCH(int, statusTop);
+        QFETCH(int, maximum);
+        startWithTiles(512);
+        CHRPicker* picker = chrPicker();
+        picker->resize(requested);
+        QTRY_COMPARE(picker->size(), QSize(352, window));
+        QCOMPARE(picker->TheIcons->geometry(), QRect(0, 0, 336, grid));
+        QCOMPARE(picker->Scroller->geometry(), QRect(336, 0, 16, grid));
+        QCOMPARE(picker->StatBar->y(), statusTop);
+        QCOMPARE(picker->Scroller->maximum(), maximum);
+    }
+
+    void scrollRangeAfterStartup_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("512") << 512 << 56;
+        QTest::newRow("1001") << 1001 << 118;
+        QTest::newRow("3") << 3 << 0;
+    }
+    void scrollRangeAfterStartup()
+    {
+        QFETCH(int, total);
+        QFETCH(int, maximum);
+        startWithTiles(total);
+        QCOMPARE(chrPicker()->Scroller->maximum(), maximum);
+    }
+
+    void rendering_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("tile"); // 0: a blank cell
+        QTest::newRow("tile 1 top left") << 512 << 0 << 0 << 0 << 1;
+        QTest::newRow("tile 64 bottom right") << 512 << 0 << 7 << 7 << 64;
+        QTest::newRow("scrolled 3: tile 25 top left") << 512 << 3 << 0 << 0 << 25;
+        QTest::newRow("deepest: tile 505 bottom left") << 512 << 56 << 7 << 0 << 505;
+        QTest::newRow("deepest: tile 512 bottom right") << 512 << 56 << 7 << 7 << 512;
+        QTest::newRow("1001 shown") << 1001 << 118 << 7 << 0 << 1001;
+        QTest::newRow("past 1001 blank") << 1001 << 118 << 7 << 1 << 0;
+        QTest::newRow("3 tiles: tile 3") << 3 << 0 << 0 << 2 << 3;
+        QTest::newRow("3 tiles: next cell blank") << 3 << 0 << 0 << 3 << 0;
+        QTest::newRow("3 tiles: second row blank") << 3 << 0 << 1 << 0 << 0;
+    }
+    void rendering()
+    {
+        QFETCH(int, total);
+        QFETCH(int, scroll);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, tile);
+        startWithTiles(total);
+        chrPicker()->Scroller->setValue(scroll);
+        QCOMPARE(chrPicker()->Scroller->value(), scroll);
+        const QImage shown = cell(grabGrid(), row, column);
+        if (tile == 0) {
+            QVERIFY(allWhite(shown));
+            return;
+        }
+        QVERIFY(showsTile(shown, tile));
+        // The number sits in the 10 pixels under the picture, centred, black,
+        // and nothing is drawn below its baseline.
+        const QImage label = shown.copy(0, 32, kCellSize, kCellSize - 32);
+        int left = kCellSize, right = -1, bottom = -1;
+        for (int y = 0; y < label.height(); ++y)
+            for (int x = 0; x < label.width(); ++x)
+                if (qGray(label.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        QVERIFY2(right >= 0, "no tile number drawn");
+        QVERIFY2(std::abs(left - (kCellSize - 1 - right)) <= 3,
+                 qPrintable(QString("label spans %1-%2").arg(left).arg(right)));
+        QVERIFY(32 + bottom < kLabelBaseline);
+    }
+
+    // --- picking ------------------------------------------------------------------
+
+    void picking_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<QList<QPoint>>("clicks");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<int>("nextBox");
+        QTest::newRow("7, 8, 23, 24 fill boxes 0-3 and wrap")
+            << 512 << 0 << QList<QPoint>{cellCentre(0, 6), cellCentre(0, 7), cellCentre(2, 6), cellCentre(2, 7)}
+            << QList<int>{7, 8, 23, 24} << 0;
+        QTest::newRow("a fifth pick goes to box 0")
+            << 512 << 0
+            << QList<QPoint>{cellCentre(0, 0), cellCentre(0, 1), cellCentre(0, 2), cellCentre(0, 3), cellCentre(1, 0)}
+            << QList<int>{9, 2, 3, 4} << 1;
+        QTest::newRow("margin and label pick the cell") << 512 << 0 << QList<QPoint>{{100, 50}, {41, 41}}
+                                                        << QList<int>{11, 1, 3, 4} << 2;
+        QTest::newRow("scrolled by 3") << 512 << 3 << QList<QPoint>{{2, 2}} << QList<int>{25, 2, 3, 4} << 1;
+        QTest::newRow("last of 1001 when scrolled deepest")
+            << 1001 << 118 << QList<QPoint>{cellCentre(7, 0)} << QList<int>{1001, 2, 3, 4} << 1;
+        QTest::newRow("past the last of 1001 does nothing")
+            << 1001 << 118 << QList<QPoint>{cellCentre(7, 1), cellCentre(7, 7)} << QList<int>{1, 2, 3, 4} << 0;
+        // With 3 tiles box 3 starts empty: start-up asked it for tile 4.
+        QTest::newRow("past the last of 3 does nothing")
+            << 3 << 0 << QList<QPoint>{cellCentre(0, 3), cellCentre(1, 0), cellCentre(7, 7)} << QList<int>{1, 2, 3, 0}
+            << 0;
+        QTest::newRow("3 tiles: a tile still picks") << 3 << 0 << QList<QPoint>{cellCentre(0, 3), cellCentre(0, 2)}
+                                                     << QList<int>{3, 2, 3, 0} << 1;
+    }
+    void picking()
+    {
+        QFETCH(int, total);
+        QFETCH(int, scroll);
+        QFETCH(QList<QPoint>, clicks);
+        QFETCH(QList<int>, ids);
+        QFETCH(int, nextBox);
+        startWithTiles(total);
+        MainWindow* w = mainWindow();
+        CHRPicker* picker = chrPicker();
+        picker->Scroller->setValue(scroll);
+        QCOMPARE(w->NextBox, 0);
+        for (const QPoint& p : clicks)
+            QTest::mouseClick(picker->TheIcons, Qt::LeftButton, {}, p);
+        for (int box = 0; box < 4; ++box) {
+            QCOMPARE(w->TempCHRID(box), ids[box]);
+            if (ids[box] != 0)
+                QVERIFY(std::equal(w->TempCHRData(box).begin(), w->TempCHRData(box).end(),
+                                   w->CHRData().tile(ids[box])));
+        }
+        QCOMPARE(w->NextBox, nextBox);
+    }
+
+    // --- scrolling ----------------------------------------------------------------
+
+    void scrolling_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key"); // 0: the wheel
+        QTest::addColumn<int>("wheel");
+        QTest::addColumn<int>("to");
+        const int notch = QApplication::wheelScrollLines();
+        QTest::newRow("down arrow") << 0 << int(Qt::Key_Down) << 0 << 1;
+        QTest::newRow("up arrow") << 5 << int(Qt::Key_Up) << 0 << 4;
+        QTest::newRow("up arrow at the top") << 0 << int(Qt::Key_Up) << 0 << 0;
+        QTest::newRow("down arrow at the bottom") << 56 << int(Qt::Key_Down) << 0 << 56;
+        QTest::newRow("page down: a screen of rows") << 0 << int(Qt::Key_PageDown) << 0 << 8;
+        QTest::newRow("page up") << 20 << int(Qt::Key_PageUp) << 0 << 12;
+        QTest::newRow("page down stops at the bottom") << 52 << int(Qt::Key_PageDown) << 0 << 56;
+        QTest::newRow("end") << 0 << int(Qt::Key_End) << 0 << 56;
+        QTest::newRow("home") << 30 << int(Qt::Key_Home) << 0 << 0;
+        QTest::newRow("wheel down a notch") << 0 << 0 << -120 << notch;
+        QTest::newRow("wheel up a notch") << 10 << 0 << 120 << 10 - notch;
+        QTest::newRow("wheel up at the top") << 0 << 0 << 120 << 0;
+    }
+    void scrolling()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, wheel);
+        QFETCH(int, to);
+        startWithTiles(512);
+        CHRPicker* picker = chrPicker();
+        picker->Scroller->setValue(from);
+        if (key) {
+            QTest::keyClick(picker, Qt::Key(key));
+        } else {
+            const QPoint at = cellCentre(3, 3);
+            QWheelEvent event(at, picker->TheIcons->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(picker->TheIcons, &event);
+        }
+        QCOMPARE(picker->Scroller->value(), to);
+        // The scroll value still names the first row shown.
+        QVERIFY(showsTile(cell(grabGrid(), 0, 0), to * 8 + 1));
+    }
+
+    void thumbReportsOnRelease()
+    {
+        startWithTiles(512);
+        QScrollBar* scroller = chrPicker()->Scroller;
+        QSignalSpy changes(scroller, &QScrollBar::valueChanged);
+        scroller->setSliderDown(true);
+        scroller->setSliderPosition(10);
+        QCOMPARE(scroller->value(), 0);
+        QCOMPARE(changes.size(), 0);
+        scroller->setSliderDown(false);
+        QCOMPARE(scroller->value(), 10);
+        QCOMPARE(changes.size(), 1);
+    }
+
+    // --- the window's life ------------------------------------------------------------
+
+    void placementAtStartup_data()
+    {
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::newRow("near the corner") << QPoint(20, 30);
+        QTest::newRow("further in") << QPoint(300, 120);
+    }
+    void placementAtStartup()
+    {
+        QFETCH(QPoint, mainAt);
+        app()->closeWindows();
+        const QString file = m_dir.filePath("raw.chr");
+        writeFile(file, numberedTiles(512));
+        m_dialogs->openAnswers = {file};
+        mainWindow()->move(mainAt);
+        QVERIFY(app()->start());
+        MainWindow* w = mainWindow();
+        CHRPicker* picker = chrPicker();
+        QTRY_COMPARE(picker->pos(), QPoint(w->pos().x() + w->width() + 10, w->pos().y()));
+        QCOMPARE(picker->geometry().left(), w->geometry().right() + 1 + 10);
+        QCOMPARE(picker->geometry().top(), w->geometry().top());
+    }
+
+    void followsTheMainWindow()
+    {
+        startWithTiles(512);
+        MainWindow* w = mainWindow();
+        CHRPicker* picker = chrPicker();
+        picker->move(700, 500); // the user puts the browser elsewhere
+        QTRY_COMPARE(picker->pos(), QPoint(700, 500));
+        // Moving the browser alone moves nothing else.
+        const QPoint mainAt = w->pos();
+        QCOMPARE(w->pos(), mainAt);
+        w->move(w->pos() + QPoint(40, 25));
+        QTRY_COMPARE(picker->pos(), QPoint(w->pos().x() + w->width() + 5, w->pos().y()));
+        QCOMPARE(picker->geometry().left(), w->geometry().right() + 1 + 5);
+        QCOMPARE(picker->geometry().top(), w->geometry().top());
+    }
+
+    void closeRequestIgnored()
+    {
+        startWithTiles(512);
+        CHRPicker* picker = chrPicker();
+        QVERIFY(!picker->close());
+        picker->windowHandle()->close(); // as the window manager asks
+        QCoreApplication::processEvents();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(chrPicker(), picker);
+    }
+};
+
+PW_TEST_MAIN(TestBrowser)
+#include "test_browser.moc"

@@ -1,0 +1,836 @@
+#include "app.h"
+#include "fixtures.h"
+#include "mainwindow.h"
+#include "menubar.h"
+#include "pictures.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+
+// The pixel value of every tile of the fixture files: each tile differs, and
+// every value shows up in every tile.
+int fixtureValue(int tile, int x, int y) { return (tile * 3 + x + 2 * y + x * y) & 3; }
+
+// A raw CHR file of `tiles` tiles, each holding the values of fixtureValue().
+QByteArray chrFile(int tiles)
+{
+    QByteArray bytes;
+    for (int t = 1; t <= tiles; ++t) {
+        TilePixels pixels{};
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                pixels[pixelIndex(x, y)] = fixtureValue(t, x, y);
+        std::uint8_t encoded[kTileBytes];
+        EncodeCHR(pixels.data(), encoded);
+        bytes.append(reinterpret_cast<const char*>(encoded), kTileBytes);
+    }
+    return bytes;
+}
+
+TilePixels bankTile(const MainWindow* w, int tile)
+{
+    TilePixels pixels{};
+    std::copy_n(w->CHRData().tile(tile), kTilePixels, pixels.begin());
+    return pixels;
+}
+
+TilePixels filled(int value)
+{
+    TilePixels pixels;
+    pixels.fill(value);
+    return pixels;
+}
+
+QString prefix(int box) { return QString::fromLatin1(kBoxes[box].prefix); }
+
+QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+// The menu bar's items in display order, separators included, as object names.
+QStringList itemNames(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* item : menu->actions())
+        names << item->objectName();
+    return names;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // A run on a file of the given tile count, the main window or null: a raw CHR
+    // file for whole banks, else a ROM without CHR banks whose program data is
+    // taken as tiles.
+    MainWindow* startWith(int tiles)
+    {
+        if (tiles % 512 == 0) {
+            writeFile(path("tiles.chr"), chrFile(tiles));
+        } else {
+            writeFile(path("tiles.chr"), ines(0, 0) + chrFile(tiles));
+            m_dialogs->questionAnswers = {Dialogs::Yes};
+        }
+        app()->closeWindows();
+        QFile::remove(App::prefsPath()); // the grid starts hidden
+        if (!app()->start(path("tiles.chr")))
+            return nullptr;
+        MainWindow* w = mainWindow();
+        if (!QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        return w;
+    }
+
+    static QImage grabbed(MainWindow* w, const QString& name)
+    {
+        return w->control(name)->grab().toImage();
+    }
+    // The 32 x 32 block of the four previews, as the window shows it.
+    static QImage composite(MainWindow* w)
+    {
+        return w->centralWidget()->grab(QRect(260, 358, 32, 32)).toImage();
+    }
+    static QColor background(QWidget* widget, QPalette::ColorGroup group = QPalette::Active)
+    {
+        return widget->palette().color(group, widget->backgroundRole());
+    }
+
+private slots:
+    void init()
+    {
+        m_dialogs = new ScriptedDialogs;
+        app()->setDialogs(m_dialogs);
+    }
+    void cleanup()
+    {
+        app()->closeWindows();
+        app()->setDialogs(nullptr);
+        delete m_dialogs;
+        setResourcesFolder(QString());
+    }
+
+    // --- the window and its controls ------------------------------------------
+
+    void windowIsFixedBelowTheMenuBar()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pixelwren"));
+        const Qt::WindowFlags flags = w->windowFlags();
+        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+
+        // The content area is the 496 x 420 right below the menu bar, and the
+        // window cannot be resized.
+        QCOMPARE(w->menuWidget(), static_cast<QWidget*>(app()->menuBar1()));
+        const int barHeight = w->menuWidget()->height();
+        QVERIFY(barHeight > 0);
+        QCOMPARE(w->centralWidget()->geometry(), QRect(0, barHeight, 496, 420));
+        QCOMPARE(w->size(), QSize(496, barHeight + 420));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        w->resize(800, 700);
+        QCOMPARE(w->size(), QSize(496, barHeight + 420));
+    }
+
+    void canvasesTileTheirSquares()
+    {
+        MainWindow w(nullptr);
+        QRect edits, previews;
+        for (int box = 0; box < kBoxCount; ++box) {
+            const QRect edit = w.control(prefix(box) + "Edit")->geometry();
+            const QRect preview = w.control(prefix(box) + "Preview")->geometry();
+            QCOMPARE(edit.size(), QSize(129, 129));
+            QCOMPARE(preview.size(), QSize(16, 16));
+            for (int other = 0; other < box; ++other) {
+                QVERIFY(!edit.intersects(w.control(prefix(other) + "Edit")->geometry()));
+                QVERIFY(!preview.intersects(w.control(prefix(other) + "Preview")->geometry()));
+            }
+            edits |= edit;
+            previews |= preview;
+        }
+        QCOMPARE(edits, QRect(36, 44, 258, 258));
+        QCOMPARE(previews, QRect(260, 358, 32, 32));
+        QCOMPARE(w.control("ULEdit")->geometry(), QRect(36, 44, 129, 129));
+        QCOMPARE(w.control("LRPreview")->geometry(), QRect(276, 374, 16, 16));
+        QCOMPARE(w.control("LoadInto")->geometry(), QRect(428, 358, 32, 32));
+        QCOMPARE(w.control("ColorPicker")->geometry(), QRect(36, 358, 128, 32));
+        QCOMPARE(w.control("EditorBox")->geometry(), QRect(20, 14, 288, 302));
+    }
+
+    void boxControls_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QRect>("group");
+        QTest::newRow("upper left") << 0 << "Upper Left" << QRect(320, 14, 156, 66);
+        QTest::newRow("upper right") << 1 << "Upper Right" << QRect(320, 92, 156, 66);
+        QTest::newRow("lower left") << 2 << "Lower Left" << QRect(320, 170, 156, 66);
+        QTest::newRow("lower right, 68 high") << 3 << "Lower Right" << QRect(320, 248, 156, 68);
+    }
+    void boxControls()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, place);
+        QFETCH(QRect, group);
+        MainWindow w(nullptr);
+        const QString p = prefix(box);
+
+        auto* buttons = w.control<QGroupBox>(p + "Buttons");
+        QVERIFY(buttons);
+        QCOMPARE(buttons->geometry(), group);
+        QCOMPARE(buttons->title(), place + ":");
+
+        // The buttons sit 30 below the group's top, 34 apart, whatever its height.
+        const QStringList roles{"Save", "Revert", "Copy", "Paste"};
+        const QStringList tips{"Saves changes to the %1 Tile", "Reloads the %1 Tile",
+                               "Copies the %1 Tile to the Clipboard",
+                               "Pastes the contents of the Clipboard to the %1 Tile"};
+        for (int i = 0; i < 4; ++i) {
+            auto* button = w.control<QPushButton>(p + roles[i]);
+            QVERIFY2(button, qPrintable(p + roles[i]));
+            QCOMPARE(button->geometry(), QRect(336 + 34 * i, group.top() + 30, 22, 20));
+            QCOMPARE(button->toolTip(), tips[i].arg(place));
+            QVERIFY(button->text().isEmpty());
+            QVERIFY(!button->isCheckable());
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
+
+        // The check box rides on the group's top edge, flush with its right end.
+        auto* enabled = w.control<QCheckBox>(p + "Enabled");
+        QVERIFY(enabled);
+        QCOMPARE(enabled->geometry(), QRect(456, group.top() - 5, 20, 20));
+        QCOMPARE(enabled->geometry().right() + 1, group.right() + 1);
+        QCOMPARE(enabled->parentWidget(), w.centralWidget());
+        QVERIFY(enabled->text().isEmpty());
+        QVERIFY(enabled->isChecked());
+        QCOMPARE(enabled->toolTip(), QString("Enables the %1 Tile").arg(place));
+        QVERIFY(enabled->focusPolicy() & Qt::TabFocus);
+
+        QCOMPARE(w.control(p + "Edit")->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(w.control(p + "Preview")->focusPolicy(), Qt::NoFocus);
+        QVERIFY(w.control(p + "Edit")->toolTip().isEmpty());
+    }
+
+    void textIsTwelvePointPlain()
+    {
+        MainWindow w(nullptr);
+        QList<QWidget*> texts;
+        for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>())
+            if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QAbstractButton*>(widget))
+                texts << widget;
+        QCOMPARE(texts.size(), 8 + 16 + 4);
+        for (QWidget* widget : texts) {
+            const QFont font = widget->font();
+            QVERIFY2(font.pointSize() == 12, qPrintable(widget->objectName()));
+            QVERIFY(!font.bold() && !font.italic() && !font.underline());
+        }
+        QCOMPARE(w.control("ViewerBox")->toolTip(), QStringLiteral("This is a preview of your work"));
+        QCOMPARE(w.control("NextBoxGroup")->toolTip(), QStringLiteral("Determines where the next Tile will be loaded"));
+        QCOMPARE(w.control<QGroupBox>("ColorPickerBox")->title(), QStringLiteral("Color Picker:"));
+        QCOMPARE(w.control<QGroupBox>("NextBoxGroup")->title(), QStringLiteral("Next:"));
+    }
+
+    void stackingAndTabOrder()
+    {
+        MainWindow w(nullptr);
+        // Qt stacks siblings in creation order: a later control lies above.
+        QStringList created;
+        for (const QObject* child : w.centralWidget()->children())
+            if (child->isWidgetType())
+                created << child->objectName();
+        QStringList expected{"EditorBox", "ULEdit", "UREdit", "LLEdit", "LREdit"};
+        for (const char* p : {"UL", "UR", "LL", "LR"})
+            for (const char* role : {"Buttons", "Save", "Revert", "Copy", "Paste", "Enabled"})
+                expected << QLatin1String(p) + QLatin1String(role);
+        expected << "ColorPickerBox" << "ColorPicker" << "ViewerBox" << "ULPreview" << "URPreview" << "LLPreview"
+                 << "LRPreview" << "NextBoxGroup" << "LoadInto";
+        QCOMPARE(created, expected);
+
+        // Tab moves through the four check boxes only.
+        QStringList tabbing;
+        QWidget* widget = w.control("ULEnabled");
+        do {
+            widget = widget->nextInFocusChain();
+            if (widget->isWindow() || !(widget->focusPolicy() & Qt::TabFocus))
+                continue;
+            tabbing << widget->objectName();
+        } while (widget != w.control("ULEnabled"));
+        QCOMPARE(tabbing, (QStringList{"UREnabled", "LLEnabled", "LREnabled", "ULEnabled"}));
+    }
+
+    // --- pictures of the boxes --------------------------------------------------
+
+    void boxPixelsAtScale16_data()
+    {
+        QTest::addColumn<int>("box");
+        for (int box = 0; box < kBoxCount; ++box)
+            QTest::addRow("%s", kBoxes[box].prefix) << box;
+    }
+    void boxPixelsAtScale16()
+    {
+        QFETCH(int, box);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        QVERIFY(!w->gridShown());
+        const QImage image = grabbed(w, prefix(box) + "Edit");
+        QCOMPARE(image.size(), QSize(129, 129));
+        const int tile = box + 1;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y) {
+                const QColor colour = w->Colors()[fixtureValue(tile, x, y)];
+                // Both corners of the pixel's square: no grid and no offset.
+                QCOMPARE(at(image, 16 * x, 16 * y), colour);
+                QCOMPARE(at(image, 16 * x + 15, 16 * y + 15), colour);
+            }
+        const QColor erased = background(w->control(prefix(box) + "Edit"));
+        QCOMPARE(at(image, 128, 40), erased);
+        QCOMPARE(at(image, 40, 128), erased);
+    }
+
+    void gridFollowsShowGrid()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        // All-white boxes, so that every grid line stands out.
+        for (int box = 0; box < kBoxCount; ++box)
+            w->setBoxPixels(box, filled(0));
+        QAction* showGrid = w->menuItem("ViewGrid");
+        QVERIFY(showGrid && showGrid->isCheckable());
+
+        // Count what is painted after each choice of Show Grid.
+        QHash<QObject*, int> paints;
+        struct Counter : QObject {
+            QHash<QObject*, int>* paints;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++(*paints)[watched];
+                return false;
+            }
+        } counter;
+        counter.paints = &paints;
+        for (int box = 0; box < kBoxCount; ++box)
+            w->control(prefix(box) + "Edit")->installEventFilter(&counter);
+        QCoreApplication::processEvents();
+
+        for (bool shown : {true, false, true}) {
+            paints.clear();
+            showGrid->trigger();
+            QCOMPARE(showGrid->isChecked(), shown);
+            QCOMPARE(w->gridShown(), shown);
+            QTRY_COMPARE(paints.size(), kBoxCount);
+
+            const QImage image = grabbed(w, "LREdit");
+            for (int line = 0; line <= 128; line += 16) {
+                QCOMPARE(at(image, line, 7) == kBlack, shown);
+                QCOMPARE(at(image, 7, line) == kBlack, shown);
+            }
+            QCOMPARE(at(image, 8, 8), kWhite);
+            QCOMPARE(at(image, 127, 127), kWhite);
+        }
+    }
+
+    void previewsFormTheComposite()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        const QImage image = composite(w);
+        for (int box = 0; box < kBoxCount; ++box)
+            for (int x = 0; x < 8; ++x)
+                for (int y = 0; y < 8; ++y) {
+                    const QColor colour = w->Colors()[fixtureValue(box + 1, x, y)];
+                    const int left = 16 * (box % 2) + 2 * x;
+                    const int top = 16 * (box / 2) + 2 * y;
+                    QCOMPARE(at(image, left, top), colour);
+                    QCOMPARE(at(image, left + 1, top + 1), colour);
+                }
+    }
+
+    void renderingScales_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1") << 1;
+        QTest::newRow("browser 4") << 4;
+        QTest::newRow("edit 16") << 16;
+        QTest::newRow("odd 5") << 5;
+    }
+    void renderingScales()
+    {
+        QFETCH(int, scale);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        TilePixels corner = filled(0);
+        corner[pixelIndex(7, 7)] = 3;
+        corner[pixelIndex(7, 0)] = 1;
+        w->setBoxPixels(2, corner);
+
+        const QImage box = w->TempCHRPicture(2, scale);
+        QCOMPARE(box.size(), QSize(8 * scale, 8 * scale));
+        const int last = 8 * scale - 1;
+        QCOMPARE(at(box, 7 * scale, 7 * scale), kBlack);
+        QCOMPARE(at(box, last, last), kBlack);
+        QCOMPARE(at(box, 7 * scale - 1, last), kWhite);
+        QCOMPARE(at(box, last, 7 * scale - 1), kWhite);
+        QCOMPARE(at(box, last, 0), QColor(170, 170, 170)); // column 7, row 0
+        QCOMPARE(at(box, 0, last), kWhite);
+
+        const QImage tile = w->CHRPicture(3, scale);
+        QCOMPARE(tile.size(), QSize(8 * scale, 8 * scale));
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                QCOMPARE(at(tile, x * scale + scale / 2, y * scale + scale / 2), w->Colors()[fixtureValue(3, x, y)]);
+    }
+
+    void tileNumbersOutsideTheBankRenderEmpty()
+    {
+        MainWindow* w = startWith(3);
+        QVERIFY(w);
+        for (int tile : {0, -1, 4, 1 << 30}) {
+            const QImage image = w->CHRPicture(tile, 4);
+            QCOMPARE(image.size(), QSize(32, 32));
+            QCOMPARE(image.pixelColor(0, 0), kWhite);
+            QCOMPARE(image.pixelColor(31, 31), kWhite);
+        }
+        QVERIFY(w->CHRPicture(1, 0).isNull());
+        QVERIFY(w->TempCHRPicture(0, -2).isNull());
+    }
+
+    // --- the box model -------------------------------------------------------------
+
+    void captionsFollowLoadTemp()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        const QStringList places{"Upper Left", "Upper Right", "Lower Left", "Lower Right"};
+        for (int box = 0; box < kBoxCount; ++box) {
+            QCOMPARE(w->control<QGroupBox>(prefix(box) + "Buttons")->title(),
+                     QString("%1: #%2").arg(places[box]).arg(box + 1));
+            QCOMPARE(w->TempCHRData(box), bankTile(w, box + 1));
+        }
+
+        w->LoadTemp(37, 2);
+        QCOMPARE(w->control<QGroupBox>("LLButtons")->title(), QStringLiteral("Lower Left: #37"));
+        QCOMPARE(w->TempCHRID(2), 37);
+        QCOMPARE(w->TempCHRData(2), bankTile(w, 37));
+        for (int box : {0, 1, 3}) {
+            QCOMPARE(w->TempCHRID(box), box + 1);
+            QCOMPARE(w->TempCHRData(box), bankTile(w, box + 1));
+            QCOMPARE(w->control<QGroupBox>(prefix(box) + "Buttons")->title(),
+                     QString("%1: #%2").arg(places[box]).arg(box + 1));
+        }
+    }
+
+    void saveAndRevertRoundTrip_data()
+    {
+        QTest::addColumn<int>("box");
+        for (int box = 0; box < kBoxCount; ++box)
+            QTest::addRow("%s", kBoxes[box].prefix) << box;
+    }
+    void saveAndRevertRoundTrip()
+    {
+        QFETCH(int, box);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        const QString p = prefix(box);
+        const int tile = box + 1;
+        const TilePixels original = bankTile(w, tile);
+        const QString caption = w->control<QGroupBox>(p + "Buttons")->title();
+        const QByteArray file = readFile(path("tiles.chr"));
+
+        // Revert drops what was not saved.
+        w->setBoxPixels(box, filled(3));
+        QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
+        QCOMPARE(w->TempCHRData(box), original);
+        QCOMPARE(w->control<QGroupBox>(p + "Buttons")->title(), caption);
+
+        // Save commits into the bank, not the file; Revert then brings the saved pixels back.
+        w->setBoxPixels(box, filled(2));
+        QTest::mouseClick(w->control(p + "Save"), Qt::LeftButton);
+        QCOMPARE(bankTile(w, tile), filled(2));
+        w->setBoxPixels(box, filled(1));
+        QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
+        QCOMPARE(w->TempCHRData(box), filled(2));
+        QCOMPARE(at(grabbed(w, p + "Edit"), 50, 50), w->Colors()[2]);
+        for (int other = 1; other <= 512; ++other)
+            if (other != tile)
+                QCOMPARE(bankTile(w, other)[5], fixtureValue(other, 0, 5));
+        QCOMPARE(readFile(path("tiles.chr")), file);
+    }
+
+    void savedTileShowsInAnotherBox()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        w->LoadTemp(5, 0);
+        w->LoadTemp(5, 3);
+        TilePixels edited = w->TempCHRData(0);
+        edited[pixelIndex(3, 4)] = (edited[pixelIndex(3, 4)] + 1) & 3;
+        w->setBoxPixels(0, edited);
+        QTest::mouseClick(w->control("ULSave"), Qt::LeftButton);
+        QVERIFY(w->TempCHRData(3) != edited);
+        QTest::mouseClick(w->control("LRRevert"), Qt::LeftButton);
+        QCOMPARE(w->TempCHRData(3), edited);
+    }
+
+    // Regression: a file with fewer tiles than boxes made the boxes read past the bank.
+    void boxesBeyondTheLastTile_data()
+    {
+        QTest::addColumn<int>("tiles");
+        QTest::newRow("empty file") << 0;
+        QTest::newRow("one tile") << 1;
+        QTest::newRow("three tiles") << 3;
+    }
+    void boxesBeyondTheLastTile()
+    {
+        QFETCH(int, tiles);
+        MainWindow* w = startWith(tiles);
+        QVERIFY(w);
+        QCOMPARE(w->CHRTotal(), tiles);
+        const QStringList places{"Upper Left", "Upper Right", "Lower Left", "Lower Right"};
+        for (int box = tiles; box < kBoxCount; ++box) {
+            const QString p = prefix(box);
+            QCOMPARE(w->TempCHRID(box), 0);
+            QCOMPARE(w->TempCHRData(box), filled(0));
+            // The caption claims no tile.
+            QCOMPARE(w->control<QGroupBox>(p + "Buttons")->title(), places[box] + ":");
+            QCOMPARE(at(grabbed(w, p + "Edit"), 60, 60), kWhite);
+
+            // Save reaches no tile and Revert keeps the drawing: nothing is lost or changed.
+            const TileBank before = w->CHRData();
+            w->setBoxPixels(box, filled(3));
+            QTest::mouseClick(w->control(p + "Save"), Qt::LeftButton);
+            QVERIFY(w->CHRData() == before);
+            QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
+            QCOMPARE(w->TempCHRData(box), filled(3));
+            QCOMPARE(w->control<QGroupBox>(p + "Buttons")->title(), places[box] + ":");
+        }
+        for (int box = 0; box < tiles && box < kBoxCount; ++box)
+            QCOMPARE(w->TempCHRID(box), box + 1);
+        // A later pick of a real tile binds the box again.
+        if (tiles > 0) {
+            w->LoadTemp(1, 3);
+            QCOMPARE(w->control<QGroupBox>("LRButtons")->title(), QStringLiteral("Lower Right: #1"));
+        }
+    }
+
+    void switchedOffBoxIsBlankAndInert_data()
+    {
+        QTest::addColumn<int>("box");
+        for (int box = 0; box < kBoxCount; ++box)
+            QTest::addRow("%s", kBoxes[box].prefix) << box;
+    }
+    void switchedOffBoxIsBlankAndInert()
+    {
+        QFETCH(int, box);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        w->menuItem("ViewGrid")->trigger(); // a switched-off box shows no grid either
+        const QString p = prefix(box);
+        const QImage editBefore = grabbed(w, p + "Edit");
+        const QImage compositeBefore = composite(w);
+
+        auto* enabled = w->control<QCheckBox>(p + "Enabled");
+        QTest::mouseClick(enabled, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!enabled->isChecked());
+        for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
+            QVERIFY2(!w->control(p + role)->isEnabled(), role);
+        QVERIFY(w->boxEnabled((box + 1) % 4));
+
+        QWidget* edit = w->control(p + "Edit");
+        const QColor blank = background(edit, QPalette::Disabled);
+        const QImage editOff = grabbed(w, p + "Edit");
+        for (int x = 0; x <= 128; x += 8)
+            for (int y = 0; y <= 128; y += 8)
+                QCOMPARE(at(editOff, x, y), blank);
+        const QImage compositeOff = composite(w);
+        const QPoint quarter(16 * (box % 2), 16 * (box / 2));
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y) {
+                const bool inQuarter = QRect(quarter, QSize(16, 16)).contains(x, y);
+                QCOMPARE(at(compositeOff, x, y),
+                         inQuarter ? background(w->control(p + "Preview"), QPalette::Disabled)
+                                   : at(compositeBefore, x, y));
+            }
+
+        // Neither the mouse nor the buttons reach a switched-off box.
+        const TilePixels pixels = w->TempCHRData(box);
+        const TileBank bank = w->CHRData();
+        w->CurrentColor = (pixels[0] + 1) & 3;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w->TempCHRData(box), pixels);
+        w->setBoxPixels(box, filled(3));
+        QTest::mouseClick(w->control(p + "Save"), Qt::LeftButton);
+        QVERIFY(w->CHRData() == bank);
+        QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
+        QCOMPARE(w->TempCHRData(box), filled(3));
+        w->setBoxPixels(box, pixels);
+
+        // A tile picked into the switched-off box loads all the same.
+        w->LoadTemp(7, box);
+        QCOMPARE(w->TempCHRID(box), 7);
+        QVERIFY(w->control<QGroupBox>(p + "Buttons")->title().endsWith(": #7"));
+        w->LoadTemp(box + 1, box);
+
+        QTest::mouseClick(enabled, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(enabled->isChecked());
+        for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
+            QVERIFY2(w->control(p + role)->isEnabled(), role);
+        QCOMPARE(grabbed(w, p + "Edit"), editBefore);
+        QCOMPARE(composite(w), compositeBefore);
+    }
+
+    // --- the next-box selector -------------------------------------------------
+
+    void loadIntoQuadrant_data()
+    {
+        QTest::addColumn<QPoint>("click");
+        QTest::addColumn<int>("next");
+        QTest::newRow("upper left, its last pixel") << QPoint(15, 15) << 0;
+        QTest::newRow("upper right") << QPoint(16, 0) << 1;
+        QTest::newRow("lower left") << QPoint(0, 16) << 2;
+        QTest::newRow("lower right, corner") << QPoint(31, 31) << 3;
+        QTest::newRow("lower right, middle") << QPoint(20, 25) << 3;
+    }
+    void loadIntoQuadrant()
+    {
+        QFETCH(QPoint, click);
+        QFETCH(int, next);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        w->NextBox = next == 0 ? 3 : 0;
+        QTest::mouseClick(w->control("LoadInto"), Qt::LeftButton, {}, click);
+        QCOMPARE(w->NextBox, next);
+
+        // Frame and cross in black, the chosen quadrant solid up to its border lines.
+        const QImage image = grabbed(w, "LoadInto");
+        QCOMPARE(image.size(), QSize(32, 32));
+        const int left = next % 2 ? 15 : 0;
+        const int top = next / 2 ? 15 : 0;
+        for (int x = 0; x < 32; ++x)
+            for (int y = 0; y < 32; ++y) {
+                const bool line = x == 0 || x == 15 || x == 31 || y == 0 || y == 15 || y == 31;
+                const bool chosen = x >= left && x <= left + 15 && y >= top && y <= top + 15;
+                QCOMPARE(at(image, x, y), (line || chosen) ? kBlack : kWhite);
+            }
+    }
+
+    void loadIntoWithNoBoxFillsNoQuadrant()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        w->NextBox = 4;
+        const QImage image = grabbed(w, "LoadInto");
+        for (const QPoint& inside : {QPoint(7, 7), QPoint(23, 7), QPoint(7, 23), QPoint(23, 23)})
+            QCOMPARE(at(image, inside.x(), inside.y()), kWhite);
+    }
+
+    // --- the menu bar ----------------------------------------------------------------
+
+    void menuBarMenus()
+    {
+        MenuBar1 bar;
+        QStringList menus;
+        for (const QAction* item : bar.actions())
+            menus << item->objectName() + "=" + item->text();
+        QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "ViewMenu=&View"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
+                 (QStringList{"FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
+                 (QStringList{"EditUndo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
+        QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid", "AppleAbout"}));
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<int>("role");
+        const int plain = QAction::NoRole;
+        QTest::newRow("Save") << "FileSave" << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << plain;
+        QTest::newRow("Save As") << "FileSaveAs" << "Save &As..." << QKeySequence() << plain;
+        QTest::newRow("Preferences") << "ApplePrefs" << "Preferences..." << QKeySequence(Qt::CTRL | Qt::Key_Comma)
+                                     << int(QAction::PreferencesRole);
+        QTest::newRow("Quit") << "FileQuit" << "Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q) << int(QAction::QuitRole);
+        QTest::newRow("Undo") << "EditUndo" << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << plain;
+        QTest::newRow("Cut") << "EditCut" << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X) << plain;
+        QTest::newRow("Copy") << "EditCopy" << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C) << plain;
+        QTest::newRow("Paste") << "EditPaste" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << plain;
+        QTest::newRow("Clear") << "EditClear" << "Clear" << QKeySequence() << plain;
+        QTest::newRow("Show Grid") << "ViewGrid" << "Show &Grid" << QKeySequence(Qt::CTRL | Qt::Key_G) << plain;
+        QTest::newRow("About") << "AppleAbout" << "About Pixelwren..." << QKeySequence() << int(QAction::AboutRole);
+    }
+    void menuItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(int, role);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        QAction* item = w->menuItem(name);
+        QVERIFY(item);
+        // One menu bar serves the application and the window.
+        QCOMPARE(item, app()->menuBar1()->findChild<QAction*>(name));
+        QCOMPARE(item->text(), text);
+        QCOMPARE(item->shortcut(), shortcut);
+        QCOMPARE(int(item->menuRole()), role);
+        QCOMPARE(item->isCheckable(), name == "ViewGrid");
+        QVERIFY(!item->isChecked());
+    }
+
+    void menusAreBroughtUpToDate()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        const QStringList names{"AppleAbout", "FileSave", "ViewGrid"};
+        for (const QString& name : names)
+            w->menuItem(name)->setEnabled(false);
+        emit app()->menuBar1()->findChild<QMenu*>("ViewMenu")->aboutToShow();
+        for (const QString& name : names)
+            QVERIFY2(w->menuItem(name)->isEnabled(), qPrintable(name));
+    }
+
+    void editItemsChangeNothing()
+    {
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        const TilePixels box0 = w->TempCHRData(0);
+        const TileBank bank = w->CHRData();
+        for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"})
+            w->menuItem(name)->trigger();
+        QCOMPARE(w->TempCHRData(0), box0);
+        QVERIFY(w->CHRData() == bank);
+    }
+
+    // Closing the window through the window system is Quit: the run ends and the
+    // file's stream is closed, whichever way it was asked for.
+    void quitEndsTheRun_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::newRow("File > Quit") << false;
+        QTest::newRow("window closed by the window system") << true;
+    }
+    void quitEndsTheRun()
+    {
+        QFETCH(bool, byClose);
+        MainWindow* w = startWith(512);
+        QVERIFY(w);
+        const QString file = QFileInfo(path("tiles.chr")).canonicalFilePath();
+        auto fileIsOpen = [&file] {
+            const QDir fds("/proc/self/fd");
+            for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                if (QFile::symLinkTarget(fds.filePath(fd)) == file)
+                    return true;
+            return false;
+        };
+        QVERIFY(fileIsOpen());
+
+        QTimer::singleShot(0, w, [w, byClose] {
+            if (byClose)
+                w->close();
+            else
+                w->menuItem("FileQuit")->trigger();
+        });
+        // Should the run not end, fail instead of hanging.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!fileIsOpen());
+        QVERIFY(m_dialogs->saveChoiceQuestions.isEmpty());
+    }
+
+    // --- the named pictures ----------------------------------------------------------
+
+    void missingPicturesLeaveButtonsBare()
+    {
+        // There is no resources folder beside the test program.
+        QVERIFY(resourcesFolder().isEmpty());
+        QVERIFY(icon().isNull());
+        QVERIFY(disk().isNull());
+        QVERIFY(folder().isNull());
+        QVERIFY(copy().isNull());
+        QVERIFY(paste().isNull());
+        MainWindow w(nullptr);
+        QVERIFY(w.control<QPushButton>("ULSave")->icon().isNull());
+        QVERIFY(w.control<QPushButton>("LRPaste")->icon().isNull());
+        QVERIFY(!w.grab().isNull());
+    }
+
+    void picturesLoadOnceWithWhiteTransparent()
+    {
+        QTemporaryDir resources;
+        setResourcesFolder(resources.path());
+        // A folder without the file: nothing yet, and nothing remembered.
+        QVERIFY(disk().isNull());
+
+        QImage drawn(16, 16, QImage::Format_RGB32);
+        drawn.fill(kWhite);
+        drawn.setPixelColor(3, 4, QColor(40, 80, 200));
+        drawn.setPixelColor(5, 5, QColor(254, 255, 255));
+        QVERIFY(drawn.save(resources.filePath("disk.png")));
+        const QPixmap first = disk();
+        QVERIFY(!first.isNull());
+        const QImage loaded = first.toImage();
+        QCOMPARE(loaded.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(loaded.pixelColor(3, 4), QColor(40, 80, 200));
+        QCOMPARE(loaded.pixelColor(5, 5), QColor(254, 255, 255));
+
+        // Kept: the second request does not go back to the file.
+        QVERIFY(QFile::remove(resources.filePath("disk.png")));
+        QCOMPARE(disk().cacheKey(), first.cacheKey());
+
+        // Not a picture at all: no picture, no crash.
+        writeFile(resources.filePath("copy.png"), "not a png");
+        QVERIFY(copy().isNull());
+
+        MainWindow w(nullptr);
+        QVERIFY(!w.control<QPushButton>("URSave")->icon().isNull());
+        QVERIFY(w.control<QPushButton>("URCopy")->icon().isNull());
+    }
+
+    void ourArtworkFits()
+    {
+        const QString found = QFINDTESTDATA("../resources/icon.png");
+        QVERIFY(!found.isEmpty());
+        setResourcesFolder(QFileInfo(found).absolutePath());
+        QCOMPARE(icon().size(), QSize(128, 128));
+        for (const QPixmap& picture : {disk(), pw::folder(), copy(), paste()}) {
+            QVERIFY(!picture.isNull());
+            QVERIFY(picture.width() <= 22 && picture.height() <= 20);
+        }
+        for (const QPixmap& picture : {icon(), disk(), pw::folder(), copy(), paste()}) {
+            // A white background, drawn transparent, around something opaque.
+            const QImage image = picture.toImage();
+            QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).alpha(), 255);
+        }
+    }
+};
+
+PW_TEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

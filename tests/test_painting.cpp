@@ -1,0 +1,681 @@
+#include "app.h"
+#include "canvas.h"
+#include "editgeometry.h"
+#include "fixtures.h"
+#include "mainwindow.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+namespace {
+
+constexpr int kBase = 1;      // every pixel of box 0 before a test paints it
+constexpr int kCanvasSide = 129;
+
+/// Records the paint events of one widget.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
+
+/// A raw CHR file whose first four tiles hold only the values 1, 3, 0 and 2:
+/// boxes 0-3 start out plain grey, black, white and dark grey.
+QByteArray plainTiles()
+{
+    QByteArray bytes(8192, '\0');
+    const int values[] = {1, 3, 0, 2};
+    for (int t = 0; t < 4; ++t)
+        for (int row = 0; row < 8; ++row) {
+            bytes[16 * t + row] = char((values[t] & 1) ? 0xFF : 0);
+            bytes[16 * t + 8 + row] = char((values[t] & 2) ? 0xFF : 0);
+        }
+    return bytes;
+}
+
+QColor background(const QWidget* w) { return w->palette().color(w->backgroundRole()); }
+
+/// What an edit canvas should show, built pixel by pixel from the box's values.
+QImage expectedEdit(const TilePixels& pixels, const Palette& colors, bool grid, const QColor& back)
+{
+    QImage image(kCanvasSide, kCanvasSide, QImage::Format_RGB32);
+    image.fill(back);
+    for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < 128; ++y)
+            image.setPixel(x, y, colors[pixels[pixelIndex(x / 16, y / 16)]].rgb());
+    if (grid) {
+        for (int i = 1; i < 8; ++i)
+            for (int t = 0; t < 128; ++t) {
+                image.setPixel(16 * i, t, qRgb(0, 0, 0));
+                image.setPixel(t, 16 * i, qRgb(0, 0, 0));
+            }
+        for (int t = 0; t < kCanvasSide; ++t)
+            for (int edge : {0, 128}) {
+                image.setPixel(edge, t, qRgb(0, 0, 0));
+                image.setPixel(t, edge, qRgb(0, 0, 0));
+            }
+    }
+    return image;
+}
+
+/// Empty when the images agree, else where and how they first differ.
+QString difference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y))
+                return QStringLiteral("(%1, %2) is %3, expected %4")
+                    .arg(x).arg(y)
+                    .arg(QColor(actual.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
+    return {};
+}
+
+/// The pixels of box 0 that a stroke with pen 3 changed.
+QList<QPoint> paintedPixels(const TilePixels& pixels)
+{
+    QList<QPoint> out;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (pixels[pixelIndex(x, y)] != kBase)
+                out << QPoint(x, y);
+    return out;
+}
+
+QList<QPoint> sorted(QList<QPoint> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](QPoint a, QPoint b) { return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y()); });
+    return points;
+}
+
+} // namespace
+
+class TestPainting : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+    MainWindow* m_window = nullptr;
+
+    template <class T = Canvas> T* control(const QString& name) const { return m_window->control<T>(name); }
+
+    void setGrid(bool on)
+    {
+        m_window->menuItem(QStringLiteral("ViewGrid"))->setChecked(on);
+        m_window->ViewGrid_Action();
+        settle();
+    }
+    void choosePen(int value)
+    {
+        m_window->CurrentColor = value;
+        m_window->ColorChange(false, true);
+        settle();
+    }
+    // Lets every asked-for paint happen, so that what is on screen is current.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    // What the widget shows on screen now: the window's last painted image.
+    QImage onScreen(QWidget* w) const
+    {
+        QWidget* top = w->window();
+        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+        return screen.copy(QRect(w->mapTo(top, QPoint()), w->size())).convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage fullPaint(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QImage expectedBox(int box, bool grid) const
+    {
+        const QString name = QString::fromLatin1(kBoxes[box].prefix) + QLatin1String("Edit");
+        return expectedEdit(m_window->TempCHRData(box), m_window->Colors(), grid,
+                            background(m_window->control(name)));
+    }
+
+    // A press, the moves with the button held, and the release, as the window
+    // delivers them. (QTest takes the point (0, 0) for the widget's centre.)
+    static void stroke(QWidget* canvas, QPoint press, const QList<QPoint>& moves, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(canvas, button, {}, press);
+        for (const QPoint& p : moves)
+            QTest::mouseMove(canvas, p);
+        QTest::mouseRelease(canvas, button, {}, moves.isEmpty() ? press : moves.last());
+        settle();
+    }
+
+    QList<Canvas*> boxCanvases() const
+    {
+        QList<Canvas*> out;
+        for (const BoxInfo& box : kBoxes)
+            for (const char* role : {"Edit", "Preview"})
+                out << m_window->control<Canvas>(QString::fromLatin1(box.prefix) + QLatin1String(role));
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        m_dialogs = new ScriptedDialogs;
+        app()->setDialogs(m_dialogs);
+        app()->closeWindows();
+        QFile::remove(App::prefsPath());
+        writeFile(m_dir.filePath("tiles.chr"), plainTiles());
+        QVERIFY(app()->start(m_dir.filePath("tiles.chr")));
+        m_window = mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        settle();
+    }
+    void cleanup()
+    {
+        app()->closeWindows();
+        app()->setDialogs(nullptr);
+        delete m_dialogs;
+        m_window = nullptr;
+    }
+
+    // --- positions to pixels ---------------------------------------------------
+
+    void pixelAt_data()
+    {
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("origin") << QPoint(0, 0) << QPoint(0, 0) << true;
+        QTest::newRow("15 is still the first square") << QPoint(15, 15) << QPoint(0, 0) << true;
+        QTest::newRow("16 starts the second") << QPoint(16, 31) << QPoint(1, 1) << true;
+        QTest::newRow("112-127 is the last") << QPoint(112, 127) << QPoint(7, 7) << true;
+        QTest::newRow("last column 128") << QPoint(128, 5) << QPoint(8, 0) << false;
+        QTest::newRow("last row 128") << QPoint(5, 128) << QPoint(0, 8) << false;
+        QTest::newRow("130 right of the canvas") << QPoint(130, 50) << QPoint(8, 3) << false;
+        QTest::newRow("-1 truncates toward zero") << QPoint(-1, -1) << QPoint(0, 0) << true;
+        QTest::newRow("-10 gives column 0") << QPoint(-10, 50) << QPoint(0, 3) << true;
+        QTest::newRow("-15 gives column 0") << QPoint(-15, -15) << QPoint(0, 0) << true;
+        QTest::newRow("-16 gives -1") << QPoint(-16, 50) << QPoint(-1, 3) << false;
+        QTest::newRow("row -16 gives -1") << QPoint(50, -16) << QPoint(3, -1) << false;
+        QTest::newRow("-31 still -1") << QPoint(-31, -17) << QPoint(-1, -1) << false;
+        QTest::newRow("-32 gives -2") << QPoint(-32, 0) << QPoint(-2, 0) << false;
+    }
+    void pixelAt()
+    {
+        QFETCH(QPoint, position);
+        QFETCH(QPoint, pixel);
+        QFETCH(bool, inside);
+        QCOMPARE(PixelAt(position.x(), position.y()), pixel);
+        QCOMPARE(IsTilePixel(PixelAt(position.x(), position.y())), inside);
+    }
+
+    // --- press -------------------------------------------------------------
+
+    void press_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QPoint>("pixel"); // x < 0: nothing painted
+        QTest::addColumn<QRect>("fill");
+        const int left = Qt::LeftButton;
+        QTest::newRow("grid, black at (40, 20)") << 0 << true << 3 << QPoint(40, 20) << left << QPoint(2, 1)
+                                                 << QRect(33, 17, 15, 15);
+        QTest::newRow("no grid, black at (40, 20)") << 0 << false << 3 << QPoint(40, 20) << left << QPoint(2, 1)
+                                                    << QRect(32, 16, 16, 16);
+        QTest::newRow("grid, pen 0 paints white") << 0 << true << 0 << QPoint(40, 20) << left << QPoint(2, 1)
+                                                  << QRect(33, 17, 15, 15);
+        QTest::newRow("grid, first pixel") << 0 << true << 2 << QPoint(0, 15) << left << QPoint(0, 0)
+                                           << QRect(1, 1, 15, 15);
+        QTest::newRow("no grid, last pixel") << 0 << false << 2 << QPoint(127, 127) << left << QPoint(7, 7)
+                                             << QRect(112, 112, 16, 16);
+        QTest::newRow("right button paints too") << 0 << true << 3 << QPoint(40, 20) << int(Qt::RightButton)
+                                                 << QPoint(2, 1) << QRect(33, 17, 15, 15);
+        QTest::newRow("lower right box") << 3 << true << 3 << QPoint(100, 60) << left << QPoint(6, 3)
+                                         << QRect(97, 49, 15, 15);
+        QTest::newRow("last column changes nothing") << 0 << true << 3 << QPoint(128, 5) << left << QPoint(-1, -1)
+                                                     << QRect();
+        QTest::newRow("last row changes nothing") << 0 << false << 3 << QPoint(5, 128) << left << QPoint(-1, -1)
+                                                  << QRect();
+    }
+    void press()
+    {
+        QFETCH(int, box);
+        QFETCH(bool, grid);
+        QFETCH(int, pen);
+        QFETCH(QPoint, position);
+        QFETCH(int, button);
+        QFETCH(QPoint, pixel);
+        QFETCH(QRect, fill);
+        const QString prefix = QString::fromLatin1(kBoxes[box].prefix);
+        auto* canvas = m_window->control<Canvas>(prefix + "Edit");
+        auto* preview = m_window->control<Canvas>(prefix + "Preview");
+        setGrid(grid);
+        choosePen(pen);
+        TilePixels expected = m_window->TempCHRData(box);
+        if (pixel.x() >= 0)
+            expected[pixelIndex(pixel.x(), pixel.y())] = pen;
+        PaintLog previewLog(preview);
+
+        QTest::mousePress(canvas, Qt::MouseButton(button), {}, position);
+        settle();
+
+        QCOMPARE(m_window->TempCHRData(box), expected);
+        // The square is on screen at once, in the pen colour, the grid left standing.
+        const QImage screen = onScreen(canvas);
+        const QString wrong = difference(screen, expectedBox(box, grid));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        if (fill.isValid()) {
+            for (QPoint corner : {fill.topLeft(), fill.bottomRight()})
+                QCOMPARE(QColor(screen.pixel(corner)), canvas->penColor());
+            QCOMPARE(canvas->penColor(), m_window->Colors()[pen]);
+            QVERIFY(previewLog.count > 0);
+            QCOMPARE(QColor(fullPaint(preview).pixel(2 * pixel.x(), 2 * pixel.y())), m_window->Colors()[pen]);
+        }
+        // The press starts a drag even where it painted nothing.
+        QTest::mouseMove(canvas, QPoint(8, 120));
+        QTest::mouseRelease(canvas, Qt::MouseButton(button), {}, QPoint(8, 120));
+        QCOMPARE(m_window->TempCHRData(box)[pixelIndex(0, 7)], pen);
+    }
+
+    // --- drag ----------------------------------------------------------------
+
+    void drag_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QList<QPoint>>("moves");
+        QTest::addColumn<QList<QPoint>>("painted");
+        using P = QList<QPoint>;
+        QTest::newRow("press on last column, drag onto the squares") << QPoint(128, 5) << P{{120, 5}} << P{{7, 0}};
+        QTest::newRow("press on last row, drag onto the squares") << QPoint(5, 128) << P{{5, 100}} << P{{0, 6}};
+        QTest::newRow("drag to -10 paints column 0") << QPoint(128, 50) << P{{-10, 50}} << P{{0, 3}};
+        QTest::newRow("drag to x -16 paints nothing") << QPoint(128, 50) << P{{-16, 50}} << P{};
+        QTest::newRow("drag to y -16 paints nothing") << QPoint(128, 50) << P{{50, -16}} << P{};
+        QTest::newRow("drag to x 130 paints nothing") << QPoint(128, 50) << P{{130, 50}} << P{};
+        QTest::newRow("drag to y 130 paints nothing") << QPoint(128, 50) << P{{50, 130}} << P{};
+        QTest::newRow("slow drag") << QPoint(8, 8) << P{{20, 8}, {24, 8}, {40, 8}} << P{{0, 0}, {1, 0}, {2, 0}};
+        QTest::newRow("fast diagonal leaves no gap")
+            << QPoint(8, 8) << P{{120, 120}}
+            << P{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
+        QTest::newRow("fast anti-diagonal leaves no gap")
+            << QPoint(120, 8) << P{{8, 120}}
+            << P{{7, 0}, {6, 1}, {5, 2}, {4, 3}, {3, 4}, {2, 5}, {1, 6}, {0, 7}};
+        QTest::newRow("fast shallow line, one pixel a column")
+            << QPoint(8, 8) << P{{120, 40}} << P{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}};
+        QTest::newRow("fast drag to -10 joins down column 0")
+            << QPoint(8, 8) << P{{-10, 120}} << P{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}};
+        QTest::newRow("leaving and coming back starts a new segment")
+            << QPoint(8, 8) << P{{-40, 8}, {-40, 120}, {8, 120}} << P{{0, 0}, {0, 7}};
+        QTest::newRow("coming back over the last column starts a new segment")
+            << QPoint(8, 8) << P{{130, 8}, {130, 120}, {120, 120}} << P{{0, 0}, {7, 7}};
+        QTest::newRow("a press outside joins nothing to the first drag")
+            << QPoint(128, 128) << P{{8, 8}, {40, 8}} << P{{0, 0}, {1, 0}, {2, 0}};
+    }
+    void drag()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(QList<QPoint>, moves);
+        QFETCH(QList<QPoint>, painted);
+        auto* canvas = control("ULEdit");
+        setGrid(true);
+        choosePen(3);
+        stroke(canvas, press, moves);
+        QCOMPARE(sorted(paintedPixels(m_window->TempCHRData(0))), sorted(painted));
+        const QString wrong = difference(onScreen(canvas), expectedBox(0, true));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A scaled display reports fractional positions; they truncate like the
+    // rest, so the pointer over canvas pixel 127 still paints the last square.
+    void fractionalPositionsTruncate()
+    {
+        auto* canvas = control("ULEdit");
+        choosePen(3);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(127.6, 127.6), canvas->mapToGlobal(QPointF(127.6, 127.6)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &press);
+        QCOMPARE(paintedPixels(m_window->TempCHRData(0)), QList<QPoint>{QPoint(7, 7)});
+    }
+
+    void disabledBoxTakesNoPresses()
+    {
+        auto* canvas = control("ULEdit");
+        control<QCheckBox>("ULEnabled")->click();
+        QVERIFY(!canvas->isEnabled());
+        choosePen(3);
+        const TilePixels before = m_window->TempCHRData(0);
+        stroke(canvas, QPoint(40, 20), {{56, 20}, {120, 120}});
+        QCOMPARE(m_window->TempCHRData(0), before);
+
+        control<QCheckBox>("ULEnabled")->click();
+        stroke(canvas, QPoint(40, 20), {});
+        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 1)], 3);
+    }
+
+    // Each event repaints only the squares it painted, never the whole canvas,
+    // and repaints the preview.
+    void strokeRepaintsOnlyItsSquares_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("grid") << true;
+        QTest::newRow("no grid") << false;
+    }
+    void strokeRepaintsOnlyItsSquares()
+    {
+        QFETCH(bool, grid);
+        auto* canvas = control("ULEdit");
+        setGrid(grid);
+        choosePen(3);
+        PaintLog editLog(canvas);
+        PaintLog previewLog(control("ULPreview"));
+
+        const QList<QPoint> positions{{8, 8}, {24, 8}, {120, 104}, {-40, 0}, {70, 70}};
+        for (int i = 0; i < positions.size(); ++i) {
+            const TilePixels before = m_window->TempCHRData(0);
+            const QPoint p = positions[i];
+            if (i == 0)
+                QTest::mousePress(canvas, Qt::LeftButton, {}, p);
+            else
+                QTest::mouseMove(canvas, p);
+            settle();
+            QRegion squares;
+            for (int x = 0; x < 8; ++x)
+                for (int y = 0; y < 8; ++y)
+                    if (m_window->TempCHRData(0)[pixelIndex(x, y)] != before[pixelIndex(x, y)])
+                        squares += PixelSquare(x, y, grid);
+            QVERIFY2((editLog.region - squares).isEmpty(), qPrintable(QStringLiteral("event %1").arg(i)));
+            QCOMPARE(editLog.count > 0, !squares.isEmpty());
+            QCOMPARE(previewLog.count > 0, !squares.isEmpty());
+            editLog.region = {};
+            editLog.count = previewLog.count = 0;
+        }
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, positions.last());
+        const QString wrong = difference(onScreen(canvas), expectedBox(0, grid));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // A repaint of any part of the canvas (a painted square, or an area the
+    // window system exposes) shows exactly what a full paint shows there.
+    void partialRepaint_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QRect>("area");
+        QTest::newRow("square inside the grid") << true << QRect(33, 17, 15, 15);
+        QTest::newRow("square without the grid") << false << QRect(32, 16, 16, 16);
+        QTest::newRow("small area across grid lines") << true << QRect(10, 10, 17, 17);
+        QTest::newRow("top left corner") << true << QRect(0, 0, 9, 9);
+        QTest::newRow("right edge with the outline") << true << QRect(120, 0, 9, 9);
+        QTest::newRow("bottom right corner") << true << QRect(100, 100, 29, 29);
+        QTest::newRow("last column only, no grid") << false << QRect(128, 0, 1, 129);
+        QTest::newRow("narrow strip over two squares") << false << QRect(20, 5, 8, 40);
+        QTest::newRow("whole canvas") << true << QRect(0, 0, 129, 129);
+    }
+    void partialRepaint()
+    {
+        QFETCH(bool, grid);
+        QFETCH(QRect, area);
+        auto* canvas = control("ULEdit");
+        TilePixels pixels;
+        for (int i = 0; i < kTilePixels; ++i)
+            pixels[i] = (i * 7 + i / 3) % 4;
+        m_window->setBoxPixels(0, pixels);
+        setGrid(grid);
+        // Scribble over the area on screen, then ask for it alone.
+        canvas->setPaintHandler([](QPainter& p, const QRect&) { p.fillRect(0, 0, 129, 129, Qt::magenta); });
+        canvas->repaint();
+        canvas->setPaintHandler(
+            [this](QPainter& p, const QRect& rect) { m_window->Edit_Paint(0, p, rect); });
+        canvas->update(area);
+        settle();
+
+        const QImage screen = onScreen(canvas);
+        const QImage expected = expectedBox(0, grid);
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                QVERIFY2(screen.pixel(x, y) == expected.pixel(x, y),
+                         qPrintable(QStringLiteral("(%1, %2) is %3, expected %4")
+                                        .arg(x).arg(y)
+                                        .arg(QColor(screen.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name())));
+    }
+
+    // --- palette and picker ------------------------------------------------------
+
+    void startUpPalette()
+    {
+        const Palette colors = m_window->Colors();
+        QCOMPARE(colors, (Palette{QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)}));
+        QCOMPARE(m_window->CurrentColor, 0);
+        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
+            QCOMPARE(control(name)->penColor(), QColor(Qt::white));
+    }
+
+    void pickerMarker_data()
+    {
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<QColor>("marker");
+        QTest::newRow("under white") << 0 << QColor(0, 0, 0);
+        QTest::newRow("under light grey") << 1 << QColor(85, 85, 85);
+        QTest::newRow("under dark grey") << 2 << QColor(170, 170, 170);
+        QTest::newRow("under black") << 3 << QColor(255, 255, 255);
+    }
+    void pickerMarker()
+    {
+        QFETCH(int, pen);
+        QFETCH(QColor, marker);
+        auto* picker = control("ColorPicker");
+        choosePen(pen);
+        const QImage image = fullPaint(picker);
+        QCOMPARE(image.size(), QSize(128, 32));
+        const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
+        const QColor back = background(picker);
+        for (int i = 0; i < 4; ++i) {
+            for (QPoint p : {QPoint(32 * i, 0), QPoint(32 * i + 31, 19), QPoint(32 * i + 2, 17)})
+                QCOMPARE(at(p.x(), p.y()), m_window->Colors()[i]);
+            if (i != pen)
+                QCOMPARE(at(32 * i + 16, 25), back);
+        }
+        const int left = 32 * pen;
+        QCOMPARE(at(left + 16, 15), m_window->Colors()[pen]); // above the tip
+        QCOMPARE(at(left + 16, 18), marker);                  // the tip reaches into the swatch
+        QCOMPARE(at(left + 16, 25), marker);
+        // The base lies on y 32 and is cut off there: the last row is nearly as wide.
+        QCOMPARE(at(left + 5, 31), marker);
+        QCOMPARE(at(left + 26, 31), marker);
+        QCOMPARE(at(left + 2, 31), back);
+        QCOMPARE(at(left + 29, 31), back);
+        QCOMPARE(at(left + 6, 21), back);
+        QCOMPARE(at(left + 26, 21), back);
+    }
+
+    void penByClick_data()
+    {
+        QTest::addColumn<QPoint>("position"); // never (0, 0): QTest reads it as the centre
+        QTest::addColumn<int>("pen");
+        QTest::newRow("first swatch's left edge") << QPoint(0, 31) << 0;
+        QTest::newRow("first swatch's marker area") << QPoint(31, 25) << 0;
+        QTest::newRow("second swatch starts at 32") << QPoint(32, 0) << 1;
+        QTest::newRow("(70, 25) chooses the third") << QPoint(70, 25) << 2;
+        QTest::newRow("last pixel") << QPoint(127, 31) << 3;
+        QTest::newRow("the pen's own swatch again") << QPoint(40, 10) << 1;
+    }
+    void penByClick()
+    {
+        QFETCH(QPoint, position);
+        QFETCH(int, pen);
+        choosePen(1);
+        QList<PaintLog*> boxLogs;
+        for (Canvas* c : boxCanvases())
+            boxLogs << new PaintLog(c);
+        PaintLog pickerLog(control("ColorPicker"));
+
+        QTest::mouseClick(control("ColorPicker"), Qt::LeftButton, {}, position);
+        settle();
+
+        QCOMPARE(m_window->CurrentColor, pen);
+        QVERIFY(m_dialogs->colorPrompts.isEmpty());
+        QVERIFY(pickerLog.count > 0);
+        for (PaintLog* log : boxLogs)
+            QCOMPARE(log->count, 0);
+        qDeleteAll(boxLogs);
+        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
+            QCOMPARE(control(name)->penColor(), m_window->Colors()[pen]);
+        QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 25)).rgb(),
+                 qRgb(255 - m_window->Colors()[pen].red(), 255 - m_window->Colors()[pen].green(),
+                      255 - m_window->Colors()[pen].blue()));
+
+        // The next painted pixel gets the new pen in its colour.
+        QTest::mouseClick(control("LLEdit"), Qt::LeftButton, {}, QPoint(40, 20));
+        settle();
+        QCOMPARE(m_window->TempCHRData(2)[pixelIndex(2, 1)], pen);
+        QCOMPARE(QColor(onScreen(control("LLEdit")).pixel(40, 20)), m_window->Colors()[pen]);
+    }
+
+    void penByKey_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("typed"); // empty: a key that types no text (Shift)
+        QTest::addColumn<int>("pen");
+        const QStringList defaults{"z", "x", "c", "v"};
+        QTest::newRow("x") << defaults << "x" << 1;
+        QTest::newRow("upper case X") << defaults << "X" << 1;
+        QTest::newRow("z") << defaults << "z" << 0;
+        QTest::newRow("v") << defaults << "v" << 3;
+        QTest::newRow("unmatched q leaves the pen") << defaults << "q" << 2;
+        QTest::newRow("a key without text leaves the pen") << defaults << "" << 2;
+        QTest::newRow("duplicated key: the lower index wins") << QStringList{"z", "x", "c", "x"} << "x" << 1;
+        QTest::newRow("upper-case entry, lower-case key") << QStringList{"Z", "x", "c", "v"} << "z" << 0;
+        QTest::newRow("empty entry matches no key") << QStringList{"", "x", "c", "v"} << "" << 2;
+        QTest::newRow("empty entry, then a match") << QStringList{"", "q", "c", "q"} << "Q" << 1;
+    }
+    void penByKey()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, typed);
+        QFETCH(int, pen);
+        for (int i = 0; i < 4; ++i)
+            app()->KeyControl[i] = keys[i];
+        choosePen(2);
+        PaintLog pickerLog(control("ColorPicker"));
+        PaintLog editLog(control("ULEdit"));
+
+        if (typed.isEmpty())
+            QTest::keyClick(m_window, Qt::Key_Shift);
+        else
+            QTest::keyClick(m_window, typed.at(0).toLatin1());
+        settle();
+
+        QCOMPARE(m_window->CurrentColor, pen);
+        QVERIFY(pickerLog.count > 0); // matched or not
+        QCOMPARE(editLog.count, 0);
+        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
+            QCOMPARE(control(name)->penColor(), m_window->Colors()[pen]);
+        QVERIFY(!m_window->Event_KeyDown(typed)); // never reported as handled
+        QCOMPARE(m_window->CurrentColor, pen);
+    }
+
+    // The four enable check boxes are the only controls that take focus; the
+    // letters typed while one has it must still choose the pen.
+    void keysPassFocusedCheckBoxes()
+    {
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        const char keys[] = {'x', 'c', 'v', 'z'};
+        for (int box = 0; box < 4; ++box) {
+            auto* check = control<QCheckBox>(QString::fromLatin1(kBoxes[box].prefix) + "Enabled");
+            check->setFocus();
+            QCOMPARE(QApplication::focusWidget(), check);
+            QTest::keyClick(QApplication::focusWidget(), keys[box]);
+            QCOMPARE(m_window->CurrentColor, (box + 1) % 4);
+            QVERIFY(check->isChecked());
+        }
+    }
+
+    void contextualPress_data()
+    {
+        QTest::addColumn<int>("swatch");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QColor>("answer"); // invalid: cancelled
+        const int right = Qt::RightButton;
+        const int left = Qt::LeftButton;
+        QTest::newRow("right click on the pen's swatch, red") << 3 << 3 << right << 0 << QColor(Qt::red);
+        QTest::newRow("meta click on the pen's swatch, red") << 3 << 3 << left << int(Qt::MetaModifier)
+                                                             << QColor(Qt::red);
+        QTest::newRow("another swatch, confirmed") << 3 << 0 << right << 0 << QColor(Qt::red);
+        QTest::newRow("cancelled") << 3 << 3 << right << 0 << QColor();
+        QTest::newRow("cancelled on another swatch") << 1 << 2 << right << 0 << QColor();
+    }
+    void contextualPress()
+    {
+        QFETCH(int, swatch);
+        QFETCH(int, pen);
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        QFETCH(QColor, answer);
+        choosePen(pen);
+        const Palette before = m_window->Colors();
+        Palette after = before;
+        if (answer.isValid()) {
+            after[swatch] = answer;
+            m_dialogs->colorAnswers = {answer};
+        }
+        QList<PaintLog*> boxLogs;
+        for (Canvas* c : boxCanvases())
+            boxLogs << new PaintLog(c);
+        PaintLog pickerLog(control("ColorPicker"));
+        PaintLog nextLog(control<QWidget>("LoadInto"));
+
+        QTest::mouseClick(control("ColorPicker"), Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+                          QPoint(32 * swatch + 10, 5));
+        settle();
+
+        QCOMPARE(m_dialogs->colorPrompts, QStringList{"Select a color"});
+        QCOMPARE(m_dialogs->colorPresets, QList<QColor>{before[swatch]});
+        QCOMPARE(m_window->Colors(), after);
+        QCOMPARE(m_window->CurrentColor, pen);
+        for (PaintLog* log : boxLogs)
+            QVERIFY(log->count > 0); // confirmed or not
+        qDeleteAll(boxLogs);
+        QVERIFY(pickerLog.count > 0);
+        QCOMPARE(nextLog.count, 0);
+        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
+            QCOMPARE(control(name)->penColor(), after[pen]);
+
+        // Box 1 holds only 3s: it shows the new colour, its values untouched.
+        QVERIFY(std::all_of(m_window->TempCHRData(1).begin(), m_window->TempCHRData(1).end(),
+                            [](int v) { return v == 3; }));
+        QCOMPARE(QColor(onScreen(control("UREdit")).pixel(60, 60)), after[3]);
+        QCOMPARE(QColor(onScreen(control("URPreview")).pixel(5, 5)), after[3]);
+        const QColor under = after[pen];
+        QCOMPARE(QColor(onScreen(control("ColorPicker")).pixel(32 * pen + 16, 25)),
+                 QColor(255 - under.red(), 255 - under.green(), 255 - under.blue()));
+        // Painting goes on in the pen's colour as it now is.
+        QTest::mouseClick(control("ULEdit"), Qt::LeftButton, {}, QPoint(40, 20));
+        settle();
+        QCOMPARE(QColor(onScreen(control("ULEdit")).pixel(40, 20)), after[pen]);
+    }
+};
+
+PW_TEST_MAIN(TestPainting)
+#include "test_painting.moc"

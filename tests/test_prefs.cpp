@@ -1,0 +1,493 @@
+#include "aboutwindow.h"
+#include "app.h"
+#include "fixtures.h"
+#include "mainwindow.h"
+#include "pictures.h"
+#include "prefswindow.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+namespace {
+
+const QByteArray kDefaultsFile = "0\nz\nx\nc\nv\n";
+
+// A key typed on a widget; QApplication passes it on to the parents while it is ignored.
+void type(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void processDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList keyControl()
+{
+    const auto& keys = app()->KeyControl;
+    return {keys[0], keys[1], keys[2], keys[3]};
+}
+
+QStringList captions(const Prefs* prefs)
+{
+    return {prefs->caption(1), prefs->caption(2), prefs->caption(3), prefs->caption(4)};
+}
+
+QString pressed(const Prefs* prefs)
+{
+    QString state;
+    for (int n = 1; n <= 4; ++n)
+        state += prefs->keyButton(n)->isChecked() ? '1' : '0';
+    return state;
+}
+
+bool gridChecked() { return mainWindow()->menuItem(QStringLiteral("ViewGrid"))->isChecked(); }
+
+QList<AboutWindow*> aboutWindows()
+{
+    QList<AboutWindow*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* about = qobject_cast<AboutWindow*>(widget))
+            windows << about;
+    return windows;
+}
+
+// Limits the size of every file this process writes, so that writing fails
+// even for root, whom file modes do not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+class TestPrefs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    QString rom() const { return m_dir.filePath("rom.chr"); }
+    QString configFolder() const { return m_dir.filePath("config"); }
+    QString prefsFile() const { return App::prefsPath(); }
+
+    // A fresh run on an 8 KiB CHR file; the preferences are as the test left them.
+    bool startRun()
+    {
+        app()->closeWindows();
+        return app()->start(rom());
+    }
+
+    Prefs* openPrefs()
+    {
+        mainWindow()->menuItem(QStringLiteral("ApplePrefs"))->trigger();
+        const QList<Prefs*> windows = mainWindow()->findChildren<Prefs*>();
+        return windows.size() == 1 ? windows.first() : nullptr;
+    }
+
+    // Runs a capture script: C1..C4 click a button, "Return", "Enter", "Escape",
+    // "Shift" (the key alone), "Shift+Q", "Space@Save" (typed while Save holds
+    // the focus), "w@EnableGrid", anything else is typed as its own text.
+    void play(Prefs* prefs, const QString& script)
+    {
+        for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
+            if (step.size() == 2 && step[0] == 'C')
+                QTest::mouseClick(prefs->keyButton(step[1].digitValue()), Qt::LeftButton);
+            else if (step == "Return")
+                type(prefs, Qt::Key_Return, "\r");
+            else if (step == "Enter")
+                type(prefs, Qt::Key_Enter, "\r", Qt::KeypadModifier);
+            else if (step == "CtrlJ")
+                type(prefs, Qt::Key_J, "\n", Qt::ControlModifier);
+            else if (step == "Escape")
+                type(prefs, Qt::Key_Escape, "\x1b");
+            else if (step == "Shift")
+                type(prefs, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            else if (step == "Shift+Q")
+                type(prefs, Qt::Key_Q, "Q", Qt::ShiftModifier);
+            else if (step == "Space@Save")
+                type(prefs->Save, Qt::Key_Space, " ");
+            else if (step == "w@EnableGrid")
+                type(prefs->EnableGrid, Qt::Key_W, "w");
+            else
+                type(prefs, Qt::Key_unknown, step);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        writeFile(rom(), pattern(8192));
+    }
+    void init()
+    {
+        App::setPrefsFolder(configFolder());
+        QDir(configFolder()).removeRecursively();
+        m_dialogs = new ScriptedDialogs;
+        app()->setDialogs(m_dialogs);
+    }
+    void cleanup()
+    {
+        app()->closeWindows();
+        processDeletes();
+        app()->setDialogs(nullptr);
+        delete m_dialogs;
+        App::setPrefsFolder(QString());
+    }
+
+    void prefsFileLivesInItsFolder()
+    {
+        QCOMPARE(QFileInfo(prefsFile()).absolutePath(), QDir(configFolder()).absolutePath());
+        App::setPrefsFolder(QString());
+        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QCOMPARE(App::prefsPath(), QDir(config).filePath("pixelwren.prefs"));
+    }
+
+    void startupReadsTheFile_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList defaults{"z", "x", "c", "v"};
+        const QStringList none{"", "", "", ""};
+        QTest::newRow("missing file: defaults written") << false << QByteArray() << false << defaults;
+        QTest::newRow("defaults") << true << kDefaultsFile << false << defaults;
+        QTest::newRow("grid on") << true << QByteArray("1\nz\nx\nc\nv\n") << true << defaults;
+        QTest::newRow("1 only") << true << QByteArray("1") << true << none;
+        QTest::newRow("2 first line") << true << QByteArray("2\na\nb\nc\nd\n") << false
+                                      << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("1 with a blank after it") << true << QByteArray("1 \nz\nx\nc\nv\n") << false << defaults;
+        QTest::newRow("true") << true << QByteArray("true\nz\nx\nc\nv\n") << false << defaults;
+        QTest::newRow("capital Z") << true << QByteArray("0\nZ\nx\nc\nv\n") << false
+                                   << QStringList{"Z", "x", "c", "v"};
+        QTest::newRow("CR LF") << true << QByteArray("1\r\nq\r\nw\r\ne\r\nr\r\n") << true
+                               << QStringList{"q", "w", "e", "r"};
+        QTest::newRow("more than five lines") << true << QByteArray("1\na\nb\nc\nd\ne\n0\n") << true
+                                              << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("keys kept as written, last line unended")
+            << true << QByteArray("0\n ab \n\xC3\xA9\n\nv") << false << QStringList{" ab ", "\u00E9", "", "v"};
+        QTest::newRow("binary garbage") << true << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17) << false
+                                        << QStringList{"\x1a", QString(3, QChar(0)), QString("IHDR") + QChar(0), ""};
+        QTest::newRow("empty file") << true << QByteArray() << false << none;
+    }
+    void startupReadsTheFile()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, grid);
+        QFETCH(QStringList, keys);
+        if (exists) {
+            QDir().mkpath(configFolder());
+            writeFile(prefsFile(), content);
+        }
+        QVERIFY(startRun());
+        QCOMPARE(app()->PrefFile, prefsFile());
+        QCOMPARE(app()->ViewTheGrid, grid);
+        QCOMPARE(gridChecked(), grid);
+        QCOMPARE(keyControl(), keys);
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        // Reading never rewrites the file.
+        QCOMPARE(readFile(prefsFile()), exists ? content : kDefaultsFile);
+
+        Prefs* prefs = openPrefs();
+        QVERIFY(prefs);
+        QCOMPARE(prefs->EnableGrid->isChecked(), grid);
+        QCOMPARE(captions(prefs), keys);
+    }
+
+    void startupProblemsUseDefaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("alertStart");
+        QTest::newRow("file cannot be read") << "directory" << "The preferences file";
+        QTest::newRow("folder cannot be created") << "blocked folder" << "The preferences could not be saved";
+    }
+    void startupProblemsUseDefaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, alertStart);
+        if (kind == "directory") {
+            QVERIFY(QDir().mkpath(prefsFile()));
+        } else {
+            // A plain file where the folder should be.
+            writeFile(m_dir.filePath("blocker"), "x");
+            App::setPrefsFolder(m_dir.filePath("blocker/config"));
+        }
+        QVERIFY(startRun());
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts[0].startsWith(alertStart), qPrintable(m_dialogs->alerts[0]));
+        QCOMPARE(app()->ViewTheGrid, false);
+        QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
+
+        // Saving is the user's own request, so its failure is told too; the
+        // keys still apply for this run.
+        Prefs* prefs = openPrefs();
+        play(prefs, "C1 q");
+        QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        QCOMPARE(m_dialogs->alerts.size(), 2);
+        QVERIFY2(m_dialogs->alerts[1].contains("apply for this run only"), qPrintable(m_dialogs->alerts[1]));
+        QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "v"}));
+        if (kind == "directory")
+            QVERIFY(QFileInfo(prefsFile()).isDir());
+    }
+
+    void prefsWindowSettings()
+    {
+        QVERIFY(startRun());
+        Prefs* prefs = openPrefs();
+        QVERIFY(prefs);
+        // show() returned at once, leaving a modal window up.
+        QVERIFY(prefs->isVisible());
+        QCOMPARE(prefs->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(prefs->windowTitle(), QString("Preferences"));
+        QCOMPARE(prefs->size(), QSize(300, 240));
+        QVERIFY(!(prefs->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(prefs->Save->isDefault());
+        QCOMPARE(prefs->Which, 0);
+        for (int n = 1; n <= 4; ++n) {
+            QVERIFY(prefs->keyButton(n)->isCheckable());
+            QCOMPARE(prefs->keyButton(n)->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(prefs->keyButton(3)->geometry(), QRect(223, 122, 40, 22));
+    }
+
+    void keyCapture_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("pressed");
+        const QStringList defaults{"z", "x", "c", "v"};
+        QTest::newRow("opening") << "" << defaults << 0 << "0000";
+        QTest::newRow("C1 waits") << "C1" << defaults << 1 << "1000";
+        QTest::newRow("C1 then q") << "C1 q" << QStringList{"q", "x", "c", "v"} << 0 << "0000";
+        QTest::newRow("C1, q, then w changes nothing") << "C1 q w" << QStringList{"q", "x", "c", "v"} << 0 << "0000";
+        QTest::newRow("C1 then C3") << "C1 C3" << defaults << 3 << "0010";
+        QTest::newRow("C1, C3, then k goes to C3 only") << "C1 C3 k" << QStringList{"z", "x", "k", "v"} << 0
+                                                        << "0000";
+        QTest::newRow("C2 twice") << "C2 C2" << defaults << 0 << "0000";
+        QTest::newRow("C2 twice, then k captures nothing") << "C2 C2 k" << defaults << 0 << "0000";
+        QTest::newRow("key with none waiting") << "k" << defaults << 0 << "0000";
+        QTest::newRow("shift alone waits on, shifted key keeps its case")
+            << "C4 Shift Shift+Q" << QStringList{"z", "x", "c", "Q"} << 0 << "0000";
+        QTest::newRow("same key on two buttons") << "C1 x" << QStringList{"x", "x", "c", "v"} << 0 << "0000";
+        QTest::newRow("ampersand kept") << "C2 &" << QStringList{"z", "&", "c", "v"} << 0 << "0000";
+        QTest::newRow("Return not captured and does not save") << "C1 Return" << defaults << 1 << "1000";
+        QTest::newRow("Enter not captured") << "C1 Enter" << defaults << 1 << "1000";
+        QTest::newRow("line feed not captured") << "C1 CtrlJ" << defaults << 1 << "1000";
+        QTest::newRow("Return not captured, then q is") << "C1 Return q" << QStringList{"q", "x", "c", "v"} << 0
+                                                        << "0000";
+        QTest::newRow("Space with the focus on Save goes to the button")
+            << "C2 Space@Save" << QStringList{"z", " ", "c", "v"} << 0 << "0000";
+        QTest::newRow("key with the focus on the check box") << "C3 w@EnableGrid" << QStringList{"z", "x", "w", "v"}
+                                                             << 0 << "0000";
+        QTest::newRow("Escape does not cancel") << "Escape" << defaults << 0 << "0000";
+    }
+    void keyCapture()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, captions);
+        QFETCH(int, which);
+        QFETCH(QString, pressed);
+        QVERIFY(startRun());
+        Prefs* prefs = openPrefs();
+        QVERIFY(prefs);
+        prefs->Save->setFocus();
+        play(prefs, script);
+        QCOMPARE(::captions(prefs), captions);
+        QCOMPARE(prefs->Which, which);
+        QCOMPARE(::pressed(prefs), pressed);
+        // Capturing neither closes the window nor saves anything.
+        QVERIFY(prefs->isVisible());
+        QCOMPARE(readFile(prefsFile()), kDefaultsFile);
+        QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
+    }
+
+    void preferencesCommandKeepsTheOpenWindow()
+    {
+        QVERIFY(startRun());
+        Prefs* prefs = openPrefs();
+        QVERIFY(prefs);
+        play(prefs, "C1 q C2");
+        prefs->EnableGrid->setChecked(true);
+        QCOMPARE(openPrefs(), prefs);
+        QVERIFY(prefs->isVisible());
+        QCOMPARE(captions(prefs), (QStringList{"q", "x", "c", "v"}));
+        QVERIFY(prefs->EnableGrid->isChecked());
+        QCOMPARE(prefs->Which, 2);
+    }
+
+    void saveWritesTheFileAndAppliesTheKeys()
+    {
+        QVERIFY(startRun());
+        MainWindow* w = mainWindow();
+        QPointer<Prefs> prefs = openPrefs();
+        play(prefs, "C1 q C4 V");
+        prefs->EnableGrid->setChecked(true);
+        QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        processDeletes();
+        QVERIFY(!prefs);
+        QCOMPARE(readFile(prefsFile()), QByteArray("1\nq\nx\nc\nV\n"));
+        QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "V"}));
+        // The grid flag waits for the next start.
+        QCOMPARE(app()->ViewTheGrid, false);
+        QVERIFY(!gridChecked());
+        QVERIFY(m_dialogs->alerts.isEmpty());
+
+        // The new keys act at once; the old one no longer does.
+        QTest::keyClick(w, 'x');
+        QCOMPARE(w->CurrentColor, 1);
+        QTest::keyClick(w, 'q');
+        QCOMPARE(w->CurrentColor, 0);
+        QTest::keyClick(w, 'x');
+        QTest::keyClick(w, 'z');
+        QCOMPARE(w->CurrentColor, 1);
+
+        // Reopened, the window shows what was saved; Return (the default
+        // button) saves again without turning the saved grid flag back off.
+        prefs = openPrefs();
+        QVERIFY(prefs->EnableGrid->isChecked());
+        QCOMPARE(captions(prefs), (QStringList{"q", "x", "c", "V"}));
+        type(prefs, Qt::Key_Return, "\r");
+        processDeletes();
+        QVERIFY(!prefs);
+        QCOMPARE(readFile(prefsFile()), QByteArray("1\nq\nx\nc\nV\n"));
+
+        // The next start takes the grid flag.
+        QVERIFY(startRun());
+        QVERIFY(app()->ViewTheGrid);
+        QVERIFY(gridChecked());
+    }
+
+    void cancelKeepsEverything()
+    {
+        QDir().mkpath(configFolder());
+        const QByteArray content = "1\na\nb\nc\nd\n";
+        writeFile(prefsFile(), content);
+        QVERIFY(startRun());
+        QPointer<Prefs> prefs = openPrefs();
+        play(prefs, "C1 q C2");
+        prefs->EnableGrid->setChecked(false);
+        QTest::mouseClick(prefs->Cancel, Qt::LeftButton);
+        processDeletes();
+        QVERIFY(!prefs);
+        QCOMPARE(readFile(prefsFile()), content);
+        QCOMPARE(keyControl(), (QStringList{"a", "b", "c", "d"}));
+
+        prefs = openPrefs();
+        QCOMPARE(captions(prefs), (QStringList{"a", "b", "c", "d"}));
+        QVERIFY(prefs->EnableGrid->isChecked());
+        QCOMPARE(prefs->Which, 0);
+        QCOMPARE(pressed(prefs), QString("0000"));
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        QDir().mkpath(configFolder());
+        const QByteArray content = "1\na\nb\nc\nd\n";
+        writeFile(prefsFile(), content);
+        QVERIFY(startRun());
+        QPointer<Prefs> prefs = openPrefs();
+        play(prefs, "C1 q");
+        {
+            FileSizeLimit limit(1);
+            QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        }
+        processDeletes();
+        QVERIFY(!prefs);
+        QCOMPARE(readFile(prefsFile()), content);
+        QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"pixelwren.prefs"});
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts[0].startsWith("The preferences could not be saved to"),
+                 qPrintable(m_dialogs->alerts[0]));
+        QCOMPARE(keyControl(), (QStringList{"q", "b", "c", "d"}));
+    }
+
+    void aboutOpensOneWindow()
+    {
+        QVERIFY(startRun());
+        QAction* about = mainWindow()->menuItem(QStringLiteral("AppleAbout"));
+        about->trigger();
+        about->trigger();
+        QCOMPARE(aboutWindows().size(), 1);
+        QPointer<AboutWindow> first = aboutWindows().first();
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->windowTitle(), QString("About Pixelwren"));
+        QCOMPARE(first->size(), QSize(300, 310));
+        QVERIFY(first->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(first->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+        auto* name = first->findChild<QLabel*>("StaticText1");
+        QCOMPARE(name->text(), QString("Pixelwren"));
+        QCOMPARE(name->font().pointSize(), 14);
+        QVERIFY(name->font().bold());
+        QCOMPARE(first->findChild<QLabel*>("StaticText3")->text(), QString("Version 1.3"));
+        auto* rights = first->findChild<QLabel*>("StaticText2");
+        QVERIFY(!rights->text().isEmpty() && !rights->text().contains('\n'));
+        QVERIFY(!first->findChild<QLabel*>("StaticText4")->text().isEmpty());
+
+        // Closed, it is gone; the next About makes a fresh window.
+        first->close();
+        processDeletes();
+        QVERIFY(!first);
+        QVERIFY(aboutWindows().isEmpty());
+        about->trigger();
+        QCOMPARE(aboutWindows().size(), 1);
+        QVERIFY(aboutWindows().first()->isVisible());
+        QCOMPARE(aboutWindows().first()->findChild<QLabel*>("StaticText3")->text(), QString("Version 1.3"));
+    }
+
+    void aboutPictureIsTheBackdrop()
+    {
+        QVERIFY(startRun());
+        mainWindow()->AppleAbout_Action();
+        auto* canvas = aboutWindows().first()->findChild<QWidget*>("Canvas1");
+        QCOMPARE(canvas->geometry(), QRect(20, 0, 128, 128));
+        const QImage shown = canvas->grab().toImage();
+        const QPixmap picture = icon();
+        if (picture.isNull()) {
+            // No picture: the canvas shows only its background, and nothing fails.
+            const QColor background = canvas->palette().color(canvas->backgroundRole());
+            for (QPoint p : {QPoint(0, 0), QPoint(64, 64), QPoint(127, 127)})
+                QCOMPARE(shown.pixelColor(p), background);
+        } else {
+            const QImage expected = picture.toImage();
+            for (QPoint p : {QPoint(0, 0), QPoint(64, 64)})
+                if (qAlpha(expected.pixel(p)) == 255)
+                    QCOMPARE(shown.pixelColor(p), expected.pixelColor(p));
+        }
+    }
+};
+
+PW_TEST_MAIN(TestPrefs)
+#include "test_prefs.moc"
