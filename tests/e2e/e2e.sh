@@ -53,10 +53,24 @@ start_editor() {
     main=$(wait_window "Pixelwren") && picker=$(wait_window "CHR Picker")
 }
 
+# quit_editor: Quit, then the editor must end by itself and cleanly (under the
+# sanitizers a leak or an error makes its exit status non-zero).
 quit_editor() {
     key ctrl+q
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+    for _ in $(seq 1 100); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            local status=$?
+            [ "$status" -eq 0 ] && return 0
+            echo "--- editor exited with status $status:"
+            cat "$work/editor.log"
+            return 1
+        fi
+        sleep 0.1
+    done
     kill "$pid" 2>/dev/null
+    echo "--- editor did not end; its output:"
+    cat "$work/editor.log"
     return 1
 }
 
@@ -81,7 +95,7 @@ test_pick_paint_save() {
     sleep 0.2
     click_at $((MX + 336 + 11)) $((MY + 44 + 10)) # the upper-left box's Save button
     key ctrl+s
-    quit_editor || { fail pick_paint_save "the editor did not quit"; return; }
+    quit_editor || { fail pick_paint_save "the editor did not quit cleanly"; return; }
 
     local offsets
     offsets=$(changed_offsets "$work/before.chr" "$rom")
@@ -115,7 +129,7 @@ test_clipboard() {
     click_at $((MX + 438 + 11)) $((MY + 278 + 10)) # Paste
     click_at $((MX + 336 + 11)) $((MY + 278 + 10)) # Save
     key ctrl+s
-    quit_editor || { fail clipboard_paste "the editor did not quit"; return; }
+    quit_editor || { fail clipboard_paste "the editor did not quit cleanly"; return; }
     local got
     got=$(od -An -tx1 -j48 -N16 "$rom" | tr -d ' \n')
     if [ "$got" = "ff00000000000000ff00000000000000" ]; then
@@ -127,6 +141,5 @@ test_clipboard() {
 
 test_pick_paint_save
 test_clipboard
-[ -s "$work/editor.log" ] && { echo "--- editor output"; cat "$work/editor.log"; }
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
