@@ -116,6 +116,13 @@ private slots:
         QCOMPARE(bank.at(2, 0, 0), 1);
         QCOMPARE(bank.at(2, 7, 7), 1);
         QCOMPARE(bank.at(3, 4, 4), 0);
+
+        // Regression: tiles that start past the end of the file come as an empty
+        // region, possibly with no buffer at all.
+        TileBank past;
+        past.resize(1);
+        past.decodeRegion(nullptr, 0);
+        QCOMPARE(past.at(1, 0, 0), 0);
     }
 
     void layout_data()

@@ -1,0 +1,178 @@
+// The input is a whole file: decide its layout as loading does, read and decode
+// its tile region, then save untouched and edited banks back into it.
+#include "chr.h"
+#include "fuzzcheck.h"
+#include "layout.h"
+#include "stream.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using namespace pw;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A header may promise 255 PRG and 255 CHR banks: a 33 MB bank and a 6 MB file
+// per input, which would cut the runs to a handful a second. Past these bounds
+// only the sizes grow, so the decode and save checks stop there; the layout is
+// still checked for every input.
+constexpr std::int64_t kMaxCheckedRegionBytes = 2 * kChrBankBytes;
+constexpr std::int64_t kMaxCheckedLocation = kInesHeaderBytes + kTrainerBytes + 2 * kPrgBankBytes;
+
+void checkLayout(const Layout& layout, const std::uint8_t* head, std::size_t headLength, std::uint64_t fileLength)
+{
+    const bool ines = HasInesSignature(head, headLength);
+    switch (layout.kind) {
+    case Layout::Kind::NotRecognised:
+        PW_FUZZ_CHECK(!ines && fileLength % kChrBankBytes != 0);
+        return;
+    case Layout::Kind::TooLarge:
+        return;
+    case Layout::Kind::InesNoChr:
+        PW_FUZZ_CHECK(ines);
+        return;
+    case Layout::Kind::Raw:
+        PW_FUZZ_CHECK(!ines && layout.location == 0);
+        PW_FUZZ_CHECK(static_cast<std::uint64_t>(layout.total) * kTileBytes == fileLength);
+        break;
+    case Layout::Kind::Ines:
+        PW_FUZZ_CHECK(layout.location >= kInesHeaderBytes);
+        break;
+    }
+    PW_FUZZ_CHECK(layout.total >= 0 && layout.total <= kMaxTiles);
+    PW_FUZZ_CHECK(layout.status.rfind(std::to_string(layout.total) + " ", 0) == 0);
+}
+
+// The same first bytes at the head of files far too long to fuzz for real: the
+// raw rule and the PRG fallback must refuse more than kMaxTiles tiles, not wrap.
+void checkLongFiles(const std::uint8_t* head, std::size_t headLength)
+{
+    constexpr std::uint64_t limit = std::uint64_t(kMaxTiles) * kTileBytes;
+    constexpr std::uint64_t longest = ~std::uint64_t(0) / kChrBankBytes * kChrBankBytes;
+    for (const std::uint64_t length : {limit, limit + kChrBankBytes, longest}) {
+        const Layout layout = DetectLayout(head, headLength, length);
+        checkLayout(layout, head, headLength, length);
+        if (!HasInesSignature(head, headLength))
+            PW_FUZZ_CHECK((layout.kind == Layout::Kind::TooLarge) == (length > limit));
+        const Layout prg = PrgAsTilesLayout(length);
+        const std::uint64_t prgTiles = (length - kInesHeaderBytes) / kTileBytes;
+        PW_FUZZ_CHECK((prg.kind == Layout::Kind::TooLarge) == (prgTiles > std::uint64_t(kMaxTiles)));
+    }
+}
+
+// A cheap, stable hash of the file, so that the edits depend on the input alone.
+std::uint32_t hashOf(const Bytes& bytes)
+{
+    std::uint32_t h = 2166136261u;
+    for (std::uint8_t b : bytes)
+        h = (h ^ b) * 16777619u;
+    return h;
+}
+
+// Paints the first, the last and one other tile the way a user could, with
+// values 0-3, cleared tiles included. Returns what the region must hold after
+// a save: the bytes read, with the painted tiles encoded one by one.
+Bytes editBank(TileBank& bank, Bytes region, std::uint32_t seed)
+{
+    if (bank.total() == 0)
+        return region;
+    const std::int32_t tiles[] = {1, bank.total(), 1 + static_cast<std::int32_t>(seed % bank.total())};
+    for (int k = 0; k < 3; ++k) {
+        const unsigned mode = (seed >> (8 + 2 * k)) & 3u;
+        std::int32_t* pixels = bank.tile(tiles[k]);
+        for (int i = 0; i < kTilePixels; ++i)
+            pixels[i] = mode == 0 ? 0 : mode == 1 ? 3 : static_cast<std::int32_t>((seed >> (i % 24)) + i + k) & 3;
+    }
+    for (std::int32_t t : tiles)
+        EncodeCHR(bank.tile(t), region.data() + static_cast<std::size_t>(t - 1) * kTileBytes);
+    return region;
+}
+
+// The file as saving must leave it: the new region over the old one, the file
+// lengthened only up to the last non-zero byte past its end, nothing else touched.
+Bytes expectedAfterSave(const Bytes& before, const Bytes& region, std::int64_t location)
+{
+    const std::int64_t regionBytes = static_cast<std::int64_t>(region.size());
+    const std::int64_t inFile = std::clamp<std::int64_t>(static_cast<std::int64_t>(before.size()) - location, 0,
+                                                         regionBytes);
+    std::int64_t writeLength = inFile;
+    for (std::int64_t i = regionBytes; i > inFile; --i)
+        if (region[static_cast<std::size_t>(i - 1)] != 0) {
+            writeLength = i;
+            break;
+        }
+    Bytes after = before;
+    if (writeLength == 0)
+        return after;
+    after.resize(std::max<std::size_t>(after.size(), static_cast<std::size_t>(location + writeLength)), 0);
+    std::copy_n(region.begin(), writeLength, after.begin() + location);
+    return after;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Bytes original(data, data + size);
+    MemoryStream file(original);
+
+    Bytes head;
+    PW_FUZZ_CHECK(ReadRegion(file, 0, kInesHeaderBytes, head));
+    // Only the bytes the file has, so that a read past them is caught.
+    const std::size_t headLength = std::min<std::size_t>(size, kInesHeaderBytes);
+    const Bytes exactHead(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(headLength));
+
+    Layout layout = DetectLayout(exactHead.data(), headLength, size);
+    checkLayout(layout, exactHead.data(), headLength, size);
+    checkLongFiles(exactHead.data(), headLength);
+    if (layout.kind == Layout::Kind::InesNoChr) {
+        layout = PrgAsTilesLayout(size);
+        PW_FUZZ_CHECK(layout.kind == Layout::Kind::Ines && layout.location == kInesHeaderBytes);
+        PW_FUZZ_CHECK(std::uint64_t(layout.total) == (size > kInesHeaderBytes ? (size - kInesHeaderBytes) / 16 : 0));
+        checkLayout(layout, exactHead.data(), headLength, size);
+    }
+    if (layout.kind != Layout::Kind::Ines && layout.kind != Layout::Kind::Raw)
+        return 0;
+
+    const std::int64_t location = layout.location;
+    const std::int64_t regionBytes = std::int64_t(layout.total) * kTileBytes;
+    if (regionBytes > kMaxCheckedRegionBytes || location > kMaxCheckedLocation)
+        return 0;
+    const std::int64_t inFile = std::clamp<std::int64_t>(std::int64_t(size) - location, 0, regionBytes);
+    const auto heldBegin = original.begin() + std::min<std::int64_t>(location, std::int64_t(size));
+
+    Bytes region;
+    PW_FUZZ_CHECK(ReadRegion(file, location, regionBytes, region));
+    TileBank bank;
+    bank.resize(layout.total);
+    bank.decodeRegion(region.data(), region.size());
+    PW_FUZZ_CHECK(std::int64_t(region.size()) == regionBytes && bank.total() == layout.total);
+    PW_FUZZ_CHECK(std::equal(region.begin(), region.begin() + inFile, heldBegin));
+    PW_FUZZ_CHECK(std::all_of(region.begin() + inFile, region.end(), [](std::uint8_t b) { return b == 0; }));
+    const std::int32_t* pixels = bank.tile(0);
+    const std::int32_t* pixelsEnd = bank.tile(bank.total()) + kTilePixels;
+    PW_FUZZ_CHECK(std::all_of(pixels, pixels + kTilePixels, [](std::int32_t v) { return v == 0; }));
+    PW_FUZZ_CHECK(std::all_of(pixels, pixelsEnd, [](std::int32_t v) { return v >= 0 && v <= 3; }));
+    PW_FUZZ_CHECK(bank.encodeRegion() == region);
+
+    // Decoding only the bytes the file holds must give the same bank: the rest reads as 0.
+    if (inFile < regionBytes) {
+        const Bytes held(heldBegin, heldBegin + inFile);
+        TileBank fromHeld;
+        fromHeld.resize(layout.total);
+        fromHeld.decodeRegion(held.data(), held.size());
+        PW_FUZZ_CHECK(fromHeld == bank);
+    }
+
+    // Saving a bank nobody touched leaves every byte and the length as they were.
+    PW_FUZZ_CHECK(WriteCHRData(file, bank, layout.location));
+    PW_FUZZ_CHECK(file.bytes() == original);
+
+    const Bytes edited = editBank(bank, region, hashOf(original));
+    PW_FUZZ_CHECK(WriteCHRData(file, bank, layout.location));
+    PW_FUZZ_CHECK(file.bytes() == expectedAfterSave(original, edited, location));
+    return 0;
+}
