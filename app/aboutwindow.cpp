@@ -1,6 +1,7 @@
 #include "aboutwindow.h"
 
 #include "canvas.h"
+#include "fonts.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -19,10 +20,7 @@ QLabel* makeText(QWidget* parent, const char* name, const QString& text, const Q
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(geometry);
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    label->setFont(font);
+    label->setFont(designFont(points, bold));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);

@@ -2,8 +2,10 @@
 
 #include "aboutwindow.h"
 #include "chrpicker.h"
+#include "hugepages.h"
 #include "mainwindow.h"
 #include "menubar.h"
+#include "pictures.h"
 #include "prefs.h"
 #include "prefswindow.h"
 #include "qtdialogs.h"
@@ -23,6 +25,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
     setApplicationName(QStringLiteral("Pixelwren"));
     setApplicationVersion(QStringLiteral("1.3"));
     pw::setDialogs(m_qtDialogs.get());
+    UseHugePagesForBank();
 }
 
 App::~App()
@@ -80,6 +83,8 @@ CHRPicker* App::chrPicker()
 
 bool App::start(const QString& file)
 {
+    if (const QPixmap picture = pw::icon(); !picture.isNull())
+        setWindowIcon(QIcon(picture));
     MainWindow* window = mainWindow();
     window->setChosenFile(file);
     window->show();

@@ -1,6 +1,7 @@
 #include "prefswindow.h"
 
 #include "app.h"
+#include "fonts.h"
 #include "prefs.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ constexpr std::array<KeyPlace, 4> kKeyPlaces{{
 
 template <class W> W* place(W* widget, const char* name, const QRect& geometry)
 {
-    QFont font = QApplication::font();
-    font.setPointSize(kTextPoints);
+    const QFont font = designFont(kTextPoints);
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
     widget->setFont(font);
@@ -124,8 +124,9 @@ void Prefs::C_Action(int n)
 
 bool Prefs::Event_KeyDown(const QString& key)
 {
-    // A modifier alone or a special key has no text, and a line break cannot be
-    // kept in the line-based preferences file: the button goes on waiting.
+    // A modifier alone or a special key has no text, a line break cannot be kept
+    // in the line-based preferences file, and a control character would be an
+    // invisible caption: the button goes on waiting.
     if (Which >= 1 && Which <= 4 && IsStorableKey(key.toStdString())) {
         setCaption(Which, key);
         keyButton(Which)->setChecked(false);

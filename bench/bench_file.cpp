@@ -3,13 +3,13 @@
 
 #include "chr.h"
 #include "filestream.h"
+#include "hugepages.h"
 #include "layout.h"
 #include "stream.h"
 
 #include <QDir>
 
 #include <cstring>
-#include <memory>
 
 using namespace pw;
 
@@ -27,6 +27,8 @@ TileBank load(const std::string& path)
     std::vector<std::uint8_t> head;
     ReadRegion(stream, 0, kInesHeaderBytes, head);
     const Layout layout = DetectLayout(head.data(), head.size(), std::uint64_t(stream.size()));
+    if (layout.total != 130560)
+        std::abort(); // not the largest file: the figure would mean nothing
     std::vector<std::uint8_t> region;
     ReadRegion(stream, layout.location, std::int64_t(layout.total) * kTileBytes, region);
     TileBank bank;
@@ -59,13 +61,16 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemcpyBank(benchmark::State& state)
 {
-    // The target is fresh memory each time, as a load's bank is: both sides pay
-    // for the first touch of their pages.
+    // The target is fresh memory each time, taken as the bank takes its own, so
+    // both sides pay alike for the first touch of their pages. (Plain new would
+    // hand back the same, already touched, memory every time after the first.)
     std::vector<std::int32_t> source(kBankInts, 1);
+    constexpr std::size_t kBytes = kBankInts * sizeof(std::int32_t);
     for (auto _ : state) {
-        std::unique_ptr<std::int32_t[]> target(new std::int32_t[kBankInts]);
-        std::memcpy(target.get(), source.data(), kBankInts * sizeof(std::int32_t));
-        benchmark::DoNotOptimize(target.get());
+        void* target = AllocatePixels(kBytes);
+        std::memcpy(target, source.data(), kBytes);
+        benchmark::DoNotOptimize(target);
+        FreePixels(target, kBytes);
     }
 }
 BENCHMARK(BM_MemcpyBank)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -74,12 +79,13 @@ BENCHMARK(BM_MemcpyBank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    UseHugePagesForBank(); // as the editor does
     g_rom = bench::largestRom(QDir::tempPath().toStdString() + "/pixelwren-bench");
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);
     const double copy = reporter.medianMs("BM_MemcpyBank");
     bench::printHeader();
-    bench::printRatio("1. load largest file vs memcpy of bank", reporter.medianMs("BM_Load"), copy, 3);
-    bench::printRatio("2. save largest bank vs memcpy of bank", reporter.medianMs("BM_Save"), copy, 3);
+    bench::printRatio("1. load largest file, ms (memcpy of bank)", reporter.medianMs("BM_Load"), copy, 3);
+    bench::printRatio("2. save largest bank, ms (memcpy of bank)", reporter.medianMs("BM_Save"), copy, 3);
     return 0;
 }

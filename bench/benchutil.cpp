@@ -10,8 +10,9 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs)
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            // The adjusted time is in the run's unit; the multiplier is units per second.
             m_medians[run.run_name.function_name] = run.GetAdjustedRealTime()
-                * benchmark::GetTimeUnitMultiplier(run.time_unit) / benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond);
+                / benchmark::GetTimeUnitMultiplier(run.time_unit) * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond);
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -34,16 +35,31 @@ void runAll(int argc, char** argv, MedianReporter& reporter)
     benchmark::Shutdown();
 }
 
+// The ./bench script prints its own lines (start-up, memory) in these columns too.
 void printHeader()
 {
-    std::printf("\n%-44s %12s %12s %8s %8s  %s\n", "figure", "measured ms", "baseline ms", "ratio", "goal", "");
+    std::printf("\n%-48s %10s %10s %7s %12s  %s\n", "figure", "measured", "baseline", "ratio", "goal", "");
+}
+
+const char* verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+void printRow(const std::string& figure, double value, double baseline, const std::string& goal,
+              const std::string& result)
+{
+    std::printf("%-48s %10.3f %10.3f %7.2f %12s  %s\n", figure.c_str(), value, baseline, value / baseline,
+                goal.c_str(), result.c_str());
 }
 
 void printRatio(const std::string& figure, double value, double baseline, double goal)
 {
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %.2f", goal);
+    // An unknown median (negative) must never pass as a small ratio.
     const double ratio = value / baseline;
-    std::printf("%-44s %12.3f %12.3f %8.2f %8.2f  %s\n", figure.c_str(), value, baseline, ratio, goal,
-                ratio <= goal ? "met" : "MISSED");
+    printRow(figure, value, baseline, text, verdict(value > 0 && baseline > 0 && ratio <= goal));
 }
 
 std::string largestRom(const std::string& folder)

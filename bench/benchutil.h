@@ -26,6 +26,12 @@ void runAll(int argc, char** argv, MedianReporter& reporter);
 
 /// Prints one line of the summary table: figure, measured, baseline, ratio, goal.
 void printRatio(const std::string& figure, double value, double baseline, double goal);
+/// A line whose goal is not a ratio (an absolute time, a difference, none): the
+/// goal and the verdict are given as text.
+void printRow(const std::string& figure, double value, double baseline, const std::string& goal,
+              const std::string& result);
+/// "met" or "MISSED".
+const char* verdict(bool met);
 void printHeader();
 
 /// The largest iNES file: 255 PRG and 255 CHR banks (130,560 tiles), with

@@ -2,6 +2,7 @@
 
 #include "browsergrid.h"
 #include "canvas.h"
+#include "fonts.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -19,9 +20,7 @@ namespace {
 
 QFont sizedFont(int points)
 {
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    return font;
+    return designFont(points);
 }
 
 /// What a navigation key does to the grid, the same as when the scroll bar has focus.
@@ -145,7 +144,9 @@ bool CHRPicker::TheIcons_MouseDown(int x, int y)
     m_main.NextBox += 1;
     if (m_main.NextBox > kBoxCount - 1)
         m_main.NextBox = 0;
-    if (QWidget* indicator = m_main.control(QStringLiteral("NextBoxGroup")))
+    // The indicator is drawn by LoadInto, which lies over the group box but is
+    // not its child: repainting the group alone would leave it stale.
+    if (QWidget* indicator = m_main.control(QStringLiteral("LoadInto")))
         indicator->update();
     return false;
 }

@@ -20,7 +20,38 @@ struct BitTable {
 };
 constexpr BitTable kBits;
 
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kHugeBlock = 2 * kHugePage;
+
+std::size_t roundedToHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+LargeBlockAdvice g_advice = nullptr;
+
 } // namespace
+
+void SetLargeBlockAdvice(LargeBlockAdvice advice)
+{
+    g_advice = advice;
+}
+
+void* AllocatePixels(std::size_t bytes)
+{
+    if (bytes < kHugeBlock)
+        return ::operator new(bytes);
+    const std::size_t size = roundedToHugePages(bytes);
+    void* memory = ::operator new(size, std::align_val_t(kHugePage));
+    if (g_advice)
+        g_advice(memory, size);
+    return memory;
+}
+
+void FreePixels(void* memory, std::size_t bytes) noexcept
+{
+    if (bytes < kHugeBlock)
+        ::operator delete(memory);
+    else
+        ::operator delete(memory, std::align_val_t(kHugePage));
+}
 
 std::array<std::int32_t, 8> Bits(std::int32_t value)
 {

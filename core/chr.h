@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace pw {
@@ -27,6 +28,30 @@ void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out);
 /// Encodes 64 pixel values (indexed [x * 8 + y]) into the tile's 16 bytes.
 /// Only the two low bits of a value count, so any integer yields a valid tile.
 void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes);
+
+/// Memory for the bank's pixels. The largest bank is 33 MB, written in full at
+/// every load; one page fault per 4 KiB of it was half the start-up time of the
+/// largest file. Blocks of 4 MiB or more are therefore aligned to 2 MiB, so that
+/// the system can back them with huge pages; smaller ones are ordinary heap
+/// memory.
+void* AllocatePixels(std::size_t bytes);
+void FreePixels(void* memory, std::size_t bytes) noexcept;
+
+/// Told of every large pixel block before its first use, so that the platform
+/// layer can ask the system for huge pages: core itself stays standard C++.
+using LargeBlockAdvice = void (*)(void* memory, std::size_t bytes);
+void SetLargeBlockAdvice(LargeBlockAdvice advice);
+
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+};
 
 /// Every decoded tile of the open file: tile numbers 1..total, plus slot 0 that
 /// belongs to no tile and stays empty.
@@ -56,7 +81,7 @@ private:
     static std::size_t offset(std::int32_t tile) { return static_cast<std::size_t>(tile) * kTilePixels; }
 
     std::int32_t m_total = 0;
-    std::vector<std::int32_t> m_pixels;
+    std::vector<std::int32_t, PixelAllocator<std::int32_t>> m_pixels;
 };
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #include "prefs.h"
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -42,7 +44,10 @@ std::string FormatPrefs(const PrefsData& prefs)
 
 bool IsStorableKey(std::string_view key)
 {
-    return !key.empty() && key.find_first_of("\r\n") == std::string_view::npos;
+    return !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte < 0x20 || byte == 0x7F;
+           });
 }
 
 } // namespace pw

@@ -23,8 +23,9 @@ PrefsData ParsePrefs(std::string_view text);
 /// The file text for the settings: five lines, each ending in LF.
 std::string FormatPrefs(const PrefsData& prefs);
 
-/// Whether a key text can be kept in the line-based file: not empty, and no
-/// line break inside it.
+/// Whether a key text can be kept in the line-based file and shown as a
+/// button's caption: not empty, and no line break or other control character
+/// (Escape, Backspace, Ctrl+letter) that would make an invisible shortcut.
 bool IsStorableKey(std::string_view key);
 
 } // namespace pw

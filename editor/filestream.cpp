@@ -96,7 +96,30 @@ bool FileStream::open(const QString& path)
     }
     m_device = info.st_dev;
     m_inode = info.st_ino;
+    m_state = currentState();
     return true;
+}
+
+FileStream::State FileStream::currentState() const
+{
+    struct stat info {};
+    if (!m_file.isOpen() || ::fstat(m_file.handle(), &info) != 0)
+        return {};
+    return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+bool FileStream::write(const std::uint8_t* data, std::int64_t length)
+{
+    const bool written = DeviceStream::write(data, length);
+    m_state = currentState();
+    return written;
+}
+
+bool FileStream::pathStillNamesOpenFile() const
+{
+    // The length and modification time catch a rewrite in place (cp onto the
+    // file, a build writing its output), which keeps the same inode.
+    return isOpenFile(path()) && currentState() == m_state;
 }
 
 bool FileStream::close()

@@ -48,14 +48,29 @@ public:
     /// Whether path names the file this stream has open, however it is spelt
     /// (another link, a symbolic link, a relative path).
     bool isOpenFile(const QString& path) const;
-    /// Whether the path it was opened by still names the open file (it may have
-    /// been deleted or replaced by another program since).
-    bool pathStillNamesOpenFile() const { return isOpenFile(path()); }
+    /// Whether the path it was opened by still names the open file, as this
+    /// stream left it (another program may have deleted or replaced it since, or
+    /// rewritten it in place).
+    bool pathStillNamesOpenFile() const;
+
+    /// Also notes the file's state, so that this stream's own writes, whole or
+    /// failed, never count as another program's.
+    bool write(const std::uint8_t* data, std::int64_t length) override;
 
 private:
+    /// The length and modification time of the open file, as fstat tells them.
+    struct State {
+        std::int64_t size = -1;
+        std::int64_t modifiedSec = 0;
+        long modifiedNsec = 0;
+        bool operator==(const State&) const = default;
+    };
+    State currentState() const;
+
     QFile m_file;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    State m_state;
 };
 
 /// True when the file exists but this user cannot change it: not writable, on a

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "canvas.h"
+#include "fonts.h"
 #include "pictures.h"
 
 #include <QAction>
@@ -23,9 +24,7 @@ constexpr int kTextPoints = 12;
 
 QFont controlFont()
 {
-    QFont font = QApplication::font();
-    font.setPointSize(kTextPoints);
-    return font;
+    return designFont(kTextPoints);
 }
 
 QGroupBox* makeGroup(const char* name, const QString& caption, const QRect& geometry, QWidget* parent)
@@ -95,6 +94,7 @@ void MainWindow::buildControls()
     makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
     for (int box = 0; box < kBoxCount; ++box) {
         auto* canvas = new Canvas(boxName(box, "Edit"), editGeometry(box), content);
+        m_editCanvases[box] = canvas;
         canvas->setPaintHandler([this, box](QPainter& p, const QRect& area) { Edit_Paint(box, p, area); });
         canvas->setPressHandler([this, box](int x, int y, bool) { return Edit_MouseDown(box, x, y); });
         canvas->setDragHandler([this, box](int x, int y) { Edit_MouseDrag(box, x, y); });
@@ -111,6 +111,7 @@ void MainWindow::buildControls()
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
     for (int box = 0; box < kBoxCount; ++box) {
         auto* preview = new Canvas(boxName(box, "Preview"), previewGeometry(box), content);
+        m_previewCanvases[box] = preview;
         preview->setPaintHandler([this, box](QPainter& p, const QRect&) { Preview_Paint(box, p); });
     }
 
@@ -178,6 +179,7 @@ void MainWindow::AddMenuHandlers()
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
+    m_viewGrid = menuItem(QStringLiteral("ViewGrid"));
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
@@ -193,12 +195,11 @@ QAction* MainWindow::menuItem(const QString& name) const
 
 bool MainWindow::gridShown() const
 {
-    const QAction* item = menuItem(QStringLiteral("ViewGrid"));
-    return item && item->isChecked();
+    return m_viewGrid && m_viewGrid->isChecked();
 }
 
-Canvas* MainWindow::editCanvas(int box) const { return control<Canvas>(boxName(box, "Edit")); }
-Canvas* MainWindow::previewCanvas(int box) const { return control<Canvas>(boxName(box, "Preview")); }
+Canvas* MainWindow::editCanvas(int box) const { return m_editCanvases[box]; }
+Canvas* MainWindow::previewCanvas(int box) const { return m_previewCanvases[box]; }
 
 bool MainWindow::Event_Open()
 {
@@ -207,7 +208,7 @@ bool MainWindow::Event_Open()
     if (m_prefsStep)
         m_prefsStep();
 
-    setPalette({QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)});
+    setColors({QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)});
     for (int box = 0; box < kBoxCount; ++box)
         editCanvas(box)->setPenColor(m_colors[0]);
 

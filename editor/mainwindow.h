@@ -5,6 +5,7 @@
 #include "tilepicture.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -147,7 +148,7 @@ private:
     void buildControls();
     void buildBox(int box);
     void AddMenuHandlers();
-    void setPalette(const Palette& colors);
+    void setColors(const Palette& colors);
     void repaintBox(int box);
     void paintPixel(int box, int column, int row);
     bool failLoading(const QString& message);
@@ -181,6 +182,11 @@ private:
     std::array<std::int32_t, kBoxCount> m_tempCHRID{};
     /// Last pixel painted in each box's stroke, for joining fast drags; x < 0 when none.
     std::array<QPoint, kBoxCount> m_lastPainted{};
+    /// Looked up once: a drag needs them at every pixel, and a lookup by name
+    /// walks every control of the window.
+    std::array<Canvas*, kBoxCount> m_editCanvases{};
+    std::array<Canvas*, kBoxCount> m_previewCanvases{};
+    QPointer<QAction> m_viewGrid;
 
     Palette m_colors{};
     bool m_quitting = false;

@@ -11,7 +11,7 @@
 
 namespace pw {
 
-void MainWindow::setPalette(const Palette& colors)
+void MainWindow::setColors(const Palette& colors)
 {
     m_colors = colors;
 }
@@ -39,6 +39,12 @@ void MainWindow::Edit_MouseDrag(int box, int x, int y)
     // no gaps between the positions the mouse reported.
     const QPoint from = m_lastPainted[box];
     if (from.x() < 0) {
+        paintPixel(box, pixel.x(), pixel.y());
+        return;
+    }
+    // Every drag event writes its pixel, even one the stroke already painted
+    // (the pen may have changed since); the joining line adds only new pixels.
+    if (pixel == from) {
         paintPixel(box, pixel.x(), pixel.y());
         return;
     }

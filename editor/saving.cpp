@@ -29,6 +29,16 @@ QString saveFailed(const QString& path, const QString& why)
         .arg(fileName(path), why);
 }
 
+// The copy replaces its target only once it is complete, so a failure leaves
+// whatever was there before untouched.
+QString copyFailed(const QString& path, const QString& why)
+{
+    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
+                          "Nothing was written there. Your tiles are kept: try again, "
+                          "or choose another place.")
+        .arg(fileName(path), why);
+}
+
 QString because(const char* what, const std::string& why)
 {
     return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromStdString(why);
@@ -137,7 +147,7 @@ bool MainWindow::saveCopy()
         why = QStringLiteral("could not finish the copy: ") + out.errorString();
     if (!why.isEmpty()) {
         out.cancelWriting();
-        dialogs().alert(this, saveFailed(target, why));
+        dialogs().alert(this, copyFailed(target, why));
         return false;
     }
     return true;

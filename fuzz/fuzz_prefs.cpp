@@ -12,6 +12,10 @@ namespace {
 using namespace pw;
 
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool hasControl(std::string_view s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
 
 // Settings built straight from the input: the grid from its first byte, then
 // four keys split at the byte 0x1F, line breaks and empty keys included.
@@ -43,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any settings whose keys can be stored survive being written and read back.
     const PrefsData settings = settingsFrom(text);
     for (const std::string& key : settings.keys)
-        PW_FUZZ_CHECK(IsStorableKey(key) == (!key.empty() && !hasLineBreak(key)));
+        PW_FUZZ_CHECK(IsStorableKey(key) == (!key.empty() && !hasControl(key)));
     const auto storable = [](const std::string& key) { return IsStorableKey(key); };
     if (std::all_of(settings.keys.begin(), settings.keys.end(), storable)) {
         const std::string file = FormatPrefs(settings);

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "chrpicker.h"
 #include "fixtures.h"
+#include "fonts.h"
 #include "mainwindow.h"
 #include "numberlabels.h"
 #include "scripteddialogs.h"
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 using namespace pw;
+
 using namespace pw::fixtures;
 using namespace pw::grid;
 
@@ -242,8 +244,7 @@ private slots:
         // Numbers laid out from digit glyphs look and measure as drawn text.
         QFETCH(int, points);
         QFETCH(qint64, number);
-        QFont font = QApplication::font();
-        font.setPointSize(points);
+        const QFont font = designFont(points);
         const NumberLabels labels(font); // with a kerned font it draws plain text: the same checks hold
         const QString text = QString::number(number);
         QCOMPARE(labels.width(number), QFontMetrics(font).horizontalAdvance(text));
@@ -427,6 +428,25 @@ private slots:
                                    w->CHRData().tile(ids[box])));
         }
         QCOMPARE(w->NextBox, nextBox);
+    }
+
+    void pickRepaintsTheNextBoxIndicator()
+    {
+        // Regression: only the group box was repainted, and LoadInto (drawn over
+        // it, not its child) kept showing the old quadrant on screen.
+        startWithTiles(512);
+        MainWindow* w = mainWindow();
+        QWidget* indicator = w->control(QStringLiteral("LoadInto"));
+        const auto shown = [&] {
+            const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
+            return screen.copy(QRect(indicator->mapTo(w, QPoint()), indicator->size()));
+        };
+        QTRY_COMPARE(QColor(shown().pixel(5, 5)), QColor(Qt::black)); // box 0 is next
+        QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, cellCentre(0, 1));
+        QCOMPARE(w->NextBox, 2);
+        QTRY_COMPARE(QColor(shown().pixel(5, 25)), QColor(Qt::black));
+        QCOMPARE(QColor(shown().pixel(5, 5)), QColor(Qt::white));
     }
 
     // --- scrolling ----------------------------------------------------------------

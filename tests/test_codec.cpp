@@ -125,6 +125,30 @@ private slots:
         QCOMPARE(past.at(1, 0, 0), 0);
     }
 
+    void largeBankKeepsEveryTile()
+    {
+        // The largest file's bank lives in huge-page storage, a small one on the
+        // heap: moving between the two by resizing and copying must keep the
+        // tiles and free each block the way it was taken (the sanitizer build
+        // checks the latter).
+        constexpr std::int32_t kLargest = 130560;
+        std::vector<std::uint8_t> region(std::size_t(kLargest) * 16);
+        for (std::size_t i = 0; i < region.size(); ++i)
+            region[i] = std::uint8_t(i * 7 + i / 16);
+        TileBank bank;
+        bank.resize(kLargest);
+        bank.decodeRegion(region.data(), region.size());
+        QVERIFY(bank.encodeRegion() == region);
+
+        const TileBank copy = bank;
+        QVERIFY(copy == bank);
+        bank.resize(2);
+        QCOMPARE(bank.at(2, 7, 7), 0);
+        bank.resize(kLargest);
+        QCOMPARE(bank.at(kLargest, 7, 7), 0);
+        QVERIFY(copy.encodeRegion() == region);
+    }
+
     void layout_data()
     {
         QTest::addColumn<QByteArray>("head");

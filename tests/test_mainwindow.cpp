@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(texts.size(), 8 + 16 + 4);
         for (QWidget* widget : texts) {
             const QFont font = widget->font();
-            QVERIFY2(font.pointSize() == 12, qPrintable(widget->objectName()));
+            QVERIFY2(font.pixelSize() == 12, qPrintable(widget->objectName()));
             QVERIFY(!font.bold() && !font.italic() && !font.underline());
         }
         QCOMPARE(w.control("ViewerBox")->toolTip(), QStringLiteral("This is a preview of your work"));

@@ -357,6 +357,18 @@ private slots:
         QCOMPARE(paintedPixels(m_window->TempCHRData(0)), QList<QPoint>{QPoint(7, 7)});
     }
 
+    void dragOnTheSamePixelRewritesIt()
+    {
+        // The pen changed in the middle of a stroke: the next drag event on the
+        // same pixel writes the new value.
+        choosePen(3);
+        m_window->Edit_MouseDown(0, 40, 40);
+        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 2)], 3);
+        choosePen(1);
+        m_window->Edit_MouseDrag(0, 41, 41);
+        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 2)], 1);
+    }
+
     void disabledBoxTakesNoPresses()
     {
         auto* canvas = control("ULEdit");

@@ -449,7 +449,7 @@ private slots:
 
         auto* name = first->findChild<QLabel*>("StaticText1");
         QCOMPARE(name->text(), QString("Pixelwren"));
-        QCOMPARE(name->font().pointSize(), 14);
+        QCOMPARE(name->font().pixelSize(), 14);
         QVERIFY(name->font().bold());
         QCOMPARE(first->findChild<QLabel*>("StaticText3")->text(), QString("Version 1.3"));
         auto* rights = first->findChild<QLabel*>("StaticText2");

@@ -220,14 +220,15 @@ class TestSaving : public QObject {
     }
 
     // The one alert of a failed save: it names the file, the reason, and that
-    // the file may be incomplete.
-    void checkFailureAlert(const QString& file, const QString& reason)
+    // the file may be incomplete (or, for a copy, which replaces its target only
+    // once complete, that nothing was written there).
+    void checkFailureAlert(const QString& file, const QString& reason, bool copy = false)
     {
         QCOMPARE(m_dialogs->alerts.size(), 1);
         const QString& alert = m_dialogs->alerts.first();
         QVERIFY2(alert.contains('"' + QFileInfo(file).fileName() + '"'), qPrintable(alert));
         QVERIFY2(alert.contains(reason), qPrintable(alert));
-        QVERIFY2(alert.contains("may be incomplete"), qPrintable(alert));
+        QVERIFY2(alert.contains(copy ? "Nothing was written there" : "may be incomplete"), qPrintable(alert));
         m_dialogs->alerts.clear();
     }
 
@@ -529,7 +530,7 @@ private slots:
 
         // Save As onto the full disk fails the same way, and replaces nothing.
         saveAs(disk.path("copy.chr"));
-        checkFailureAlert(disk.path("copy.chr"), "No space left on device");
+        checkFailureAlert(disk.path("copy.chr"), "No space left on device", true);
         QVERIFY(!QFileInfo::exists(disk.path("copy.chr")));
 
         // Another place, and the same file once there is room again.
@@ -567,7 +568,7 @@ private slots:
             checkFailureAlert(file, "File too large");
 
             saveAs(path("copy"));
-            checkFailureAlert(path("copy"), "File too large");
+            checkFailureAlert(path("copy"), "File too large", true);
             QVERIFY(!QFileInfo::exists(path("copy")));
         }
         QCOMPARE(readFile(file).left(16400 + 100), complete.left(16400 + 100)); // as far as it got
@@ -631,7 +632,7 @@ private slots:
         else if (!lock.emplace(locked).ok())
             QSKIP("chattr +i is not permitted here (needs a file system that supports it)");
         saveAs(target);
-        checkFailureAlert(target, reason);
+        checkFailureAlert(target, reason, true);
         QCOMPARE(readFile(target), fault == "file" ? QByteArray("kept") : QByteArray());
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files | QDir::Hidden).size(), fault == "file" ? 1 : 0);
         lock.reset();

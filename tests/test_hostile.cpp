@@ -1,0 +1,443 @@
+// Files no editor should meet, given to start-up as the user would give them,
+// and, where they load, saved back untouched.
+#include "app.h"
+#include "fixtures.h"
+#include "layout.h"
+#include "mainwindow.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+namespace {
+
+const QString kNotRom = QStringLiteral("This is not a NES ROM or CHR file!\nThe Pixelwren will now exit.");
+const QString kLocked = QStringLiteral("This file is locked! Please unlock it and try again.");
+const QString kOddName = QStringLiteral("Mega Man – Ünïcödé 東方 ☃.nes");
+
+bool runAsRoot() { return ::geteuid() == 0; }
+
+QString cannotOpen(const QString& name, const QString& why)
+{
+    return QStringLiteral("The file \"%1\" cannot be opened for reading and writing:\n%2\nThe Pixelwren will now exit.")
+        .arg(name, why);
+}
+
+QByteArray randomBytes(int length, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(length, '\0');
+    for (char& byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+// A 16-byte iNES header with the given bank counts and nothing behind it.
+QByteArray header(int prgBanks, int chrBanks)
+{
+    QByteArray bytes = ines(0, 0);
+    bytes[4] = char(prgBanks);
+    bytes[5] = char(chrBanks);
+    return bytes;
+}
+
+TilePixels stripes()
+{
+    TilePixels pixels{};
+    for (int x = 0; x < kTileSide; ++x)
+        for (int y = 0; y < kTileSide; ++y)
+            pixels[pixelIndex(x, y)] = (x + y) % 4;
+    return pixels;
+}
+
+QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
+{
+    QByteArray tile(kTileBytes, '\0');
+    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(tile.data()));
+    bytes.replace(offset, kTileBytes, tile);
+    return bytes;
+}
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+
+// Runs this process as an ordinary user for as long as it lives, so that file
+// modes apply even to a test run by root. The saved user id stays root, which
+// is what lets the destructor switch back.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+    AsOrdinaryUser() { m_switched = runAsRoot() && ::setresuid(kNobody, kNobody, 0) == 0; }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched && ::setresuid(0, 0, 0) != 0)
+            qFatal("cannot return to root");
+    }
+    bool ok() const { return m_switched || !runAsRoot(); }
+
+private:
+    bool m_switched = false;
+};
+
+} // namespace
+
+class TestHostile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    bool startWith(const QString& file, int answer)
+    {
+        app()->closeWindows();
+        QFile::remove(App::prefsPath());
+        m_dialogs->openAnswers = {file};
+        if (answer)
+            m_dialogs->questionAnswers = {answer};
+        return app()->start();
+    }
+
+    // What the user does to change a tile: load it into a box, paint, press the box's Save.
+    static void commit(std::int32_t tile)
+    {
+        MainWindow* w = mainWindow();
+        w->LoadTemp(tile, 0);
+        w->setBoxPixels(0, stripes());
+        w->Save(0);
+    }
+    static void save() { mainWindow()->menuItem("FileSave")->trigger(); }
+    void saveAs(const QString& target)
+    {
+        m_dialogs->saveAnswers = {target};
+        mainWindow()->menuItem("FileSaveAs")->trigger();
+    }
+
+    // Puts the hostile thing named by kind at file; false when this machine
+    // cannot make it.
+    bool make(const QString& kind, const QString& file, const QByteArray& content)
+    {
+        if (kind == "missing")
+            return true;
+        if (kind == "directory")
+            return QDir().mkpath(file);
+        if (kind == "fifo")
+            return makeFifo(file);
+        if (kind == "dangling link")
+            return QFile::link(path("nowhere"), file);
+        if (kind == "link loop")
+            return QFile::link(file, file);
+        writeFile(kind == "link" ? path("target.chr") : file, content);
+        if (kind == "link")
+            return QFile::link("target.chr", file); // relative, as users make them
+        if (kind == "over the size limit") {
+            QFile f(file);
+            // Sparse: no real disk use.
+            return f.open(QIODevice::ReadWrite) && f.resize(kMaxTiles * kTileBytes + kChrBankBytes);
+        }
+        if (kind == "unreadable" || kind == "write-only") {
+            // Owned by the ordinary user the test turns into, when run by root.
+            if (runAsRoot() && ::chown(QFile::encodeName(file).constData(), AsOrdinaryUser::kNobody, -1) != 0)
+                return false;
+            return QFile::setPermissions(file, kind == "unreadable" ? QFileDevice::Permissions()
+                                                                    : QFileDevice::WriteOwner);
+        }
+        if (kind == "locked") {
+            // Root writes through file modes: only the immutable mark stops it.
+            return runAsRoot() ? run("chattr", {"+i", file}) : QFile::setPermissions(file, QFileDevice::ReadOwner);
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // An ordinary user must reach the files inside to be refused by their own modes.
+        QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                         | QFileDevice::ExeOther));
+    }
+    void init()
+    {
+        m_dialogs = new ScriptedDialogs;
+        app()->setDialogs(m_dialogs);
+    }
+    void cleanup()
+    {
+        app()->closeWindows();
+        app()->setDialogs(nullptr);
+        delete m_dialogs;
+        const QString locked = path("hostile");
+        if (runAsRoot() && QFileInfo(locked).isFile())
+            run("chattr", {"-i", locked});
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    // Each file ends in one clear message or in a load that Save and Save As
+    // give back byte for byte.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("answer"); // to the no-CHR question, 0 when none may be asked
+        QTest::addColumn<int>("total");  // tiles loaded, -1 when the run ends
+        QTest::addColumn<QString>("alert");
+        const int yes = Dialogs::Yes;
+        const int no = Dialogs::No;
+        const QString file = "file";
+        const QString notRegular = cannotOpen("hostile", "it is not a regular file");
+
+        QTest::newRow("empty") << file << QByteArray() << 0 << 0 << "";
+        QTest::newRow("1 byte") << file << QByteArray(1, 'N') << 0 << -1 << kNotRom;
+        QTest::newRow("3 bytes NES") << file << QByteArray("NES") << 0 << -1 << kNotRom;
+        // The missing bank counts read as 0: a ROM without CHR banks.
+        QTest::newRow("NES+26 and nothing after, Yes") << file << QByteArray("NES\x1a") << yes << 0 << "";
+        QTest::newRow("NES+26 and nothing after, No") << file << QByteArray("NES\x1a") << no << -1 << "";
+        QTest::newRow("8 bytes of a header with 1+1 banks") << file << header(1, 1).left(8) << 0 << 512 << "";
+        QTest::newRow("15 bytes of a header with 2+2 banks") << file << header(2, 2).left(15) << 0 << 1024 << "";
+        QTest::newRow("15 random bytes") << file << randomBytes(15, 1) << 0 << -1 << kNotRom;
+        QTest::newRow("255 PRG and 255 CHR banks over 10 bytes")
+            << file << header(255, 255) + pattern(10) << 0 << 255 * kTilesPerChrBank << "";
+        QTest::newRow("0 CHR banks, 20 bytes, Yes") << file << header(1, 0) + pattern(4) << yes << 0 << "";
+        QTest::newRow("0 CHR banks, 31 bytes, Yes") << file << header(1, 0) + pattern(15) << yes << 0 << "";
+        QTest::newRow("0 CHR banks, 31 bytes, No") << file << header(1, 0) + pattern(15) << no << -1 << "";
+        QTest::newRow("random, 1 bank") << file << randomBytes(8192, 2) << 0 << 512 << "";
+        QTest::newRow("random, 3 banks") << file << randomBytes(3 * 8192, 3) << 0 << 1536 << "";
+        QTest::newRow("random, a byte short of 1 bank") << file << randomBytes(8191, 4) << 0 << -1 << kNotRom;
+        QTest::newRow("directory") << "directory" << QByteArray() << 0 << -1
+                                   << cannotOpen("hostile", "Is a directory");
+        QTest::newRow("missing") << "missing" << QByteArray() << 0 << -1
+                                 << cannotOpen("hostile", "there is no such file");
+        QTest::newRow("dangling symbolic link") << "dangling link" << QByteArray() << 0 << -1
+                                                << cannotOpen("hostile", "there is no such file");
+        QTest::newRow("symbolic link to itself") << "link loop" << QByteArray() << 0 << -1
+                                                 << cannotOpen("hostile", "there is no such file");
+        QTest::newRow("unreadable") << "unreadable" << pattern(8192) << 0 << -1 << kLocked;
+        QTest::newRow("write-only") << "write-only" << pattern(8192) << 0 << -1
+                                    << cannotOpen("hostile", "Permission denied");
+        QTest::newRow("locked") << "locked" << pattern(8192) << 0 << -1 << kLocked;
+        QTest::newRow("over the size limit") << "over the size limit" << QByteArray() << 0 << -1
+                                             << QString::fromStdString(TooLargeMessage());
+        QTest::newRow("named pipe") << "fifo" << QByteArray() << 0 << -1 << notRegular;
+        QTest::newRow("symbolic link to a ROM") << "link" << ines(1, 1) << 0 << 512 << "";
+    }
+    void hostileFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(int, answer);
+        QFETCH(int, total);
+        QFETCH(QString, alert);
+        const QString file = path("hostile");
+        QVERIFY(make(kind, file, content));
+        const QFileInfo before(file);
+        const QByteArray bytes = before.isFile() ? readFile(file) : QByteArray(); // a pipe would block
+        const qint64 length = before.size();
+
+        bool started = false;
+        {
+            std::optional<AsOrdinaryUser> user;
+            if (kind == "unreadable" || kind == "write-only") {
+                if (!user.emplace().ok())
+                    QSKIP("cannot switch to an ordinary user to make file modes apply");
+            }
+            started = startWith(file, answer);
+        }
+        QCOMPARE(started, total >= 0);
+        QCOMPARE(m_dialogs->alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
+        QCOMPARE(m_dialogs->questions.size(), answer ? 1 : 0);
+        QCOMPARE(QFile::exists(App::prefsPath()), started);
+        if (started) {
+            QCOMPARE(mainWindow()->CHRTotal(), total);
+            save();
+            QDir().mkpath(path("copies"));
+            saveAs(path("copies/copy"));
+            QCOMPARE(m_dialogs->alerts, QStringList());
+            QCOMPARE(readFile(path("copies/copy")), bytes);
+            QVERIFY(!mainWindow()->hasUnsavedTiles());
+        }
+        app()->closeWindows();
+
+        // Nothing the user did not ask for: the thing at the path is as it was.
+        const QFileInfo after(file);
+        QCOMPARE(after.exists(), before.exists());
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), length);
+        QCOMPARE(after.permissions(), before.permissions());
+        if (before.isFile())
+            QCOMPARE(readFile(file), bytes);
+    }
+
+    // A symbolic link is saved through, not replaced; names with spaces and
+    // letters beyond ASCII reach the file and the messages intact.
+    void savesReachTheFileByItsName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("linkedTo"); // empty for the file itself
+        QTest::newRow("symbolic link") << "link.nes" << "rom.nes";
+        QTest::newRow("link to a link") << "outer.nes" << "link.nes";
+        QTest::newRow("spaces and non-ASCII") << kOddName << "";
+        QTest::newRow("link with spaces and non-ASCII") << kOddName << "rom.nes";
+    }
+    void savesReachTheFileByItsName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, linkedTo);
+        const QString real = linkedTo.isEmpty() ? path(name) : path("rom.nes");
+        writeFile(real, ines(1, 1));
+        if (linkedTo == "link.nes")
+            QVERIFY(QFile::link("rom.nes", path("link.nes")));
+        if (!linkedTo.isEmpty())
+            QVERIFY(QFile::link(linkedTo, path(name)));
+
+        QVERIFY(startWith(path(name), 0));
+        QCOMPARE(mainWindow()->CHRTotal(), 512);
+        commit(3);
+        save();
+        const QByteArray expected = withTile(ines(1, 1), 16400 + 2 * kTileBytes, stripes());
+        QCOMPARE(readFile(real), expected);
+        QCOMPARE(QFileInfo(path(name)).isSymLink(), !linkedTo.isEmpty());
+        if (!linkedTo.isEmpty())
+            QCOMPARE(QFileInfo(path(name)).symLinkTarget(), path(linkedTo));
+
+        QDir().mkpath(path("copies"));
+        saveAs(path("copies/" + kOddName));
+        QCOMPARE(readFile(path("copies/" + kOddName)), expected);
+        QCOMPARE(m_dialogs->alerts, QStringList());
+
+        // A message about the file spells its name as the user sees it.
+        QVERIFY(QFile::remove(real));
+        save();
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        QVERIFY2(m_dialogs->questions.first().startsWith("The file \"" + name + "\" has been deleted"),
+                 qPrintable(m_dialogs->questions.first()));
+    }
+
+    // Save As onto places that are not a file: the user is told, the tiles are
+    // kept, and Save As to a good place then succeeds. A pipe must not hang the
+    // save waiting for a reader.
+    void saveAsOntoHostileDestinations_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty when the copy replaces what is there
+        QTest::newRow("a folder") << "directory" << "could not create the copy: Filename refers to a directory";
+        QTest::newRow("in a folder that does not exist") << "missing folder"
+                                                         << "could not create the copy: No such file or directory";
+        QTest::newRow("a named pipe") << "fifo" << "";
+    }
+    void saveAsOntoHostileDestinations()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = path("rom.chr");
+        writeFile(file, pattern(8192));
+        QVERIFY(startWith(file, 0));
+        MainWindow* w = mainWindow();
+        commit(1);
+        const QByteArray expected = withTile(pattern(8192), 0, stripes());
+
+        QString target = path("target");
+        if (kind == "directory")
+            QVERIFY(QDir().mkpath(target));
+        if (kind == "missing folder")
+            target = path("no such folder/target");
+        if (kind == "fifo")
+            QVERIFY(makeFifo(target));
+        saveAs(target);
+        if (reason.isEmpty()) {
+            QCOMPARE(m_dialogs->alerts, QStringList());
+            QVERIFY(QFileInfo(target).isFile());
+            QCOMPARE(readFile(target), expected);
+            return;
+        }
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts.first().startsWith("The tiles could not be saved to \"target\":\n" + reason + '\n'),
+                 qPrintable(m_dialogs->alerts.first()));
+        m_dialogs->alerts.clear();
+        QCOMPARE(QFileInfo(target).isDir(), kind == "directory");
+        QVERIFY(!QFileInfo::exists(path("no such folder")));
+        QCOMPARE(readFile(file), pattern(8192));
+        QVERIFY(w->hasUnsavedTiles());
+
+        saveAs(path("elsewhere"));
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QCOMPARE(readFile(path("elsewhere")), expected);
+    }
+
+    // Another program may rewrite the open file where it lies (cp onto it, a
+    // build writing its output): the path still names the same file, but it no
+    // longer holds what was opened, and the tiles would land in the middle of
+    // someone else's data.
+    void openFileRewrittenInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("rewritten");
+        QTest::newRow("shorter") << pattern(8192, 5);
+        QTest::newRow("same length") << ines(1, 1, 0x55);
+    }
+    void openFileRewrittenInPlace()
+    {
+        QFETCH(QByteArray, rewritten);
+        const QString file = path("rom.nes");
+        writeFile(file, ines(1, 1));
+        QVERIFY(startWith(file, 0));
+        commit(1);
+        save(); // our own writes, whole or failed, are no other program's
+        QCOMPARE(m_dialogs->questions, QStringList());
+        commit(2);
+
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+        writeFile(file, rewritten); // truncates and writes the same file
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec) {
+            // The file system's clock ticked slower than this test wrote: date the
+            // rewrite as any later one would be.
+            QFile rewrittenFile(file);
+            QVERIFY(rewrittenFile.open(QIODevice::ReadWrite));
+            QVERIFY(rewrittenFile.setFileTime(rewrittenFile.fileTime(QFileDevice::FileModificationTime).addSecs(1),
+                                              QFileDevice::FileModificationTime));
+        }
+
+        m_dialogs->questionAnswers = {Dialogs::No};
+        save();
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        QVERIFY2(m_dialogs->questions.first().startsWith(
+                     "The file \"rom.nes\" has been deleted or replaced by another program since it was opened, so "
+                     "nothing was written to it."),
+                 qPrintable(m_dialogs->questions.first()));
+        QCOMPARE(readFile(file), rewritten);
+        QVERIFY(mainWindow()->hasUnsavedTiles());
+
+        saveAs(path("elsewhere"));
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        const QByteArray tiles = withTile(withTile(QByteArray(32, '\0'), 0, stripes()), 16, stripes());
+        QCOMPARE(readFile(path("elsewhere")).mid(16400, 32), tiles);
+    }
+};
+
+PW_TEST_MAIN(TestHostile)
+#include "test_hostile.moc"
