@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "chrpicker.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "fonts.h"
 #include "mainwindow.h"
 #include "numberlabels.h"
@@ -58,11 +59,9 @@ QPoint cellCentre(int row, int column)
 
 } // namespace
 
-class TestBrowser : public QObject {
+class TestBrowser : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     // A run on a file of exactly `total` tiles: PRG data shown as tiles has no
     // bank granularity, so any count can be made.
@@ -90,14 +89,11 @@ class TestBrowser : public QObject {
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
     }
 
     // --- grid arithmetic ------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -46,11 +47,9 @@ void click(const char* name) { mainWindow()->control<QPushButton>(QString::fromL
 
 } // namespace
 
-class TestClipboard : public QObject {
+class TestClipboard : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     // Every box starts with a tile of its own: tile t all of value (t - 1) % 4,
     // except tile 1, which has a 3 at (5, 2) so that no box is uniform.
@@ -59,8 +58,7 @@ class TestClipboard : public QObject {
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
         QByteArray chr(8192, '\0');
         for (int t = 2; t <= 4; ++t) {
             const int value = t - 1;
@@ -81,9 +79,7 @@ private slots:
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
     }
 
     void copyPutsTheTileTextOnly_data()

@@ -2,6 +2,7 @@
 // and, where they load, saved back untouched.
 #include "app.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "layout.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
@@ -52,15 +53,6 @@ QByteArray header(int prgBanks, int chrBanks)
     return bytes;
 }
 
-TilePixels stripes()
-{
-    TilePixels pixels{};
-    for (int x = 0; x < kTileSide; ++x)
-        for (int y = 0; y < kTileSide; ++y)
-            pixels[pixelIndex(x, y)] = (x + y) % 4;
-    return pixels;
-}
-
 QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
 {
     QByteArray tile(kTileBytes, '\0');
@@ -98,13 +90,10 @@ private:
 
 } // namespace
 
-class TestHostile : public QObject {
+class TestHostile : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     bool startWith(const QString& file, int answer)
     {
@@ -178,14 +167,11 @@ private slots:
     }
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
         const QString locked = path("hostile");
         if (runAsRoot() && QFileInfo(locked).isFile())
             run("chattr", {"-i", locked});

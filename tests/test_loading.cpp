@@ -1,6 +1,7 @@
 #include "app.h"
 #include "chrpicker.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -14,13 +15,10 @@
 using namespace pw;
 using namespace pw::fixtures;
 
-class TestLoading : public QObject {
+class TestLoading : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Starts a fresh run on file (through the open dialog) and reports whether it came up.
     bool startWith(const QString& file)
@@ -34,14 +32,11 @@ class TestLoading : public QObject {
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
     }
 
     void layouts_data()

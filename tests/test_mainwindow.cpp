@@ -1,5 +1,6 @@
 #include "app.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "pictures.h"
@@ -50,13 +51,6 @@ TilePixels bankTile(const MainWindow* w, int tile)
     return pixels;
 }
 
-TilePixels filled(int value)
-{
-    TilePixels pixels;
-    pixels.fill(value);
-    return pixels;
-}
-
 QString prefix(int box) { return QString::fromLatin1(kBoxes[box].prefix); }
 
 QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
@@ -72,13 +66,10 @@ QStringList itemNames(const QMenu* menu)
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // A run on a file of the given tile count, the main window or null: a raw CHR
     // file for whole banks, else a ROM without CHR banks whose program data is
@@ -118,14 +109,11 @@ class TestMainWindow : public QObject {
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
         setResourcesFolder(QString());
     }
 

@@ -2,6 +2,7 @@
 #include "canvas.h"
 #include "editgeometry.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -115,11 +116,9 @@ QList<QPoint> sorted(QList<QPoint> points)
 
 } // namespace
 
-class TestPainting : public QObject {
+class TestPainting : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
     MainWindow* m_window = nullptr;
 
     template <class T = Canvas> T* control(const QString& name) const { return m_window->control<T>(name); }
@@ -178,8 +177,7 @@ class TestPainting : public QObject {
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
         app()->closeWindows();
         QFile::remove(App::prefsPath());
         writeFile(m_dir.filePath("tiles.chr"), plainTiles());
@@ -190,9 +188,7 @@ private slots:
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
         m_window = nullptr;
     }
 

@@ -1,6 +1,7 @@
 #include "aboutwindow.h"
 #include "app.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "pictures.h"
 #include "prefswindow.h"
@@ -89,11 +90,9 @@ private:
 
 } // namespace
 
-class TestPrefs : public QObject {
+class TestPrefs : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
     QString rom() const { return m_dir.filePath("rom.chr"); }
     QString configFolder() const { return m_dir.filePath("config"); }
@@ -152,15 +151,13 @@ private slots:
     {
         App::setPrefsFolder(configFolder());
         QDir(configFolder()).removeRecursively();
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
     }
     void cleanup()
     {
         app()->closeWindows();
         processDeletes();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
         App::setPrefsFolder(QString());
     }
 

@@ -1,5 +1,6 @@
 #include "app.h"
 #include "fixtures.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "stream.h"
@@ -21,23 +22,6 @@ using namespace pw;
 using namespace pw::fixtures;
 
 namespace {
-
-TilePixels filled(int value)
-{
-    TilePixels pixels;
-    pixels.fill(value);
-    return pixels;
-}
-
-// A tile unlike any fixture pattern: value (x + y) % 4.
-TilePixels stripes()
-{
-    TilePixels pixels{};
-    for (int x = 0; x < kTileSide; ++x)
-        for (int y = 0; y < kTileSide; ++y)
-            pixels[pixelIndex(x, y)] = (x + y) % 4;
-    return pixels;
-}
 
 QByteArray encoded(const TilePixels& pixels)
 {
@@ -171,13 +155,10 @@ private:
 
 } // namespace
 
-class TestSaving : public QObject {
+class TestSaving : public GuiTest {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    ScriptedDialogs* m_dialogs = nullptr;
 
-    QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Starts a run on file; a ROM without CHR banks is opened with its PRG banks as tiles.
     bool startWith(const QString& file)
@@ -235,14 +216,11 @@ class TestSaving : public QObject {
 private slots:
     void init()
     {
-        m_dialogs = new ScriptedDialogs;
-        app()->setDialogs(m_dialogs);
+        installDialogs();
     }
     void cleanup()
     {
-        app()->closeWindows();
-        app()->setDialogs(nullptr);
-        delete m_dialogs;
+        endRun();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }

@@ -34,6 +34,22 @@ QByteArray tile(std::initializer_list<int> values)
     return bytes;
 }
 
+TilePixels filled(int value)
+{
+    TilePixels pixels;
+    pixels.fill(value);
+    return pixels;
+}
+
+TilePixels stripes()
+{
+    TilePixels pixels{};
+    for (int x = 0; x < kTileSide; ++x)
+        for (int y = 0; y < kTileSide; ++y)
+            pixels[pixelIndex(x, y)] = (x + y) % 4;
+    return pixels;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

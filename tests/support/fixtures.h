@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chr.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,6 +17,11 @@ QByteArray pattern(int length, int seed = 0);
 
 /// The 16 bytes of one tile.
 QByteArray tile(std::initializer_list<int> bytes);
+
+/// A tile whose every pixel holds value.
+TilePixels filled(int value);
+/// A tile unlike any fixture pattern: pixel (x, y) holds (x + y) % 4.
+TilePixels stripes();
 
 /// Writes bytes to path; fails the test (via qFatal) when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);

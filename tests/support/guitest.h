@@ -1,0 +1,25 @@
+#pragma once
+
+#include "scripteddialogs.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+namespace pw {
+
+/// Base of the GUI test classes: a temporary folder, and scripted dialogs that
+/// a test function installs in init() and gives back, with its run, in cleanup().
+class GuiTest : public QObject {
+    Q_OBJECT
+protected:
+    QTemporaryDir m_dir;
+    ScriptedDialogs* m_dialogs = nullptr;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    /// Answers every dialog from a fresh script.
+    void installDialogs();
+    /// Closes the run's windows and gives the real dialogs back.
+    void endRun();
+};
+
+} // namespace pw
