@@ -25,9 +25,6 @@ public:
     /// in the painter's pen.
     void draw(QPainter& painter, int x, int baseline, std::int64_t n) const;
 
-    /// Whether numbers are laid out from the looked-up glyphs.
-    bool fromGlyphs() const { return m_fromGlyphs; }
-
 private:
     /// The decimal digits of n, most significant first; returns how many.
     static int digits(std::int64_t n, std::array<int, 20>& out);
