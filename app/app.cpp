@@ -2,13 +2,13 @@
 
 #include "aboutwindow.h"
 #include "chrpicker.h"
-#include "hugepages.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "pictures.h"
 #include "prefs.h"
 #include "prefswindow.h"
 #include "qtdialogs.h"
+#include "tiledocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,7 +25,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
     setApplicationName(QStringLiteral("Pixelwren"));
     setApplicationVersion(QStringLiteral("1.3"));
     pw::setDialogs(m_qtDialogs.get());
-    UseHugePagesForBank();
 }
 
 App::~App()
@@ -45,6 +44,7 @@ void App::closeWindows()
     delete m_chrPicker;
     delete m_mainWindow;
     delete m_menuBar;
+    delete m_document;
     ViewTheGrid = false;
     KeyControl = {};
     PrefFile.clear();
@@ -57,22 +57,28 @@ MainWindow* App::mainWindow()
     if (!m_mainWindow) {
         if (!m_menuBar)
             m_menuBar = new MenuBar1;
-        m_mainWindow = new MainWindow(m_menuBar);
+        m_mainWindow = new MainWindow(*document(), m_menuBar);
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
-        connect(m_mainWindow, &MainWindow::statusTextChanged, this,
-                [this](const QString& text) { chrPicker()->StatBar->setText(text); });
     }
     return m_mainWindow;
+}
+
+TileDocument* App::document()
+{
+    if (!m_document)
+        m_document = new TileDocument;
+    return m_document;
 }
 
 CHRPicker* App::chrPicker()
 {
     if (!m_chrPicker) {
         MainWindow* window = mainWindow();
-        auto* picker = new CHRPicker(*window);
+        auto* picker = new CHRPicker(*document());
         m_chrPicker = picker;
+        connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,
                 [picker, window] { picker->placeBeside(*window, CHRPicker::kFollowGap); });

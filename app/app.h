@@ -16,6 +16,7 @@ class Dialogs;
 class MainWindow;
 class MenuBar1;
 class Prefs;
+class TileDocument;
 
 /// The application object: the settings, the menu bar and the windows.
 class App : public QApplication {
@@ -47,6 +48,8 @@ public:
     bool gridDefault() const { return m_gridDefault; }
 
     MenuBar1* menuBar1() const { return m_menuBar; }
+    /// The open file, created on first use.
+    TileDocument* document();
     MainWindow* mainWindow();
     CHRPicker* chrPicker();
     /// The Preferences window, created with the current settings when none is open.
@@ -78,6 +81,7 @@ private:
 
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<MenuBar1> m_menuBar;
+    QPointer<TileDocument> m_document;
     QPointer<MainWindow> m_mainWindow;
     QPointer<CHRPicker> m_chrPicker;
     QPointer<Prefs> m_prefsWindow;

@@ -49,10 +49,14 @@ void MenuBar1::Untitled1()
 
 void MenuBar1::Untitled2()
 {
-    // The Edit menu carries no command of this program; its items are shown
-    // disabled so that nobody expects them to act on a box.
+    // Undo and Redo are enabled by the main window when there is a step to
+    // take; the other items carry no command yet and are shown disabled so
+    // that nobody expects them to act on a box.
     QMenu* edit = makeMenu(this, "EditMenu", QStringLiteral("&Edit"));
     addItem(edit, "EditUndo", QStringLiteral("&Undo"), "Ctrl+Z")->setEnabled(false);
+    QAction* redo = addItem(edit, "EditRedo", QStringLiteral("&Redo"), nullptr);
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    redo->setEnabled(false);
     QAction* separator = edit->addSeparator();
     separator->setObjectName(QStringLiteral("UntitledMenu0"));
     addItem(edit, "EditCut", QStringLiteral("Cu&t"), "Ctrl+X")->setEnabled(false);

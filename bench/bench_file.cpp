@@ -1,91 +1,99 @@
-// Loading and saving the largest file, against copying a buffer of the bank's size.
+// Loading and saving the largest file, against reading and writing its tile
+// region with plain system calls.
 #include "benchutil.h"
 
-#include "chr.h"
+#include "document.h"
 #include "filestream.h"
-#include "hugepages.h"
-#include "layout.h"
-#include "stream.h"
 
 #include <QDir>
 
-#include <cstring>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace pw;
 
 namespace {
 
 std::string g_rom;
-constexpr std::size_t kBankInts = 130561 * 64;
+constexpr std::int64_t kRegionBytes = 130560 * 16;
+constexpr std::int64_t kLocation = 16 + 255 * 16384;
 
-// What loading does: open, read the header, decide the layout, read and decode the region.
-TileBank load(const std::string& path)
+// What loading does: open the file and read it into a document.
+void open(const std::string& path, FileStream& stream, Document& document)
 {
-    FileStream stream;
-    if (!stream.open(QString::fromStdString(path)))
+    if (!stream.open(QString::fromStdString(path)) || !document.open(stream).opened())
         std::abort();
-    std::vector<std::uint8_t> head;
-    ReadRegion(stream, 0, kInesHeaderBytes, head);
-    const Layout layout = DetectLayout(head.data(), head.size(), std::uint64_t(stream.size()));
-    if (layout.total != 130560)
+    if (document.total() != 130560)
         std::abort(); // not the largest file: the figure would mean nothing
-    std::vector<std::uint8_t> region;
-    ReadRegion(stream, layout.location, std::int64_t(layout.total) * kTileBytes, region);
-    TileBank bank;
-    bank.resize(layout.total);
-    bank.decodeRegion(region.data(), region.size());
-    return bank;
 }
 
 void BM_Load(benchmark::State& state)
 {
     for (auto _ : state) {
-        TileBank bank = load(g_rom);
-        benchmark::DoNotOptimize(bank.tile(1));
+        FileStream stream;
+        Document document;
+        open(g_rom, stream, document);
+        benchmark::DoNotOptimize(document.bank().region());
     }
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The physical limit of loading: the tile region read once into fresh memory.
+void BM_PreadRegion(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const int fd = ::open(g_rom.c_str(), O_RDONLY | O_CLOEXEC);
+        auto* region = static_cast<std::uint8_t*>(std::malloc(kRegionBytes));
+        if (fd < 0 || !region || ::pread(fd, region, kRegionBytes, kLocation) != kRegionBytes)
+            std::abort();
+        benchmark::DoNotOptimize(region);
+        std::free(region);
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_PreadRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What File > Save does to the file: every tile written, then synced.
 void BM_Save(benchmark::State& state)
 {
-    const TileBank bank = load(g_rom);
     FileStream stream;
-    if (!stream.open(QString::fromStdString(g_rom)))
-        std::abort();
+    Document document;
+    open(g_rom, stream, document);
     for (auto _ : state) {
-        if (!WriteCHRData(stream, bank, 16 + 255 * 16384))
+        if (!document.writeRegion(stream) || !stream.flush())
             std::abort();
+        document.markSaved();
     }
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MemcpyBank(benchmark::State& state)
+// The physical limit of saving: the same bytes written once and synced.
+void BM_PwriteRegion(benchmark::State& state)
 {
-    // The target is fresh memory each time, taken as the bank takes its own, so
-    // both sides pay alike for the first touch of their pages. (Plain new would
-    // hand back the same, already touched, memory every time after the first.)
-    std::vector<std::int32_t> source(kBankInts, 1);
-    constexpr std::size_t kBytes = kBankInts * sizeof(std::int32_t);
+    std::vector<std::uint8_t> region(kRegionBytes, 0x5A);
+    const int fd = ::open(g_rom.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || ::pread(fd, region.data(), kRegionBytes, kLocation) != kRegionBytes)
+        std::abort();
     for (auto _ : state) {
-        void* target = AllocatePixels(kBytes);
-        std::memcpy(target, source.data(), kBytes);
-        benchmark::DoNotOptimize(target);
-        FreePixels(target, kBytes);
+        if (::pwrite(fd, region.data(), kRegionBytes, kLocation) != kRegionBytes || ::fsync(fd) != 0)
+            std::abort();
     }
+    ::close(fd);
 }
-BENCHMARK(BM_MemcpyBank)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PwriteRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    UseHugePagesForBank(); // as the editor does
     g_rom = bench::largestRom(QDir::tempPath().toStdString() + "/pixelwren-bench");
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);
-    const double copy = reporter.medianMs("BM_MemcpyBank");
     bench::printHeader();
-    bench::printRatio("1. load largest file, ms (memcpy of bank)", reporter.medianMs("BM_Load"), copy, 3);
-    bench::printRatio("2. save largest bank, ms (memcpy of bank)", reporter.medianMs("BM_Save"), copy, 3);
+    bench::printRatio("1. load largest file, ms (pread of its tiles)", reporter.medianMs("BM_Load"),
+                      reporter.medianMs("BM_PreadRegion"), 2);
+    bench::printRatio("2. save largest bank, ms (pwrite+fsync of tiles)", reporter.medianMs("BM_Save"),
+                      reporter.medianMs("BM_PwriteRegion"), 2);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "browsergrid.h"
 #include "canvas.h"
 #include "fonts.h"
-#include "mainwindow.h"
+#include "tiledocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,9 +39,9 @@ QAbstractSlider::SliderAction scrollAction(int key)
 
 } // namespace
 
-CHRPicker::CHRPicker(MainWindow& main)
+CHRPicker::CHRPicker(TileDocument& document)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
-      m_main(main), m_labels(sizedFont(9))
+      m_doc(document), m_labels(sizedFont(9))
 {
     setObjectName(QStringLiteral("CHRPicker"));
     setWindowTitle(QStringLiteral("CHR Picker"));
@@ -85,6 +85,41 @@ CHRPicker::CHRPicker(MainWindow& main)
     QPalette text = StatBar->palette();
     text.setColor(QPalette::WindowText, Qt::black);
     StatBar->setPalette(text);
+
+    connect(&m_doc, &TileDocument::tilesChanged, this, &CHRPicker::showTiles);
+    connect(&m_doc, &TileDocument::colorsChanged, TheIcons, qOverload<>(&QWidget::update));
+    connect(&m_doc, &TileDocument::reset, this, &CHRPicker::startAfresh);
+    startAfresh();
+}
+
+void CHRPicker::startAfresh()
+{
+    StatBar->setText(QString::fromStdString(m_doc.core().layout().status));
+    SizeUp();
+    Scroller->setValue(0);
+    TheIcons->update();
+}
+
+QRect CHRPicker::cellRect(std::int32_t tile) const
+{
+    const std::int64_t row = std::int64_t(tile - 1) / kColumns - Scroller->value();
+    if (tile < 1 || row < 0 || row >= TheIcons->height() / kCellSize)
+        return {};
+    return {int((tile - 1) % kColumns) * kCellSize, int(row) * kCellSize, kCellSize, kCellSize};
+}
+
+void CHRPicker::showTiles(const std::vector<std::int32_t>& tiles)
+{
+    // Exactly the cells of the tiles that changed, and only those in view; a
+    // change of more tiles than the grid shows repaints it all.
+    const int shown = (TheIcons->height() / kCellSize) * kColumns;
+    if (std::int64_t(tiles.size()) > shown) {
+        TheIcons->update();
+        return;
+    }
+    for (std::int32_t tile : tiles)
+        if (const QRect cell = cellRect(tile); !cell.isEmpty())
+            TheIcons->update(cell);
 }
 
 void CHRPicker::SizeUp()
@@ -98,7 +133,7 @@ void CHRPicker::SizeUp()
     Scroller->setGeometry(kGridWidth, 0, kScrollerWidth, fit.gridHeight);
     // Page Up and Page Down move by what is on screen, as in any list.
     Scroller->setPageStep(fit.rows);
-    Scroller->setMaximum(scrollMaximum(m_main.CHRTotal(), fit.rows));
+    Scroller->setMaximum(scrollMaximum(m_doc.core().total(), fit.rows));
     StatBar->move(0, fit.statusTop);
     m_sizing = false;
 }
@@ -116,7 +151,7 @@ void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
     painter.fillRect(area, Qt::white);
     painter.setPen(Qt::black);
 
-    const std::int32_t total = m_main.CHRTotal();
+    const std::int32_t total = m_doc.core().total();
     const int firstRow = Scroller->value();
     const int rows = TheIcons->height() / kCellSize;
     // Only the rows the area touches; each tile is rendered afresh.
@@ -129,7 +164,7 @@ void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
                 return; // cells past the last tile stay white
             const int left = c * kCellSize;
             const int cellTop = r * kCellSize;
-            painter.drawImage(left + kPictureInset, cellTop, m_main.CHRPicture(std::int32_t(tile), kTileScale));
+            painter.drawImage(left + kPictureInset, cellTop, m_doc.tilePicture(std::int32_t(tile), kTileScale));
             m_labels.draw(painter, left + labelOffset(m_labels.width(tile)), cellTop + kLabelBaseline, tile);
         }
     }
@@ -137,17 +172,9 @@ void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
 
 bool CHRPicker::TheIcons_MouseDown(int x, int y)
 {
-    const std::int32_t tile = tileAt(x, y, Scroller->value(), m_main.CHRTotal());
-    if (tile == 0)
-        return false;
-    m_main.LoadTemp(tile, m_main.NextBox);
-    m_main.NextBox += 1;
-    if (m_main.NextBox > kBoxCount - 1)
-        m_main.NextBox = 0;
-    // The indicator is drawn by LoadInto, which lies over the group box but is
-    // not its child: repainting the group alone would leave it stale.
-    if (QWidget* indicator = m_main.control(QStringLiteral("LoadInto")))
-        indicator->update();
+    const std::int32_t tile = tileAt(x, y, Scroller->value(), m_doc.core().total());
+    if (tile != 0)
+        emit tilePicked(tile);
     return false;
 }
 

@@ -4,16 +4,20 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 class QLabel;
 class QScrollBar;
 
 namespace pw {
 
 class Canvas;
-class MainWindow;
+class TileDocument;
 
 /// The tile browser: every tile of the open file, numbered, eight to a row.
-/// A click loads the tile into the main window's next box.
+/// It draws the document's bank and follows its changes; a click asks for the
+/// tile through tilePicked.
 class CHRPicker : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +26,7 @@ public:
     static constexpr int kStartGap = 10;
     static constexpr int kFollowGap = 5;
 
-    explicit CHRPicker(MainWindow& main);
+    explicit CHRPicker(TileDocument& document);
 
     Canvas* TheIcons = nullptr;
     QScrollBar* Scroller = nullptr;
@@ -38,6 +42,13 @@ public:
     bool TheIcons_MouseDown(int x, int y);
     void Scroller_ValueChanged();
     void Event_Resized();
+    /// The area of the grid where a tile's cell is shown now; empty when it is
+    /// scrolled out of view.
+    QRect cellRect(std::int32_t tile) const;
+
+signals:
+    /// A tile was clicked (tile numbers from 1).
+    void tilePicked(std::int32_t tile);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,7 +57,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& m_main;
+    void showTiles(const std::vector<std::int32_t>& tiles);
+    void startAfresh();
+
+    TileDocument& m_doc;
     NumberLabels m_labels;
     bool m_sizing = false;
 };

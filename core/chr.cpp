@@ -20,38 +20,7 @@ struct BitTable {
 };
 constexpr BitTable kBits;
 
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kHugeBlock = 2 * kHugePage;
-
-std::size_t roundedToHugePages(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
-
-LargeBlockAdvice g_advice = nullptr;
-
 } // namespace
-
-void SetLargeBlockAdvice(LargeBlockAdvice advice)
-{
-    g_advice = advice;
-}
-
-void* AllocatePixels(std::size_t bytes)
-{
-    if (bytes < kHugeBlock)
-        return ::operator new(bytes);
-    const std::size_t size = roundedToHugePages(bytes);
-    void* memory = ::operator new(size, std::align_val_t(kHugePage));
-    if (g_advice)
-        g_advice(memory, size);
-    return memory;
-}
-
-void FreePixels(void* memory, std::size_t bytes) noexcept
-{
-    if (bytes < kHugeBlock)
-        ::operator delete(memory);
-    else
-        ::operator delete(memory, std::align_val_t(kHugePage));
-}
 
 std::array<std::int32_t, 8> Bits(std::int32_t value)
 {
@@ -96,33 +65,51 @@ void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes)
 void TileBank::resize(std::int32_t total)
 {
     m_total = std::max<std::int32_t>(total, 0);
-    m_pixels.assign(offset(m_total + 1), 0);
+    m_bytes.assign(offset(m_total + 1), 0);
+}
+
+std::int32_t TileBank::at(std::int32_t tile, int x, int y) const
+{
+    const std::uint8_t* b = bytes(tile);
+    return kBits.bit[b[y]][x] + 2 * kBits.bit[b[kTileSide + y]][x];
+}
+
+TilePixels TileBank::pixels(std::int32_t tile) const
+{
+    TilePixels out;
+    DecodeCHR(bytes(tile), out.data());
+    return out;
+}
+
+void TileBank::setPixels(std::int32_t tile, const TilePixels& pixels)
+{
+    EncodeCHR(pixels.data(), m_bytes.data() + offset(tile));
+}
+
+TileBytes TileBank::tileBytes(std::int32_t tile) const
+{
+    TileBytes out;
+    std::memcpy(out.data(), bytes(tile), kTileBytes);
+    return out;
+}
+
+void TileBank::setTileBytes(std::int32_t tile, const TileBytes& bytes)
+{
+    std::memcpy(m_bytes.data() + offset(tile), bytes.data(), kTileBytes);
 }
 
 void TileBank::decodeRegion(const std::uint8_t* region, std::size_t length)
 {
-    const std::size_t whole = std::min<std::size_t>(length / kTileBytes, static_cast<std::size_t>(m_total));
-    for (std::size_t i = 0; i < whole; ++i)
-        DecodeCHR(region + i * kTileBytes, tile(static_cast<std::int32_t>(i + 1)));
-
-    // A region cut short by the end of the file: the missing bytes read as 0.
-    if (whole < static_cast<std::size_t>(m_total)) {
-        std::uint8_t last[kTileBytes] = {};
-        // An empty region may come with a null pointer, which memcpy must never get.
-        if (length > whole * kTileBytes)
-            std::memcpy(last, region + whole * kTileBytes, length - whole * kTileBytes);
-        DecodeCHR(last, tile(static_cast<std::int32_t>(whole + 1)));
-        std::fill(m_pixels.begin() + static_cast<std::ptrdiff_t>(offset(static_cast<std::int32_t>(whole + 2))),
-                  m_pixels.end(), 0);
-    }
+    const std::size_t n = std::min(length, regionSize());
+    // An empty region may come with a null pointer, which memcpy must never get.
+    if (n > 0)
+        std::memcpy(this->region(), region, n);
+    std::fill(m_bytes.begin() + static_cast<std::ptrdiff_t>(kTileBytes + n), m_bytes.end(), 0);
 }
 
 std::vector<std::uint8_t> TileBank::encodeRegion() const
 {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(m_total) * kTileBytes);
-    for (std::int32_t t = 1; t <= m_total; ++t)
-        EncodeCHR(tile(t), out.data() + static_cast<std::size_t>(t - 1) * kTileBytes);
-    return out;
+    return std::vector<std::uint8_t>(region(), region() + regionSize());
 }
 
 } // namespace pw

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace pw {
@@ -29,32 +28,14 @@ void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out);
 /// Only the two low bits of a value count, so any integer yields a valid tile.
 void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes);
 
-/// Memory for the bank's pixels. The largest bank is 33 MB, written in full at
-/// every load; one page fault per 4 KiB of it was half the start-up time of the
-/// largest file. Blocks of 4 MiB or more are therefore aligned to 2 MiB, so that
-/// the system can back them with huge pages; smaller ones are ordinary heap
-/// memory.
-void* AllocatePixels(std::size_t bytes);
-void FreePixels(void* memory, std::size_t bytes) noexcept;
+/// The 16 bytes of one tile as the file holds them.
+using TileBytes = std::array<std::uint8_t, kTileBytes>;
 
-/// Told of every large pixel block before its first use, so that the platform
-/// layer can ask the system for huge pages: core itself stays standard C++.
-using LargeBlockAdvice = void (*)(void* memory, std::size_t bytes);
-void SetLargeBlockAdvice(LargeBlockAdvice advice);
-
-template <class T>
-struct PixelAllocator {
-    using value_type = T;
-    PixelAllocator() = default;
-    template <class U>
-    PixelAllocator(const PixelAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocatePixels(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { FreePixels(p, n * sizeof(T)); }
-    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
-};
-
-/// Every decoded tile of the open file: tile numbers 1..total, plus slot 0 that
-/// belongs to no tile and stays empty.
+/// Every tile of the open file, tile numbers 1..total, plus slot 0 that belongs
+/// to no tile and stays empty. Tiles are kept in the file's own form, 16 bytes
+/// each: the bank is then no larger than the tile region, loading is one read
+/// into it and saving one write out of it. Pixels are decoded when asked for,
+/// a tile at a time, through the table-driven codec.
 class TileBank {
 public:
     TileBank() { resize(0); }
@@ -64,24 +45,34 @@ public:
     std::int32_t total() const { return m_total; }
     bool contains(std::int32_t tile) const { return tile >= 1 && tile <= m_total; }
 
-    std::int32_t at(std::int32_t tile, int x, int y) const { return m_pixels[offset(tile) + pixelIndex(x, y)]; }
-    std::int32_t& at(std::int32_t tile, int x, int y) { return m_pixels[offset(tile) + pixelIndex(x, y)]; }
+    /// The value of pixel (x, y) of a tile.
+    std::int32_t at(std::int32_t tile, int x, int y) const;
+    /// The 64 pixel values of a tile.
+    TilePixels pixels(std::int32_t tile) const;
+    /// Replaces a tile's pixels (only the two low bits of each value count).
+    void setPixels(std::int32_t tile, const TilePixels& pixels);
 
-    const std::int32_t* tile(std::int32_t tile) const { return m_pixels.data() + offset(tile); }
-    std::int32_t* tile(std::int32_t tile) { return m_pixels.data() + offset(tile); }
+    const std::uint8_t* bytes(std::int32_t tile) const { return m_bytes.data() + offset(tile); }
+    TileBytes tileBytes(std::int32_t tile) const;
+    void setTileBytes(std::int32_t tile, const TileBytes& bytes);
 
-    /// Decodes tiles 1..total from region; bytes past the end of region read as 0.
+    /// Tiles 1..total back to back, exactly as the tile region holds them.
+    const std::uint8_t* region() const { return m_bytes.data() + kTileBytes; }
+    std::uint8_t* region() { return m_bytes.data() + kTileBytes; }
+    std::size_t regionSize() const { return static_cast<std::size_t>(m_total) * kTileBytes; }
+
+    /// Takes tiles 1..total from region; bytes past the end of region read as 0.
     void decodeRegion(const std::uint8_t* region, std::size_t length);
-    /// Encodes tiles 1..total back to back, 16 bytes each.
+    /// Tiles 1..total back to back, 16 bytes each.
     std::vector<std::uint8_t> encodeRegion() const;
 
     bool operator==(const TileBank&) const = default;
 
 private:
-    static std::size_t offset(std::int32_t tile) { return static_cast<std::size_t>(tile) * kTilePixels; }
+    static std::size_t offset(std::int32_t tile) { return static_cast<std::size_t>(tile) * kTileBytes; }
 
     std::int32_t m_total = 0;
-    std::vector<std::int32_t, PixelAllocator<std::int32_t>> m_pixels;
+    std::vector<std::uint8_t> m_bytes;
 };
 
 } // namespace pw

@@ -6,8 +6,6 @@
 
 namespace pw {
 
-class TileBank;
-
 /// The outcome of an operation that can fail; message says what failed.
 struct Status {
     bool ok = true;
@@ -54,16 +52,5 @@ private:
     std::vector<std::uint8_t> m_bytes;
     std::int64_t m_position = 0;
 };
-
-/// Reads length bytes from position into a buffer of exactly length bytes; the
-/// part past the end of the stream reads as zeros.
-Status ReadRegion(BinaryStream& stream, std::int64_t position, std::int64_t length, std::vector<std::uint8_t>& out);
-
-/// Writes every tile of the bank over the tile region that starts at location.
-/// Bytes outside the region are never written. Where the region runs past the end
-/// of the file (a header that promises more than the file holds) the file is
-/// lengthened only as far as the last non-zero byte, so an untouched bank never
-/// grows the file. The caller flushes.
-Status WriteCHRData(BinaryStream& stream, const TileBank& bank, std::int32_t location);
 
 } // namespace pw

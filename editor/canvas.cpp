@@ -56,7 +56,10 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
 
 void Canvas::mouseReleaseEvent(QMouseEvent*)
 {
+    const bool dragging = m_dragging;
     m_dragging = false;
+    if (dragging && m_release)
+        m_release();
 }
 
 } // namespace pw

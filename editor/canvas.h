@@ -18,12 +18,15 @@ public:
     /// answers whether drag events should follow while the button is held.
     using PressHandler = std::function<bool(int x, int y, bool contextual)>;
     using DragHandler = std::function<void(int x, int y)>;
+    /// Told when the button is let go after a press that asked for drags.
+    using ReleaseHandler = std::function<void()>;
 
     Canvas(const QString& name, const QRect& geometry, QWidget* parent);
 
     void setPaintHandler(PaintHandler handler) { m_paint = std::move(handler); }
     void setPressHandler(PressHandler handler) { m_press = std::move(handler); }
     void setDragHandler(DragHandler handler) { m_drag = std::move(handler); }
+    void setReleaseHandler(ReleaseHandler handler) { m_release = std::move(handler); }
 
     /// The colour this canvas paints with between paints (an edit canvas's pen).
     QColor penColor() const { return m_pen; }
@@ -39,6 +42,7 @@ private:
     PaintHandler m_paint;
     PressHandler m_press;
     DragHandler m_drag;
+    ReleaseHandler m_release;
     QColor m_pen = Qt::black;
     bool m_dragging = false;
 };

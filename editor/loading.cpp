@@ -2,7 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
-#include "layout.h"
+#include "document.h"
 
 #include <QFileInfo>
 
@@ -28,8 +28,6 @@ QString cannotOpen(const QString& path, const QString& why)
 bool MainWindow::failLoading(const QString& message)
 {
     dialogs().alert(this, message);
-    if (m_fileIn)
-        m_fileIn->close();
     return false;
 }
 
@@ -38,45 +36,34 @@ bool MainWindow::LoadData()
     const QString path = m_chosenFile.isEmpty() ? dialogs().openFile(this) : m_chosenFile;
     if (path.isEmpty())
         return false;
-    m_theROM = path;
 
     if (isLocked(path))
         return failLoading(kLocked);
     if (!QFileInfo::exists(path))
         return failLoading(cannotOpen(path, QStringLiteral("there is no such file")));
-    m_fileIn = std::make_unique<FileStream>();
-    if (!m_fileIn->open(path))
-        return failLoading(cannotOpen(path, QString::fromStdString(m_fileIn->errorString())));
+    auto stream = std::make_unique<FileStream>();
+    if (!stream->open(path))
+        return failLoading(cannotOpen(path, QString::fromStdString(stream->errorString())));
 
-    const std::int64_t length = m_fileIn->size();
-    std::vector<std::uint8_t> head;
-    if (length < 0 || !ReadRegion(*m_fileIn, 0, kInesHeaderBytes, head))
-        return failLoading(cannotOpen(path, QString::fromStdString(m_fileIn->errorString())));
-    const std::size_t headLength = static_cast<std::size_t>(std::min<std::int64_t>(length, kInesHeaderBytes));
-
-    Layout layout = DetectLayout(head.data(), headLength, static_cast<std::uint64_t>(length));
-    if (layout.kind == Layout::Kind::InesNoChr) {
-        if (dialogs().question(this, kNoChr) == Dialogs::No) {
-            m_fileIn->close();
+    Document& core = m_doc.core();
+    OpenResult result = core.open(*stream);
+    if (result.kind == OpenResult::Kind::NeedsPrgConfirmation) {
+        if (dialogs().question(this, kNoChr) == Dialogs::No)
             return false;
-        }
-        layout = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
+        result = core.open(*stream, true);
     }
-    if (layout.kind == Layout::Kind::NotRecognised)
+    switch (result.kind) {
+    case OpenResult::Kind::Opened:
+        break;
+    case OpenResult::Kind::NeedsPrgConfirmation:
+    case OpenResult::Kind::NotRecognised:
         return failLoading(kNotRom);
-    if (layout.kind == Layout::Kind::TooLarge)
-        return failLoading(QString::fromStdString(TooLargeMessage()));
-
-    m_chrLocation = layout.location;
-    emit statusTextChanged(QString::fromStdString(layout.status));
-
-    std::vector<std::uint8_t> region;
-    const Status read = ReadRegion(*m_fileIn, layout.location, std::int64_t(layout.total) * kTileBytes, region);
-    if (!read)
-        return failLoading(cannotOpen(path, QString::fromStdString(read.message)));
-    m_chrData.resize(layout.total);
-    m_chrData.decodeRegion(region.data(), region.size());
-    m_savedRegion = std::move(region);
+    case OpenResult::Kind::TooLarge:
+        return failLoading(QString::fromStdString(result.reason));
+    case OpenResult::Kind::ReadFailed:
+        return failLoading(cannotOpen(path, QString::fromStdString(result.reason)));
+    }
+    m_doc.adoptFile(path, std::move(stream));
     return true;
 }
 

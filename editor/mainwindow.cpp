@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "canvas.h"
+#include "editgeometry.h"
 #include "fonts.h"
 #include "pictures.h"
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
@@ -52,17 +54,16 @@ const std::array<QString, 4>& defaultKeys()
 
 } // namespace
 
-MainWindow::MainWindow(QMenuBar* menuBar)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_doc(document)
 {
     if (menuBar)
         setMenuBar(menuBar);
     setWindowTitle(QStringLiteral("Pixelwren"));
     m_keys = &defaultKeys();
-    for (QPoint& p : m_lastPainted)
-        p = QPoint(-1, -1);
     buildControls();
     AddMenuHandlers();
+    followDocument();
 }
 
 MainWindow::~MainWindow() = default;
@@ -94,10 +95,11 @@ void MainWindow::buildControls()
     makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
     for (int box = 0; box < kBoxCount; ++box) {
         auto* canvas = new Canvas(boxName(box, "Edit"), editGeometry(box), content);
-        m_editCanvases[box] = canvas;
+        m_boxViews[box].edit = canvas;
         canvas->setPaintHandler([this, box](QPainter& p, const QRect& area) { Edit_Paint(box, p, area); });
         canvas->setPressHandler([this, box](int x, int y, bool) { return Edit_MouseDown(box, x, y); });
         canvas->setDragHandler([this, box](int x, int y) { Edit_MouseDrag(box, x, y); });
+        canvas->setReleaseHandler([this, box] { Edit_MouseUp(box); });
     }
     for (int box = 0; box < kBoxCount; ++box)
         buildBox(box);
@@ -111,7 +113,7 @@ void MainWindow::buildControls()
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
     for (int box = 0; box < kBoxCount; ++box) {
         auto* preview = new Canvas(boxName(box, "Preview"), previewGeometry(box), content);
-        m_previewCanvases[box] = preview;
+        m_boxViews[box].preview = preview;
         preview->setPaintHandler([this, box](QPainter& p, const QRect&) { Preview_Paint(box, p); });
     }
 
@@ -132,7 +134,8 @@ void MainWindow::buildBox(int box)
     const int top = buttonsTop(box);
     const int height = box == 3 ? 68 : 66;
     const QString name = boxName(box, "Buttons");
-    makeGroup(name.toLatin1().constData(), place(box) + QLatin1Char(':'), {320, top, 156, height}, content);
+    m_boxViews[box].group =
+        makeGroup(name.toLatin1().constData(), place(box) + QLatin1Char(':'), {320, top, 156, height}, content);
 
     struct ButtonKind {
         const char* role;
@@ -166,6 +169,7 @@ void MainWindow::buildBox(int box)
     enabled->setFont(controlFont());
     enabled->setToolTip(QStringLiteral("Enables the %1 Tile").arg(place(box)));
     enabled->setChecked(true);
+    m_boxViews[box].enabled = enabled;
     connect(enabled, &QCheckBox::clicked, this, [this, box] { BoxEnabled_Action(box); });
 }
 
@@ -175,6 +179,7 @@ void MainWindow::AddMenuHandlers()
         {"FileQuit", &MainWindow::FileQuit_Action},     {"ViewGrid", &MainWindow::ViewGrid_Action},
         {"FileSave", &MainWindow::FileSave_Action},     {"FileSaveAs", &MainWindow::FileSaveAs_Action},
         {"AppleAbout", &MainWindow::AppleAbout_Action}, {"ApplePrefs", &MainWindow::ApplePrefs_Action},
+        {"EditUndo", &MainWindow::EditUndo_Action},     {"EditRedo", &MainWindow::EditRedo_Action},
     };
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
@@ -198,8 +203,60 @@ bool MainWindow::gridShown() const
     return m_viewGrid && m_viewGrid->isChecked();
 }
 
-Canvas* MainWindow::editCanvas(int box) const { return m_editCanvases[box]; }
-Canvas* MainWindow::previewCanvas(int box) const { return m_previewCanvases[box]; }
+void MainWindow::followDocument()
+{
+    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::showBox);
+    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int x, int y) {
+        // Only the pixel's square is asked for, so the paint that follows fills
+        // that square alone instead of rendering the whole canvas again.
+        editCanvas(box)->update(PixelSquare(x, y, gridShown()));
+        previewCanvas(box)->update();
+    });
+    connect(&m_doc, &TileDocument::colorsChanged, this, [this] { ColorChange(true, true); });
+    connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {
+        setWindowModified(modified);
+        // A box's caption marks its uncommitted pixels, which a commit or an
+        // undo elsewhere may have changed.
+        for (int box = 0; box < kBoxCount; ++box)
+            updateCaption(box);
+    });
+    connect(&m_doc, &TileDocument::tilesChanged, this, [this] {
+        for (int box = 0; box < kBoxCount; ++box)
+            updateCaption(box);
+    });
+    connect(&m_doc, &TileDocument::reset, this, [this] {
+        updateTitle();
+        for (int box = 0; box < kBoxCount; ++box) {
+            m_boxViews[box].lastPainted = QPoint(-1, -1);
+            showBox(box);
+        }
+    });
+    QUndoStack* stack = m_doc.undoStack();
+    connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
+    connect(stack, &QUndoStack::cleanChanged, this, &MainWindow::updateUndoItems);
+    updateUndoItems();
+}
+
+void MainWindow::updateTitle()
+{
+    const QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren")
+                                  : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
+    setWindowModified(m_doc.isModified());
+}
+
+void MainWindow::updateUndoItems()
+{
+    const QUndoStack* stack = m_doc.undoStack();
+    if (QAction* undo = menuItem(QStringLiteral("EditUndo"))) {
+        undo->setEnabled(stack->canUndo());
+        undo->setText(stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
+    }
+    if (QAction* redo = menuItem(QStringLiteral("EditRedo"))) {
+        redo->setEnabled(stack->canRedo());
+        redo->setText(stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
+    }
+}
 
 bool MainWindow::Event_Open()
 {
@@ -208,13 +265,10 @@ bool MainWindow::Event_Open()
     if (m_prefsStep)
         m_prefsStep();
 
-    setColors({QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)});
-    for (int box = 0; box < kBoxCount; ++box)
-        editCanvas(box)->setPenColor(m_colors[0]);
+    m_doc.setColors(DefaultColors());
 
+    // The document put tiles 1 to 4 in the boxes when it took the file.
     NextBox = 0;
-    for (int box = 0; box < kBoxCount; ++box)
-        LoadTemp(box + 1, box);
 
     if (m_browserStep)
         m_browserStep();
@@ -227,34 +281,44 @@ void MainWindow::LoadTemp(std::int32_t tile, int box)
 {
     if (box < 0 || box >= kBoxCount)
         return;
-    if (m_chrData.contains(tile)) {
-        std::copy_n(m_chrData.tile(tile), kTilePixels, m_tempCHRData[box].begin());
-        m_tempCHRID[box] = tile;
-    } else {
-        // A file with fewer tiles than boxes: the box stays empty and claims no tile.
-        m_tempCHRData[box].fill(0);
-        m_tempCHRID[box] = 0;
-    }
-    m_lastPainted[box] = QPoint(-1, -1);
-    repaintBox(box);
-    QString caption = place(box) + QLatin1Char(':');
-    if (m_tempCHRID[box] != 0)
-        caption += QStringLiteral(" #%1").arg(m_tempCHRID[box]);
-    control<QGroupBox>(boxName(box, "Buttons"))->setTitle(caption);
+    m_doc.pickTile(box, tile);
+}
+
+void MainWindow::pickIntoNextBox(std::int32_t tile)
+{
+    LoadTemp(tile, NextBox);
+    NextBox = (NextBox + 1) % kBoxCount;
+    control(QStringLiteral("LoadInto"))->update();
 }
 
 void MainWindow::Save(int box)
 {
-    const std::int32_t tile = m_tempCHRID[box];
-    if (!m_chrData.contains(tile))
-        return;
-    std::copy_n(m_tempCHRData[box].begin(), kTilePixels, m_chrData.tile(tile));
+    m_doc.commitBox(box);
 }
 
 void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
 {
-    m_tempCHRData[box] = pixels;
+    m_doc.setBoxPixels(box, pixels, tr("Paste"));
+}
+
+void MainWindow::showBox(int box)
+{
+    m_boxViews[box].lastPainted = QPoint(-1, -1);
     repaintBox(box);
+    updateCaption(box);
+}
+
+void MainWindow::updateCaption(int box)
+{
+    // The number says which tile the box is bound to; an asterisk, that it
+    // holds pixels its tile in the bank does not have yet.
+    QString caption = place(box) + QLatin1Char(':');
+    if (const std::int32_t tile = m_doc.box(box).tile; tile != 0)
+        caption += QStringLiteral(" #%1").arg(tile);
+    if (m_doc.boxUncommitted(box))
+        caption += QLatin1Char('*');
+    if (m_boxViews[box].group->title() != caption)
+        m_boxViews[box].group->setTitle(caption);
 }
 
 void MainWindow::repaintBox(int box)
@@ -265,27 +329,21 @@ void MainWindow::repaintBox(int box)
 
 bool MainWindow::boxEnabled(int box) const
 {
-    return control<QCheckBox>(boxName(box, "Enabled"))->isChecked();
+    return m_boxViews[box].enabled->isChecked();
 }
 
 QImage MainWindow::TempCHRPicture(int box, int scale) const
 {
-    return RenderTile(m_tempCHRData[box].data(), m_colors, scale);
+    return m_doc.boxPicture(box, scale);
 }
 
 QImage MainWindow::CHRPicture(std::int32_t tile, int scale) const
 {
-    return RenderTile(m_chrData.tile(m_chrData.contains(tile) ? tile : 0), m_colors, scale);
+    return m_doc.tilePicture(tile, scale);
 }
 
 void MainWindow::BoxSave_Action(int box) { Save(box); }
-void MainWindow::BoxRevert_Action(int box)
-{
-    // A box bound to no tile (the file has fewer tiles than boxes) has nothing to
-    // reload; its pixels stay as they are.
-    if (m_chrData.contains(m_tempCHRID[box]))
-        LoadTemp(m_tempCHRID[box], box);
-}
+void MainWindow::BoxRevert_Action(int box) { m_doc.revertBox(box); }
 void MainWindow::BoxCopy_Action(int box) { CopyToClipboard(box); }
 void MainWindow::BoxPaste_Action(int box) { PasteToBox(box); }
 
@@ -330,6 +388,16 @@ void MainWindow::LoadInto_Paint(QPainter& painter)
 }
 
 // --- window events -------------------------------------------------------------
+
+void MainWindow::EditUndo_Action()
+{
+    m_doc.undo();
+}
+
+void MainWindow::EditRedo_Action()
+{
+    m_doc.redo();
+}
 
 void MainWindow::ViewGrid_Action()
 {
@@ -404,8 +472,7 @@ void MainWindow::FileQuit_Action()
 {
     if (!confirmDiscard())
         return;
-    if (m_fileIn)
-        m_fileIn->close();
+    m_doc.closeFile();
     m_quitting = true;
     // exit(), not quit(): quit() first asks every window to close, and the tile
     // browser refuses to be closed on its own.

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "chr.h"
-#include "filestream.h"
-#include "tilepicture.h"
+#include "tiledocument.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +21,6 @@ namespace pw {
 
 class Canvas;
 
-inline constexpr int kBoxCount = 4;
 inline constexpr int kEditScale = 16;
 inline constexpr int kPreviewScale = 2;
 
@@ -39,13 +37,14 @@ inline constexpr std::array<BoxInfo, kBoxCount> kBoxes{{
     {"LR", "Lower Right"},
 }};
 
-/// The editor's document window: the open file, its tile bank, the four edit
-/// boxes and the palette, with every control of the fixed layout.
+/// The editor's document window: the four edit boxes and the palette of the
+/// open file, with every control of the fixed layout. What it shows comes from
+/// the document, and every change it makes goes through the document.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     /// menuBar is the application's menu bar, which this window adopts.
-    explicit MainWindow(QMenuBar* menuBar = nullptr);
+    explicit MainWindow(TileDocument& document, QMenuBar* menuBar = nullptr);
     ~MainWindow() override;
 
     // --- start-up -------------------------------------------------------
@@ -65,30 +64,35 @@ public:
     /// the run must end (cancelled, refused, or declined).
     bool LoadData();
 
+    TileDocument& document() const { return m_doc; }
+
     // --- tile bank --------------------------------------------------------
-    const TileBank& CHRData() const { return m_chrData; }
-    std::int32_t CHRLocation() const { return m_chrLocation; }
-    std::int32_t CHRTotal() const { return m_chrData.total(); }
-    QString TheROM() const { return m_theROM; }
+    const TileBank& CHRData() const { return m_doc.core().bank(); }
+    std::int32_t CHRLocation() const { return m_doc.core().location(); }
+    std::int32_t CHRTotal() const { return m_doc.core().total(); }
+    QString TheROM() const { return m_doc.path(); }
     /// Picture of bank tile `tile` at `scale`; a tile outside the bank renders empty.
     QImage CHRPicture(std::int32_t tile, int scale) const;
 
     // --- boxes ------------------------------------------------------------
-    const TilePixels& TempCHRData(int box) const { return m_tempCHRData[box]; }
-    std::int32_t TempCHRID(int box) const { return m_tempCHRID[box]; }
+    const TilePixels& TempCHRData(int box) const { return m_doc.box(box).pixels; }
+    std::int32_t TempCHRID(int box) const { return m_doc.box(box).tile; }
     int NextBox = 0;
-    /// Copies bank tile `tile` into `box` and shows it. A tile outside the bank
-    /// leaves the box empty and bound to no tile.
+    /// Copies bank tile `tile` into `box` (one undo step). A tile outside the
+    /// bank leaves the box empty and bound to no tile.
     void LoadTemp(std::int32_t tile, int box);
+    /// Loads a tile picked in the browser into the next box and moves the
+    /// next box on.
+    void pickIntoNextBox(std::int32_t tile);
     /// Commits the box's working pixels into the bank at its tile.
     void Save(int box);
     QImage TempCHRPicture(int box, int scale) const;
-    /// Replaces a box's working pixels (paste) and repaints it.
+    /// Replaces a box's working pixels as a paste (one undo step).
     void setBoxPixels(int box, const TilePixels& pixels);
     bool boxEnabled(int box) const;
 
     // --- palette ----------------------------------------------------------
-    const Palette& Colors() const { return m_colors; }
+    const Palette& Colors() const { return m_doc.colors(); }
     int CurrentColor = 0;
     void ColorChange(bool repaintBoxes, bool updatePen);
 
@@ -101,6 +105,8 @@ public:
     void ViewGrid_Action();
     void FileSave_Action();
     void FileSaveAs_Action();
+    void EditUndo_Action();
+    void EditRedo_Action();
     void AppleAbout_Action();
     void ApplePrefs_Action();
     void Event_EnableMenuItems();
@@ -116,6 +122,7 @@ public:
     void BoxEnabled_Action(int box);
     bool Edit_MouseDown(int box, int x, int y);
     void Edit_MouseDrag(int box, int x, int y);
+    void Edit_MouseUp(int box);
     void Edit_Paint(int box, QPainter& painter, const QRect& area);
     void Preview_Paint(int box, QPainter& painter);
     bool LoadInto_MouseDown(int x, int y);
@@ -131,11 +138,9 @@ public:
     bool gridShown() const;
 
     /// Whether the bank holds committed tiles that the file does not have yet.
-    bool hasUnsavedTiles() const;
+    bool hasUnsavedTiles() const { return m_doc.core().isModified(); }
 
 signals:
-    /// The tile count text for the browser's status line.
-    void statusTextChanged(const QString& text);
     /// The window has been moved by the user.
     void moved();
 
@@ -148,7 +153,11 @@ private:
     void buildControls();
     void buildBox(int box);
     void AddMenuHandlers();
-    void setColors(const Palette& colors);
+    void followDocument();
+    void updateTitle();
+    void updateUndoItems();
+    void showBox(int box);
+    void updateCaption(int box);
     void repaintBox(int box);
     void paintPixel(int box, int column, int row);
     bool failLoading(const QString& message);
@@ -156,12 +165,12 @@ private:
     /// Save and Save As; false when nothing was saved (failed or cancelled).
     bool saveToOpenFile();
     bool saveCopy();
-    /// Asks whether to save committed tiles before they would be lost; false
-    /// when the user cancels.
+    /// Asks whether to save the work that would be lost; false when the user
+    /// cancels.
     bool confirmDiscard();
 
-    Canvas* editCanvas(int box) const;
-    Canvas* previewCanvas(int box) const;
+    Canvas* editCanvas(int box) const { return m_boxViews[box].edit; }
+    Canvas* previewCanvas(int box) const { return m_boxViews[box].preview; }
 
     QString m_chosenFile;
     std::function<void()> m_prefsStep;
@@ -170,25 +179,21 @@ private:
     std::function<void()> m_showPrefs;
     const std::array<QString, 4>* m_keys = nullptr;
 
-    QString m_theROM;
-    std::unique_ptr<FileStream> m_fileIn;
-    std::int32_t m_chrLocation = 0;
-    TileBank m_chrData;
-    /// The tile region as last read from or written to the file (16 bytes a
-    /// tile, a quarter of the bank's size), to tell whether Quit loses work.
-    std::vector<std::uint8_t> m_savedRegion;
+    TileDocument& m_doc;
 
-    std::array<TilePixels, kBoxCount> m_tempCHRData{};
-    std::array<std::int32_t, kBoxCount> m_tempCHRID{};
-    /// Last pixel painted in each box's stroke, for joining fast drags; x < 0 when none.
-    std::array<QPoint, kBoxCount> m_lastPainted{};
-    /// Looked up once: a drag needs them at every pixel, and a lookup by name
-    /// walks every control of the window.
-    std::array<Canvas*, kBoxCount> m_editCanvases{};
-    std::array<Canvas*, kBoxCount> m_previewCanvases{};
+    /// The controls of one edit box, looked up once: a drag needs them at every
+    /// pixel, and a lookup by name walks every control of the window. The
+    /// box's pixels and tile live in the document.
+    struct BoxView {
+        Canvas* edit = nullptr;
+        Canvas* preview = nullptr;
+        QGroupBox* group = nullptr;
+        QCheckBox* enabled = nullptr;
+        /// Last pixel painted in the box's stroke, for joining fast drags; x < 0 when none.
+        QPoint lastPainted{-1, -1};
+    };
+    std::array<BoxView, kBoxCount> m_boxViews{};
     QPointer<QAction> m_viewGrid;
-
-    Palette m_colors{};
     bool m_quitting = false;
 };
 

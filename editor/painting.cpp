@@ -11,15 +11,11 @@
 
 namespace pw {
 
-void MainWindow::setColors(const Palette& colors)
-{
-    m_colors = colors;
-}
-
 bool MainWindow::Edit_MouseDown(int box, int x, int y)
 {
     const QPoint pixel = PixelAt(x, y);
-    m_lastPainted[box] = QPoint(-1, -1);
+    m_boxViews[box].lastPainted = QPoint(-1, -1);
+    m_doc.beginStroke(box);
     if (IsTilePixel(pixel))
         paintPixel(box, pixel.x(), pixel.y());
     return true;
@@ -32,12 +28,12 @@ void MainWindow::Edit_MouseDrag(int box, int x, int y)
         // Leaving the squares ends the segment: a stroke that comes back in
         // elsewhere must not be joined straight across pixels the pointer
         // never went over.
-        m_lastPainted[box] = QPoint(-1, -1);
+        m_boxViews[box].lastPainted = QPoint(-1, -1);
         return;
     }
     // Join this pixel to the last one of the stroke, so that a fast drag leaves
     // no gaps between the positions the mouse reported.
-    const QPoint from = m_lastPainted[box];
+    const QPoint from = m_boxViews[box].lastPainted;
     if (from.x() < 0) {
         paintPixel(box, pixel.x(), pixel.y());
         return;
@@ -53,14 +49,16 @@ void MainWindow::Edit_MouseDrag(int box, int x, int y)
             paintPixel(box, p.x(), p.y());
 }
 
+void MainWindow::Edit_MouseUp(int /*box*/)
+{
+    // The stroke from press to release is one step.
+    m_doc.finishStroke();
+}
+
 void MainWindow::paintPixel(int box, int column, int row)
 {
-    m_tempCHRData[box][pixelIndex(column, row)] = CurrentColor;
-    m_lastPainted[box] = QPoint(column, row);
-    // Only the pixel's square is asked for, so the paint that follows fills
-    // that square alone instead of rendering the whole canvas again.
-    editCanvas(box)->update(PixelSquare(column, row, gridShown()));
-    previewCanvas(box)->update();
+    m_boxViews[box].lastPainted = QPoint(column, row);
+    m_doc.strokePixel(box, column, row, CurrentColor);
 }
 
 void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
@@ -80,7 +78,7 @@ void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
         for (int column = first.x(); column <= last.x(); ++column)
             for (int row = first.y(); row <= last.y(); ++row)
                 painter.fillRect(PixelSquare(column, row, false),
-                                 m_colors[m_tempCHRData[box][pixelIndex(column, row)] & 3]);
+                                 Colors()[TempCHRData(box)[pixelIndex(column, row)] & 3]);
     }
     if (gridShown()) {
         painter.setPen(Qt::black);
@@ -99,7 +97,7 @@ void MainWindow::ColorChange(bool repaintBoxes, bool updatePen)
             repaintBox(box);
     if (updatePen)
         for (int box = 0; box < kBoxCount; ++box)
-            editCanvas(box)->setPenColor(m_colors[CurrentColor]);
+            editCanvas(box)->setPenColor(Colors()[CurrentColor]);
     control(QStringLiteral("ColorPicker"))->update();
 }
 
@@ -107,11 +105,9 @@ bool MainWindow::ColorPicker_MouseDown(int x, int /*y*/, bool contextual)
 {
     const int swatch = std::clamp(x / 32, 0, 3);
     if (contextual) {
-        if (auto chosen = dialogs().chooseColor(this, QStringLiteral("Select a color"), m_colors[swatch])) {
-            m_colors[swatch] = *chosen;
-            control(QStringLiteral("ColorPicker"))->update();
-        }
-        ColorChange(true, swatch == CurrentColor);
+        // The document tells every view that draws the colours.
+        if (auto chosen = dialogs().chooseColor(this, QStringLiteral("Select a color"), Colors()[swatch]))
+            m_doc.setColor(swatch, *chosen);
     } else {
         CurrentColor = swatch;
         ColorChange(false, true);
@@ -122,9 +118,9 @@ bool MainWindow::ColorPicker_MouseDown(int x, int /*y*/, bool contextual)
 void MainWindow::ColorPicker_Paint(QPainter& painter)
 {
     for (int i = 0; i < 4; ++i)
-        painter.fillRect(32 * i, 0, 32, 20, m_colors[i]);
+        painter.fillRect(32 * i, 0, 32, 20, Colors()[i]);
     const int c = std::clamp(CurrentColor, 0, 3);
-    const QColor under = m_colors[c];
+    const QColor under = Colors()[c];
     const QColor marker(255 - under.red(), 255 - under.green(), 255 - under.blue());
     const QPoint corners[3] = {{32 * c + 4, 32}, {32 * c + 28, 32}, {32 * c + 16, 16}};
     painter.setPen(Qt::NoPen);

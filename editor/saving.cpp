@@ -15,10 +15,6 @@ namespace pw {
 
 namespace {
 
-/// How much of the open file Save As copies at a time: a file may carry any
-/// amount of data after its tiles, and none of it needs to be in memory at once.
-constexpr qint64 kCopyChunk = 1 << 20;
-
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString saveFailed(const QString& path, const QString& why)
@@ -44,34 +40,11 @@ QString because(const char* what, const std::string& why)
     return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromStdString(why);
 }
 
-/// Copies every byte of from into out, which is open for writing; the reason
-/// for a failure, or an empty string.
-QString copyFile(BinaryStream& from, DeviceStream& out)
-{
-    if (!from.seek(0))
-        return because("could not read the open file", from.errorString());
-    std::vector<std::uint8_t> chunk(kCopyChunk);
-    for (;;) {
-        const std::int64_t n = from.read(chunk.data(), kCopyChunk);
-        if (n < 0)
-            return because("could not read the open file", from.errorString());
-        if (n == 0)
-            return {};
-        if (!out.write(chunk.data(), n))
-            return because("could not write the copy", out.errorString());
-    }
-}
-
 } // namespace
-
-bool MainWindow::hasUnsavedTiles() const
-{
-    return m_chrData.encodeRegion() != m_savedRegion;
-}
 
 bool MainWindow::writeTo(FileStream& stream, const QString& path)
 {
-    Status status = WriteCHRData(stream, m_chrData, m_chrLocation);
+    Status status = m_doc.core().writeRegion(stream);
     if (status && !stream.flush())
         status = Status::failure("could not write the data to the disk: " + stream.errorString());
     if (!status) {
@@ -88,21 +61,22 @@ void MainWindow::FileSave_Action()
 
 bool MainWindow::saveToOpenFile()
 {
-    if (!m_fileIn || !m_fileIn->isOpen())
+    FileStream* file = m_doc.file();
+    if (!file || !file->isOpen())
         return false;
-    if (!m_fileIn->pathStillNamesOpenFile()) {
+    if (!file->pathStillNamesOpenFile()) {
         // Writing into a deleted or replaced file would report success for data
         // nobody can reach.
         const int answer = dialogs().question(
             this, QStringLiteral("The file \"%1\" has been deleted or replaced by another program since it was "
                                  "opened, so nothing was written to it.\n\n"
                                  "Would you like to save the tiles to a file of your choice?")
-                      .arg(fileName(m_theROM)));
+                      .arg(fileName(TheROM())));
         return answer == Dialogs::Yes && saveCopy();
     }
-    if (!writeTo(*m_fileIn, m_theROM))
+    if (!writeTo(*file, TheROM()))
         return false;
-    m_savedRegion = m_chrData.encodeRegion();
+    m_doc.markSaved();
     return true;
 }
 
@@ -113,32 +87,29 @@ void MainWindow::FileSaveAs_Action()
 
 bool MainWindow::saveCopy()
 {
-    if (!m_fileIn || !m_fileIn->isOpen())
+    FileStream* file = m_doc.file();
+    if (!file || !file->isOpen())
         return false;
-    const QString target = dialogs().saveFile(this, m_theROM);
+    const QString target = dialogs().saveFile(this, TheROM());
     if (target.isEmpty())
         return false;
     // Save As onto the open file itself is a plain Save: replacing it would leave
     // the open stream, and every later Save, on a file nobody can reach. Asked
     // of the file system, so that another link or spelling of it counts too.
-    if (m_fileIn->isOpenFile(target))
+    if (file->isOpenFile(target))
         return saveToOpenFile();
 
     // The copy is made beside the target and replaces it in one step, so a
-    // failure leaves any earlier file there intact. It is read through the open
-    // stream: that still reaches the file that was opened, even if the path now
-    // names another one.
+    // failure leaves any earlier file there intact. It is built from the bytes
+    // kept since the file was opened, never from the file on disk, which
+    // another program may have cut short or replaced since.
     QSaveFile out(target);
     DeviceStream copy(&out);
     QString why;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         why = QStringLiteral("could not create the copy: ") + out.errorString();
-    else
-        why = copyFile(*m_fileIn, copy);
-    if (why.isEmpty()) {
-        const Status status = WriteCHRData(copy, m_chrData, m_chrLocation);
-        if (!status)
-            why = QString::fromStdString(status.message);
+    } else if (const Status status = m_doc.core().writeWhole(copy); !status) {
+        why = QString::fromStdString(status.message);
     }
     // commit() syncs too, but does not say when that fails.
     if (why.isEmpty() && !copy.flush())
@@ -155,13 +126,15 @@ bool MainWindow::saveCopy()
 
 bool MainWindow::confirmDiscard()
 {
-    if (!hasUnsavedTiles())
+    if (!m_doc.isModified())
         return true;
     switch (dialogs().askToSave(
         this, QStringLiteral("Do you want to save the tiles you changed in \"%1\" before quitting?\n"
                              "Your changes will be lost if you don't save them.")
-                  .arg(fileName(m_theROM)))) {
+                  .arg(fileName(TheROM())))) {
     case Dialogs::SaveChoice::Save:
+        // Pixels painted in a box but not yet put in the bank are part of the work.
+        m_doc.commitAllBoxes();
         return saveToOpenFile();
     case Dialogs::SaveChoice::Discard:
         return true;
@@ -175,7 +148,7 @@ void MainWindow::CopyToClipboard(int box)
 {
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(kTileMimeType),
-                  QByteArray::fromStdString(FormatTileText(m_tempCHRData[box].data())));
+                  QByteArray::fromStdString(FormatTileText(TempCHRData(box).data())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -2,6 +2,7 @@
 // its tile region, then save untouched and edited banks back into it.
 #include "chr.h"
 #include "fuzzcheck.h"
+#include "document.h"
 #include "layout.h"
 #include "stream.h"
 
@@ -75,19 +76,20 @@ std::uint32_t hashOf(const Bytes& bytes)
 // Paints the first, the last and one other tile the way a user could, with
 // values 0-3, cleared tiles included. Returns what the region must hold after
 // a save: the bytes read, with the painted tiles encoded one by one.
-Bytes editBank(TileBank& bank, Bytes region, std::uint32_t seed)
+Bytes editTiles(Document& document, Bytes region, std::uint32_t seed)
 {
-    if (bank.total() == 0)
+    const std::int32_t total = document.total();
+    if (total == 0)
         return region;
-    const std::int32_t tiles[] = {1, bank.total(), 1 + static_cast<std::int32_t>(seed % bank.total())};
+    const std::int32_t tiles[] = {1, total, 1 + static_cast<std::int32_t>(seed % total)};
     for (int k = 0; k < 3; ++k) {
         const unsigned mode = (seed >> (8 + 2 * k)) & 3u;
-        std::int32_t* pixels = bank.tile(tiles[k]);
+        TilePixels pixels;
         for (int i = 0; i < kTilePixels; ++i)
             pixels[i] = mode == 0 ? 0 : mode == 1 ? 3 : static_cast<std::int32_t>((seed >> (i % 24)) + i + k) & 3;
+        document.setTile(tiles[k], pixels);
+        EncodeCHR(pixels.data(), region.data() + static_cast<std::size_t>(tiles[k] - 1) * kTileBytes);
     }
-    for (std::int32_t t : tiles)
-        EncodeCHR(bank.tile(t), region.data() + static_cast<std::size_t>(t - 1) * kTileBytes);
     return region;
 }
 
@@ -119,11 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes original(data, data + size);
     MemoryStream file(original);
 
-    Bytes head;
-    PW_FUZZ_CHECK(ReadRegion(file, 0, kInesHeaderBytes, head));
     // Only the bytes the file has, so that a read past them is caught.
     const std::size_t headLength = std::min<std::size_t>(size, kInesHeaderBytes);
-    const Bytes exactHead(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(headLength));
+    const Bytes exactHead(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(headLength));
 
     Layout layout = DetectLayout(exactHead.data(), headLength, size);
     checkLayout(layout, exactHead.data(), headLength, size);
@@ -144,35 +144,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t inFile = std::clamp<std::int64_t>(std::int64_t(size) - location, 0, regionBytes);
     const auto heldBegin = original.begin() + std::min<std::int64_t>(location, std::int64_t(size));
 
-    Bytes region;
-    PW_FUZZ_CHECK(ReadRegion(file, location, regionBytes, region));
-    TileBank bank;
-    bank.resize(layout.total);
-    bank.decodeRegion(region.data(), region.size());
-    PW_FUZZ_CHECK(std::int64_t(region.size()) == regionBytes && bank.total() == layout.total);
+    // Opening reads the region as the layout says, the rest as zeros.
+    Document document;
+    OpenResult opened = document.open(file);
+    if (opened.kind == OpenResult::Kind::NeedsPrgConfirmation)
+        opened = document.open(file, true);
+    PW_FUZZ_CHECK(opened.opened());
+    PW_FUZZ_CHECK(document.total() == layout.total && document.location() == layout.location);
+    const TileBank& bank = document.bank();
+    const Bytes region(bank.region(), bank.region() + bank.regionSize());
+    PW_FUZZ_CHECK(std::int64_t(region.size()) == regionBytes);
     PW_FUZZ_CHECK(std::equal(region.begin(), region.begin() + inFile, heldBegin));
     PW_FUZZ_CHECK(std::all_of(region.begin() + inFile, region.end(), [](std::uint8_t b) { return b == 0; }));
-    const std::int32_t* pixels = bank.tile(0);
-    const std::int32_t* pixelsEnd = bank.tile(bank.total()) + kTilePixels;
-    PW_FUZZ_CHECK(std::all_of(pixels, pixels + kTilePixels, [](std::int32_t v) { return v == 0; }));
-    PW_FUZZ_CHECK(std::all_of(pixels, pixelsEnd, [](std::int32_t v) { return v >= 0 && v <= 3; }));
-    PW_FUZZ_CHECK(bank.encodeRegion() == region);
-
-    // Decoding only the bytes the file holds must give the same bank: the rest reads as 0.
-    if (inFile < regionBytes) {
-        const Bytes held(heldBegin, heldBegin + inFile);
-        TileBank fromHeld;
-        fromHeld.resize(layout.total);
-        fromHeld.decodeRegion(held.data(), held.size());
-        PW_FUZZ_CHECK(fromHeld == bank);
+    PW_FUZZ_CHECK(std::all_of(bank.bytes(0), bank.bytes(0) + kTileBytes, [](std::uint8_t b) { return b == 0; }));
+    PW_FUZZ_CHECK(!document.isModified() && document.fileSize() == std::int64_t(size));
+    for (std::int32_t t : {std::int32_t(1), document.total()}) {
+        if (!document.contains(t))
+            continue;
+        TilePixels decoded;
+        DecodeCHR(bank.bytes(t), decoded.data());
+        PW_FUZZ_CHECK(document.tile(t) == decoded);
     }
 
-    // Saving a bank nobody touched leaves every byte and the length as they were.
-    PW_FUZZ_CHECK(WriteCHRData(file, bank, layout.location));
+    // Saving a bank nobody touched leaves every byte and the length as they were,
+    // in place and as a whole new file.
+    PW_FUZZ_CHECK(document.writeRegion(file));
     PW_FUZZ_CHECK(file.bytes() == original);
+    MemoryStream whole;
+    PW_FUZZ_CHECK(document.writeWhole(whole));
+    PW_FUZZ_CHECK(whole.bytes() == original);
 
-    const Bytes edited = editBank(bank, region, hashOf(original));
-    PW_FUZZ_CHECK(WriteCHRData(file, bank, layout.location));
-    PW_FUZZ_CHECK(file.bytes() == expectedAfterSave(original, edited, location));
+    const Bytes edited = editTiles(document, region, hashOf(original));
+    PW_FUZZ_CHECK(document.isModified() == (edited != region));
+    const Bytes expected = expectedAfterSave(original, edited, location);
+    PW_FUZZ_CHECK(document.writeRegion(file));
+    PW_FUZZ_CHECK(file.bytes() == expected);
+    MemoryStream wholeEdited;
+    PW_FUZZ_CHECK(document.writeWhole(wholeEdited));
+    PW_FUZZ_CHECK(wholeEdited.bytes() == expected);
+    document.markSaved();
+    PW_FUZZ_CHECK(!document.isModified() && document.fileSize() == std::int64_t(expected.size()));
+    bool unchanged = false;
+    PW_FUZZ_CHECK(document.regionUnchanged(file, unchanged) && unchanged);
     return 0;
 }

@@ -421,7 +421,7 @@ private slots:
             QCOMPARE(w->TempCHRID(box), ids[box]);
             if (ids[box] != 0)
                 QVERIFY(std::equal(w->TempCHRData(box).begin(), w->TempCHRData(box).end(),
-                                   w->CHRData().tile(ids[box])));
+                                   w->CHRData().pixels(ids[box]).begin()));
         }
         QCOMPARE(w->NextBox, nextBox);
     }

@@ -133,7 +133,7 @@ private slots:
         // The paste reaches the bank only through the box's own Save.
         click("LRSave");
         QCOMPARE(TilePixels(w->TempCHRData(3)), m_initial[0]);
-        QVERIFY(std::equal(m_initial[0].begin(), m_initial[0].end(), w->CHRData().tile(4)));
+        QVERIFY(std::equal(m_initial[0].begin(), m_initial[0].end(), w->CHRData().pixels(4).begin()));
     }
 
     void pasteReadsTheData_data()

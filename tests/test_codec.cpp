@@ -94,11 +94,11 @@ private slots:
     {
         TileBank bank;
         QCOMPARE(bank.total(), 0);
-        QVERIFY(std::all_of(bank.tile(0), bank.tile(0) + 64, [](int v) { return v == 0; }));
+        QVERIFY(std::all_of(bank.bytes(0), bank.bytes(0) + kTileBytes, [](int v) { return v == 0; }));
         std::vector<std::uint8_t> region(3 * 16, 0xFF);
         bank.resize(3);
         bank.decodeRegion(region.data(), region.size());
-        QVERIFY(std::all_of(bank.tile(0), bank.tile(0) + 64, [](int v) { return v == 0; }));
+        QVERIFY(std::all_of(bank.bytes(0), bank.bytes(0) + kTileBytes, [](int v) { return v == 0; }));
         QCOMPARE(bank.at(3, 7, 7), 3);
         QVERIFY(!bank.contains(0));
         QVERIFY(!bank.contains(4));
@@ -127,10 +127,7 @@ private slots:
 
     void largeBankKeepsEveryTile()
     {
-        // The largest file's bank lives in huge-page storage, a small one on the
-        // heap: moving between the two by resizing and copying must keep the
-        // tiles and free each block the way it was taken (the sanitizer build
-        // checks the latter).
+        // Resizing and copying the largest file's bank keeps every tile.
         constexpr std::int32_t kLargest = 130560;
         std::vector<std::uint8_t> region(std::size_t(kLargest) * 16);
         for (std::size_t i = 0; i < region.size(); ++i)

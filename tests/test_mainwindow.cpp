@@ -47,7 +47,7 @@ QByteArray chrFile(int tiles)
 TilePixels bankTile(const MainWindow* w, int tile)
 {
     TilePixels pixels{};
-    std::copy_n(w->CHRData().tile(tile), kTilePixels, pixels.begin());
+    pixels = w->CHRData().pixels(tile);
     return pixels;
 }
 
@@ -123,7 +123,8 @@ private slots:
     {
         MainWindow* w = startWith(512);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Pixelwren"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("tiles.chr[*] \u2014 Pixelwren"));
+        QVERIFY(!w->isWindowModified());
         const Qt::WindowFlags flags = w->windowFlags();
         QVERIFY(!(flags & Qt::WindowCloseButtonHint));
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -143,7 +144,8 @@ private slots:
 
     void canvasesTileTheirSquares()
     {
-        MainWindow w(nullptr);
+        TileDocument document;
+        MainWindow w(document, nullptr);
         QRect edits, previews;
         for (int box = 0; box < kBoxCount; ++box) {
             const QRect edit = w.control(prefix(box) + "Edit")->geometry();
@@ -181,7 +183,8 @@ private slots:
         QFETCH(int, box);
         QFETCH(QString, place);
         QFETCH(QRect, group);
-        MainWindow w(nullptr);
+        TileDocument document;
+        MainWindow w(document, nullptr);
         const QString p = prefix(box);
 
         auto* buttons = w.control<QGroupBox>(p + "Buttons");
@@ -222,7 +225,8 @@ private slots:
 
     void textIsTwelvePointPlain()
     {
-        MainWindow w(nullptr);
+        TileDocument document;
+        MainWindow w(document, nullptr);
         QList<QWidget*> texts;
         for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>())
             if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QAbstractButton*>(widget))
@@ -241,7 +245,8 @@ private slots:
 
     void stackingAndTabOrder()
     {
-        MainWindow w(nullptr);
+        TileDocument document;
+        MainWindow w(document, nullptr);
         // Qt stacks siblings in creation order: a later control lies above.
         QStringList created;
         for (const QObject* child : w.centralWidget()->children())
@@ -466,19 +471,29 @@ private slots:
         QCOMPARE(readFile(path("tiles.chr")), file);
     }
 
-    void savedTileShowsInAnotherBox()
+    // Regression: a box showing the same tile kept the old version after
+    // another box committed it. A box with edits of its own keeps them.
+    void savedTileShowsInBoxesWithoutEdits()
     {
         MainWindow* w = startWith(512);
         QVERIFY(w);
         w->LoadTemp(5, 0);
+        w->LoadTemp(5, 2);
         w->LoadTemp(5, 3);
         TilePixels edited = w->TempCHRData(0);
         edited[pixelIndex(3, 4)] = (edited[pixelIndex(3, 4)] + 1) & 3;
         w->setBoxPixels(0, edited);
+        TilePixels own = w->TempCHRData(2);
+        own[pixelIndex(0, 0)] = (own[pixelIndex(0, 0)] + 1) & 3;
+        w->setBoxPixels(2, own);
+        QCOMPARE(w->control<QGroupBox>("LLButtons")->title(), QStringLiteral("Lower Left: #5*"));
         QTest::mouseClick(w->control("ULSave"), Qt::LeftButton);
-        QVERIFY(w->TempCHRData(3) != edited);
-        QTest::mouseClick(w->control("LRRevert"), Qt::LeftButton);
         QCOMPARE(w->TempCHRData(3), edited);
+        QCOMPARE(at(grabbed(w, "LREdit"), 3 * 16 + 8, 4 * 16 + 8), w->Colors()[edited[pixelIndex(3, 4)]]);
+        QCOMPARE(w->TempCHRData(2), own);
+        QCOMPARE(w->control<QGroupBox>("ULButtons")->title(), QStringLiteral("Upper Left: #5"));
+        QCOMPARE(w->control<QGroupBox>("LLButtons")->title(), QStringLiteral("Lower Left: #5*"));
+        QVERIFY(w->isWindowModified());
     }
 
     // Regression: a file with fewer tiles than boxes made the boxes read past the bank.
@@ -645,7 +660,7 @@ private slots:
         QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
                  (QStringList{"FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
-                 (QStringList{"EditUndo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
+                 (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid", "AppleAbout"}));
     }
@@ -663,6 +678,7 @@ private slots:
                                      << int(QAction::PreferencesRole);
         QTest::newRow("Quit") << "FileQuit" << "Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q) << int(QAction::QuitRole);
         QTest::newRow("Undo") << "EditUndo" << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << plain;
+        QTest::newRow("Redo") << "EditRedo" << "&Redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << plain;
         QTest::newRow("Cut") << "EditCut" << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X) << plain;
         QTest::newRow("Copy") << "EditCopy" << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C) << plain;
         QTest::newRow("Paste") << "EditPaste" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << plain;
@@ -763,7 +779,8 @@ private slots:
         QVERIFY(folder().isNull());
         QVERIFY(copy().isNull());
         QVERIFY(paste().isNull());
-        MainWindow w(nullptr);
+        TileDocument document;
+        MainWindow w(document, nullptr);
         QVERIFY(w.control<QPushButton>("ULSave")->icon().isNull());
         QVERIFY(w.control<QPushButton>("LRPaste")->icon().isNull());
         QVERIFY(!w.grab().isNull());
@@ -796,7 +813,8 @@ private slots:
         writeFile(resources.filePath("copy.png"), "not a png");
         QVERIFY(copy().isNull());
 
-        MainWindow w(nullptr);
+        TileDocument document;
+        MainWindow w(document, nullptr);
         QVERIFY(!w.control<QPushButton>("URSave")->icon().isNull());
         QVERIFY(w.control<QPushButton>("URCopy")->icon().isNull());
     }

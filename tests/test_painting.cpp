@@ -663,9 +663,9 @@ private slots:
         QCOMPARE(m_window->Colors(), after);
         QCOMPARE(m_window->CurrentColor, pen);
         for (PaintLog* log : boxLogs)
-            QVERIFY(log->count > 0); // confirmed or not
+            QCOMPARE(log->count > 0, answer.isValid()); // a cancelled chooser changes nothing
         qDeleteAll(boxLogs);
-        QVERIFY(pickerLog.count > 0);
+        QCOMPARE(pickerLog.count > 0, answer.isValid());
         QCOMPARE(nextLog.count, 0);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
             QCOMPARE(control(name)->penColor(), after[pen]);

@@ -3,6 +3,7 @@
 #include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
+#include "document.h"
 #include "stream.h"
 #include "testmain.h"
 
@@ -466,7 +467,6 @@ private slots:
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("message");
-        QTest::newRow("length") << int(FailingStream::Size) << "could not tell the file's length: Input/output error";
         QTest::newRow("seek") << int(FailingStream::Seek) << "could not move to byte 16: Input/output error";
         QTest::newRow("write") << int(FailingStream::Write) << "could not write the tiles: Input/output error";
     }
@@ -474,14 +474,31 @@ private slots:
     {
         QFETCH(int, step);
         QFETCH(QString, message);
-        TileBank bank;
-        bank.resize(2);
-        bank.at(2, 0, 0) = 3;
-        FailingStream stream(std::vector<std::uint8_t>(48, 0x55), FailingStream::Step(step));
-        const Status status = WriteCHRData(stream, bank, 16);
+        // A ROM without CHR banks read as PRG tiles: two tiles from byte 16.
+        std::vector<std::uint8_t> bytes(48, 0x55);
+        std::copy_n("NES\x1a\0\0", 6, bytes.begin());
+        MemoryStream source(bytes);
+        Document document;
+        QVERIFY(document.open(source, true).opened());
+        TilePixels pixels{};
+        pixels[pixelIndex(0, 0)] = 3;
+        document.setTile(2, pixels);
+        FailingStream stream(bytes, FailingStream::Step(step));
+        const Status status = document.writeRegion(stream);
         QVERIFY(!status);
         QCOMPARE(QString::fromStdString(status.message), message);
-        QCOMPARE(stream.bytes(), std::vector<std::uint8_t>(48, 0x55));
+        QCOMPARE(stream.bytes(), bytes);
+        QVERIFY(document.isModified());
+    }
+
+    void lengthFailureRefusesTheFile()
+    {
+        FailingStream stream(std::vector<std::uint8_t>(8192, 0x55), FailingStream::Size);
+        Document document;
+        const OpenResult result = document.open(stream);
+        QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
+        QCOMPARE(QString::fromStdString(result.reason), "could not tell the file's length: Input/output error");
+        QCOMPARE(document.total(), 0);
     }
 
     void saveOntoAFullDisk()
@@ -503,7 +520,7 @@ private slots:
         save();
 
         checkFailureAlert(file, "No space left on device");
-        QCOMPARE(mainWindow()->CHRData().tile(200)[pixelIndex(1, 0)], 1); // the bank is kept
+        QCOMPARE(mainWindow()->CHRData().at(200, 1, 0), 1); // the bank is kept
         QVERIFY(mainWindow()->hasUnsavedTiles());
 
         // Save As onto the full disk fails the same way, and replaces nothing.
@@ -538,7 +555,7 @@ private slots:
             save();
             checkFailureAlert(file, "File too large");
             QVERIFY(mainWindow()->hasUnsavedTiles());
-            QCOMPARE(mainWindow()->CHRData().tile(512)[pixelIndex(1, 0)], 1); // the bank is kept
+            QCOMPARE(mainWindow()->CHRData().at(512, 1, 0), 1); // the bank is kept
 
             // Quitting offers Save; a Save that fails keeps the run going.
             m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Save};
@@ -636,7 +653,12 @@ private slots:
         const int cancel = int(Dialogs::SaveChoice::Cancel);
         QTest::newRow("untouched") << "untouched" << false << none << true << false;
         QTest::newRow("untouched, closed") << "untouched" << true << none << true << false;
-        QTest::newRow("box painted, not committed") << "painted" << false << none << true << false;
+        QTest::newRow("box painted, not committed, Save") << "painted" << false << save << true << true;
+        QTest::newRow("box painted, not committed, Discard") << "painted" << false << discard << true << false;
+        QTest::newRow("box painted, not committed, Cancel") << "painted" << false << cancel << false << false;
+        QTest::newRow("box painted, closed, Save") << "painted" << true << save << true << true;
+        QTest::newRow("box painted, then undone") << "painted undone" << false << none << true << false;
+        QTest::newRow("committed, then all undone") << "committed undone" << false << none << true << false;
         QTest::newRow("committed and saved") << "saved" << false << none << true << true;
         QTest::newRow("committed back to what the file holds") << "restored" << false << none << true << false;
         QTest::newRow("committed, Save") << "committed" << false << save << true << true;
@@ -656,12 +678,14 @@ private slots:
         writeFile(file, pattern(8192));
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
-        TilePixels original;
-        std::copy_n(w->CHRData().tile(1), kTilePixels, original.begin());
-        if (state == "painted")
-            w->setBoxPixels(1, stripes());
-        if (state != "untouched" && state != "painted")
+        const TilePixels original = w->CHRData().pixels(1);
+        if (state.startsWith("painted"))
+            w->setBoxPixels(0, stripes());
+        if (state != "untouched" && !state.startsWith("painted"))
             commit(1, stripes());
+        if (state.endsWith("undone"))
+            while (w->document().undoStack()->canUndo())
+                w->EditUndo_Action();
         if (state == "saved")
             save();
         if (state == "restored")

@@ -1,0 +1,208 @@
+#include "document.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pw {
+
+namespace {
+
+/// Reads exactly length bytes from position into out; bytes past the end of the
+/// stream read as zeros. Sets got to how many the stream held.
+Status readInto(BinaryStream& stream, std::int64_t position, std::int64_t length, std::uint8_t* out,
+                std::int64_t& got)
+{
+    got = 0;
+    if (length <= 0)
+        return Status::success();
+    if (!stream.seek(position))
+        return Status::failure("could not move to byte " + std::to_string(position) + ": " + stream.errorString());
+    while (got < length) {
+        const std::int64_t n = stream.read(out + got, length - got);
+        if (n < 0)
+            return Status::failure("could not read: " + stream.errorString());
+        if (n == 0)
+            break;
+        got += n;
+    }
+    std::fill(out + got, out + length, std::uint8_t(0));
+    return Status::success();
+}
+
+Status writeAll(BinaryStream& stream, const std::uint8_t* data, std::int64_t length, const char* what)
+{
+    if (length > 0 && !stream.write(data, length))
+        return Status::failure(std::string("could not write ") + what + ": " + stream.errorString());
+    return Status::success();
+}
+
+} // namespace
+
+OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
+{
+    auto failed = [&stream](const std::string& why) {
+        return OpenResult{OpenResult::Kind::ReadFailed, why.empty() ? stream.errorString() : why};
+    };
+    const std::int64_t length = stream.size();
+    if (length < 0)
+        return failed("could not tell the file's length: " + stream.errorString());
+
+    std::uint8_t head[kInesHeaderBytes];
+    std::int64_t got = 0;
+    if (Status s = readInto(stream, 0, kInesHeaderBytes, head, got); !s)
+        return failed(s.message);
+    const auto headLength = static_cast<std::size_t>(std::min<std::int64_t>(length, kInesHeaderBytes));
+    Layout layout = DetectLayout(head, headLength, static_cast<std::uint64_t>(length));
+    if (layout.kind == Layout::Kind::InesNoChr) {
+        if (!prgAsTiles)
+            return {OpenResult::Kind::NeedsPrgConfirmation, {}};
+        layout = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
+    }
+    if (layout.kind == Layout::Kind::NotRecognised)
+        return {OpenResult::Kind::NotRecognised, {}};
+    if (layout.kind == Layout::Kind::TooLarge)
+        return {OpenResult::Kind::TooLarge, TooLargeMessage()};
+
+    // Read into fresh storage, so that a failure leaves this document as it was.
+    const std::int64_t location = layout.location;
+    TileBank bank;
+    bank.resize(layout.total);
+    const auto regionBytes = static_cast<std::int64_t>(bank.regionSize());
+    std::vector<std::uint8_t> before(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, location)));
+    std::vector<std::uint8_t> after(static_cast<std::size_t>(std::max<std::int64_t>(0, length - location - regionBytes)));
+    std::int64_t inFile = 0;
+    if (Status s = readInto(stream, 0, std::int64_t(before.size()), before.data(), got); !s)
+        return failed(s.message);
+    if (Status s = readInto(stream, location, regionBytes, bank.region(), inFile); !s)
+        return failed(s.message);
+    if (Status s = readInto(stream, location + regionBytes, std::int64_t(after.size()), after.data(), got); !s)
+        return failed(s.message);
+
+    m_layout = std::move(layout);
+    m_bank = std::move(bank);
+    m_head = std::move(before);
+    m_tail = std::move(after);
+    m_regionInFile = inFile;
+    m_fileRegion.assign(m_bank.region(), m_bank.region() + m_bank.regionSize());
+    m_differing = 0;
+    return {OpenResult::Kind::Opened, {}};
+}
+
+std::int64_t Document::fileSize() const
+{
+    if (!m_tail.empty())
+        return location() + std::int64_t(m_bank.regionSize()) + std::int64_t(m_tail.size());
+    if (m_regionInFile > 0)
+        return location() + m_regionInFile;
+    return std::int64_t(m_head.size());
+}
+
+bool Document::tileDiffers(std::int32_t tile) const
+{
+    if (!m_bank.contains(tile))
+        return false;
+    return std::memcmp(m_bank.bytes(tile), m_fileRegion.data() + std::size_t(tile - 1) * kTileBytes, kTileBytes)
+        != 0;
+}
+
+void Document::noteChange(std::int32_t tile, bool differedBefore)
+{
+    m_differing += std::int64_t(tileDiffers(tile)) - std::int64_t(differedBefore);
+}
+
+void Document::setTile(std::int32_t tile, const TilePixels& pixels)
+{
+    if (!m_bank.contains(tile))
+        return;
+    const bool before = tileDiffers(tile);
+    m_bank.setPixels(tile, pixels);
+    noteChange(tile, before);
+}
+
+void Document::setTileBytes(std::int32_t tile, const TileBytes& bytes)
+{
+    if (!m_bank.contains(tile))
+        return;
+    const bool before = tileDiffers(tile);
+    m_bank.setTileBytes(tile, bytes);
+    noteChange(tile, before);
+}
+
+std::vector<std::int32_t> Document::changedTiles() const
+{
+    std::vector<std::int32_t> tiles;
+    for (std::int32_t t = 1; t <= total(); ++t)
+        if (tileDiffers(t))
+            tiles.push_back(t);
+    return tiles;
+}
+
+std::int64_t Document::regionBytesToWrite() const
+{
+    const auto length = static_cast<std::int64_t>(m_bank.regionSize());
+    if (m_regionInFile >= length)
+        return length;
+    // Past the end of the file only up to the last non-zero byte: zeros there
+    // are what loading read, and writing them would grow the file for nothing.
+    const std::uint8_t* region = m_bank.region();
+    std::int64_t last = length;
+    while (last > m_regionInFile && region[last - 1] == 0)
+        --last;
+    return last;
+}
+
+Status Document::writeRegion(BinaryStream& stream) const
+{
+    const std::int64_t length = regionBytesToWrite();
+    // A region that starts past the end leaves a gap that the system fills with
+    // zeros: exactly what loading read there.
+    if (length == 0)
+        return Status::success();
+    if (!stream.seek(location()))
+        return Status::failure("could not move to byte " + std::to_string(location()) + ": " + stream.errorString());
+    return writeAll(stream, m_bank.region(), length, "the tiles");
+}
+
+Status Document::writeWhole(BinaryStream& out) const
+{
+    if (!out.seek(0))
+        return Status::failure("could not move to the start: " + out.errorString());
+    if (Status s = writeAll(out, m_head.data(), std::int64_t(m_head.size()), "the file's header"); !s)
+        return s;
+    const std::int64_t length = regionBytesToWrite();
+    if (length > 0) {
+        const std::vector<std::uint8_t> gap(std::size_t(location() - std::int64_t(m_head.size())), 0);
+        if (Status s = writeAll(out, gap.data(), std::int64_t(gap.size()), "the file"); !s)
+            return s;
+        if (Status s = writeAll(out, m_bank.region(), length, "the tiles"); !s)
+            return s;
+    }
+    return writeAll(out, m_tail.data(), std::int64_t(m_tail.size()), "the data after the tiles");
+}
+
+void Document::markSaved()
+{
+    m_regionInFile = std::max(m_regionInFile, regionBytesToWrite());
+    std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
+    m_differing = 0;
+}
+
+Status Document::regionUnchanged(BinaryStream& stream, bool& unchanged) const
+{
+    unchanged = false;
+    // In pieces: the region may be 16 MiB, and a copy of it is not needed.
+    constexpr std::int64_t kPiece = 1 << 20;
+    std::vector<std::uint8_t> piece(std::size_t(std::min<std::int64_t>(kPiece, std::int64_t(m_fileRegion.size()))));
+    for (std::int64_t done = 0; done < std::int64_t(m_fileRegion.size()); done += kPiece) {
+        const std::int64_t n = std::min<std::int64_t>(kPiece, std::int64_t(m_fileRegion.size()) - done);
+        std::int64_t got = 0;
+        if (Status s = readInto(stream, location() + done, n, piece.data(), got); !s)
+            return s;
+        if (std::memcmp(piece.data(), m_fileRegion.data() + done, std::size_t(n)) != 0)
+            return Status::success();
+    }
+    unchanged = true;
+    return Status::success();
+}
+
+} // namespace pw

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "chr.h"
+#include "layout.h"
+#include "stream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+/// What opening a file came to; the caller decides how to tell the user.
+struct OpenResult {
+    enum class Kind {
+        Opened,
+        /// An iNES image without CHR banks: open again with prgAsTiles once the user agrees.
+        NeedsPrgConfirmation,
+        NotRecognised,
+        TooLarge,
+        /// The file could not be read; reason says why.
+        ReadFailed,
+    };
+    Kind kind = Kind::NotRecognised;
+    std::string reason;
+
+    bool opened() const { return kind == Kind::Opened; }
+};
+
+/// A file open for editing: its layout, its tiles, the tile region as the file
+/// holds it, and every other byte of the file as it was when opened. Which tiles
+/// differ from the file is kept up to date with each change, so asking whether
+/// there is anything to save never looks at the whole bank.
+class Document {
+public:
+    /// Reads a whole file. With prgAsTiles, an iNES image without CHR banks is
+    /// read with its PRG data as tiles (the user agreed to that).
+    OpenResult open(BinaryStream& stream, bool prgAsTiles = false);
+
+    const Layout& layout() const { return m_layout; }
+    std::int32_t location() const { return m_layout.location; }
+    std::int32_t total() const { return m_bank.total(); }
+    bool contains(std::int32_t tile) const { return m_bank.contains(tile); }
+    const TileBank& bank() const { return m_bank; }
+    /// The length of the file as last read or written.
+    std::int64_t fileSize() const;
+
+    TilePixels tile(std::int32_t tile) const { return m_bank.pixels(tile); }
+    /// Replaces a tile of the bank; a tile outside the bank is ignored.
+    void setTile(std::int32_t tile, const TilePixels& pixels);
+    void setTileBytes(std::int32_t tile, const TileBytes& bytes);
+
+    /// Whether the bank's tile differs from what the file holds.
+    bool tileDiffers(std::int32_t tile) const;
+    /// Whether any tile differs from the file.
+    bool isModified() const { return m_differing != 0; }
+    std::int64_t differingTiles() const { return m_differing; }
+    /// The tiles that differ from the file, in order.
+    std::vector<std::int32_t> changedTiles() const;
+    /// The tile region as the file holds it (as last read or written).
+    const std::vector<std::uint8_t>& fileRegion() const { return m_fileRegion; }
+
+    /// Writes the bank over the tile region of the open file and nothing else.
+    /// Where the region runs past the end of the file (a header that promises
+    /// more than the file holds) the file grows only as far as the last
+    /// non-zero byte, so an untouched bank never lengthens it. The caller
+    /// flushes, then calls markSaved().
+    Status writeRegion(BinaryStream& stream) const;
+    /// Writes the whole file as a save leaves it into an empty stream: the
+    /// bytes around the tile region as they were when opened, and the bank.
+    Status writeWhole(BinaryStream& out) const;
+    /// The file now holds the bank.
+    void markSaved();
+    /// Whether the tile region in stream holds what this document last read
+    /// or wrote there; anything else was written by another program.
+    Status regionUnchanged(BinaryStream& stream, bool& unchanged) const;
+
+private:
+    /// How many bytes of the region a save writes (see writeRegion).
+    std::int64_t regionBytesToWrite() const;
+    void noteChange(std::int32_t tile, bool differedBefore);
+
+    Layout m_layout;
+    TileBank m_bank;
+    std::vector<std::uint8_t> m_fileRegion;
+    /// Bytes of the file before and after the tile region, as opened.
+    std::vector<std::uint8_t> m_head;
+    std::vector<std::uint8_t> m_tail;
+    /// How much of the tile region the file holds; less than the region when
+    /// the header promises more than the file has.
+    std::int64_t m_regionInFile = 0;
+    std::int64_t m_differing = 0;
+};
+
+} // namespace pw
