@@ -161,7 +161,8 @@ private:
     void repaintBox(int box);
     void paintPixel(int box, int column, int row);
     bool failLoading(const QString& message);
-    bool writeTo(FileStream& stream, const QString& path);
+    /// Saves the document into the open file with the windows still painting.
+    Status saveInBackground(FileStream& file);
     /// Save and Save As; false when nothing was saved (failed or cancelled).
     bool saveToOpenFile();
     bool saveCopy();
@@ -195,6 +196,7 @@ private:
     std::array<BoxView, kBoxCount> m_boxViews{};
     QPointer<QAction> m_viewGrid;
     bool m_quitting = false;
+    bool m_saving = false;
 };
 
 } // namespace pw

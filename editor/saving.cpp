@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "savefile.h"
 #include "tileclipboard.h"
 #include "tiletext.h"
 
@@ -9,7 +10,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QApplication>
+#include <QEventLoop>
 #include <QSaveFile>
+
+#include <thread>
 
 namespace pw {
 
@@ -42,18 +47,6 @@ QString because(const char* what, const std::string& why)
 
 } // namespace
 
-bool MainWindow::writeTo(FileStream& stream, const QString& path)
-{
-    Status status = m_doc.core().writeRegion(stream);
-    if (status && !stream.flush())
-        status = Status::failure("could not write the data to the disk: " + stream.errorString());
-    if (!status) {
-        dialogs().alert(this, saveFailed(path, QString::fromStdString(status.message)));
-        return false;
-    }
-    return true;
-}
-
 void MainWindow::FileSave_Action()
 {
     saveToOpenFile();
@@ -63,6 +56,8 @@ bool MainWindow::saveToOpenFile()
 {
     FileStream* file = m_doc.file();
     if (!file || !file->isOpen())
+        return false;
+    if (m_saving)
         return false;
     if (!file->pathStillNamesOpenFile()) {
         // Writing into a deleted or replaced file would report success for data
@@ -74,10 +69,85 @@ bool MainWindow::saveToOpenFile()
                       .arg(fileName(TheROM())));
         return answer == Dialogs::Yes && saveCopy();
     }
-    if (!writeTo(*file, TheROM()))
+    // The size and the time are only a quick look: another program may have
+    // written tiles and put both back. What the file holds decides.
+    bool unchanged = false;
+    if (const Status read = m_doc.core().regionUnchanged(*file, unchanged); !read) {
+        dialogs().alert(this, saveFailed(TheROM(), QString::fromStdString(read.message)));
         return false;
+    }
+    if (!unchanged) {
+        const int answer = dialogs().question(
+            this, QStringLiteral("The tiles in the file \"%1\" have been changed by another program since "
+                                 "Pixelwren last read or saved them, so nothing was written to it.\n\n"
+                                 "Would you like to save the tiles to a file of your choice?")
+                      .arg(fileName(TheROM())));
+        return answer == Dialogs::Yes && saveCopy();
+    }
+    const Status status = saveInBackground(*file);
+    if (!status) {
+        dialogs().alert(this, saveFailed(TheROM(), QString::fromStdString(status.message)));
+        return false;
+    }
     m_doc.markSaved();
     return true;
+}
+
+namespace {
+
+/// Holds back what the user types, clicks and closes while a save runs, so
+/// that nothing changes the bank under it and no second save starts inside
+/// it; windows still repaint.
+class InputBlocker : public QObject {
+public:
+    InputBlocker() { qApp->installEventFilter(this); }
+    ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+Status MainWindow::saveInBackground(FileStream& file)
+{
+    // On a slow medium the write takes seconds: it runs beside the event loop,
+    // so the windows keep painting, while the input blocker keeps the bank as
+    // the save reads it.
+    m_saving = true;
+    InputBlocker blocker;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Status status;
+    QEventLoop loop;
+    std::thread worker([&] {
+        status = SaveDocument(m_doc.core(), TheROM(), file);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    QApplication::restoreOverrideCursor();
+    m_saving = false;
+    return status;
 }
 
 void MainWindow::FileSaveAs_Action()

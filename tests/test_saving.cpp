@@ -406,7 +406,10 @@ private slots:
         QCOMPARE(readFile(file), withTile(ines(1, 1), 16400 + 4 * 16, stripes()));
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(file), &after), 0);
-        QCOMPARE(after.st_ino, before.st_ino); // written in place, not replaced
+        // A new file takes the name in one step; where other hard links share
+        // the data, it is written in place so that every link sees the save.
+        QCOMPARE(after.st_ino == before.st_ino, how == "hard link");
+        QCOMPARE(readFile(target), readFile(file));
         QVERIFY(!mainWindow()->hasUnsavedTiles());
         QVERIFY(m_dialogs->alerts.isEmpty());
 
@@ -566,7 +569,8 @@ private slots:
             checkFailureAlert(path("copy"), "File too large", true);
             QVERIFY(!QFileInfo::exists(path("copy")));
         }
-        QCOMPARE(readFile(file).left(16400 + 100), complete.left(16400 + 100)); // as far as it got
+        QCOMPARE(readFile(file), ines(1, 1)); // all of the old file, nothing of the cut-short new one
+        QVERIFY(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::Files).filter("pixelwren-save").isEmpty());
 
         save();
         QVERIFY(m_dialogs->alerts.isEmpty());
