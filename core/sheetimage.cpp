@@ -123,6 +123,8 @@ MapResult MapImageToValues(const SourceImage& image, const DisplayColours& colou
     if (!holdsTogether(image))
         return result;
     result.picture = PixelPicture(image.width, image.height);
+    if (result.picture.values.empty())
+        return result;
     if (image.kind == SourceImage::Kind::Indexed)
         mapIndexed(image, result.picture);
     else

@@ -329,6 +329,16 @@ private slots:
         QCOMPARE(MapImageToValues(noPixels, kColours).picture, PixelPicture());
         QCOMPARE(MapImageToValues(argbImage(data, -2, 2), kColours).picture, PixelPicture());
     }
+
+    void imageWithNoColumnsHasNoPixels()
+    {
+        // Found by fuzzing: rows of no pixels must not be written to.
+        const std::vector<std::uint32_t> data(1, 0xFFFF0000);
+        const MapResult result = MapImageToValues(argbImage(data, 0, 8), kColours);
+        QCOMPARE(result.picture.width, 0);
+        QCOMPARE(result.picture.height, 8);
+        QVERIFY(result.picture.values.empty());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSheet)
