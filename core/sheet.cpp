@@ -1,0 +1,124 @@
+#include "sheet.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+namespace pw {
+
+namespace {
+
+constexpr int kPairHeight = 2 * kTileSide;
+
+// For every byte, an 8-byte run holding its bits one per byte, bit 7 first, so
+// that a tile row of the sheet is two table reads and one copy.
+struct SpreadTable {
+    std::uint64_t row[256];
+    constexpr SpreadTable() : row{}
+    {
+        for (int v = 0; v < 256; ++v)
+            for (int x = 0; x < kTileSide; ++x) {
+                const int byteInWord = std::endian::native == std::endian::little ? x : kTileSide - 1 - x;
+                row[v] |= static_cast<std::uint64_t>((v >> (kTileSide - 1 - x)) & 1) << (8 * byteInWord);
+            }
+    }
+};
+constexpr SpreadTable kSpread;
+
+struct Cell {
+    int left;
+    int top;
+};
+
+// Where tile i goes on a sheet of `across` tiles a row.
+Cell cellOf(std::size_t i, int across, SheetOrder order)
+{
+    if (order == SheetOrder::Tiles8x8)
+        return {static_cast<int>(i % across) * kTileSide, static_cast<int>(i / across) * kTileSide};
+    const std::size_t pair = i / 2;
+    return {static_cast<int>(pair % across) * kTileSide,
+        static_cast<int>(pair / across) * kPairHeight + static_cast<int>(i % 2) * kTileSide};
+}
+
+int sheetHeight(std::size_t tileCount, SheetOrder order)
+{
+    if (order == SheetOrder::Tiles8x8)
+        return static_cast<int>((tileCount + kSheetTilesAcross - 1) / kSheetTilesAcross) * kTileSide;
+    const std::size_t perRow = 2 * kSheetTilesAcross;
+    return static_cast<int>((tileCount + perRow - 1) / perRow) * kPairHeight;
+}
+
+void drawTile(const std::uint8_t* bytes, PixelPicture& sheet, Cell cell)
+{
+    for (int y = 0; y < kTileSide; ++y) {
+        const std::uint64_t row = kSpread.row[bytes[y]] | (kSpread.row[bytes[kTileSide + y]] << 1);
+        std::memcpy(&sheet.values[sheet.index(cell.left, cell.top + y)], &row, sizeof row);
+    }
+}
+
+// The bit plane byte of one tile row: bit `plane` of each of its eight values, first value as bit 7.
+std::uint8_t planeByte(const std::uint8_t* values, int plane)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        // One multiplication gathers the chosen bit of all eight bytes into the top
+        // byte, the first value's highest: the partial products never overlap.
+        constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+        constexpr std::uint64_t kGather = 0x8040201008040201ull;
+        std::uint64_t row;
+        std::memcpy(&row, values, sizeof row);
+        return static_cast<std::uint8_t>((((row >> plane) & kLowBits) * kGather) >> 56);
+    }
+    unsigned byte = 0;
+    for (int x = 0; x < kTileSide; ++x)
+        byte = (byte << 1) | ((values[x] >> plane) & 1u);
+    return static_cast<std::uint8_t>(byte);
+}
+
+void readTile(const PixelPicture& sheet, Cell cell, std::uint8_t* bytes)
+{
+    for (int y = 0; y < kTileSide; ++y) {
+        const std::uint8_t* values = &sheet.values[sheet.index(cell.left, cell.top + y)];
+        bytes[y] = planeByte(values, 0);
+        bytes[kTileSide + y] = planeByte(values, 1);
+    }
+}
+
+std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+} // namespace
+
+PixelPicture TilesToSheet(const std::uint8_t* tileBytes, std::size_t tileCount, SheetOrder order)
+{
+    PixelPicture sheet(kSheetWidth, sheetHeight(tileCount, order));
+    for (std::size_t i = 0; i < tileCount; ++i)
+        drawTile(tileBytes + i * kTileBytes, sheet, cellOf(i, kSheetTilesAcross, order));
+    return sheet;
+}
+
+Status CheckSheetSize(int width, int height, SheetOrder order)
+{
+    if (width <= 0 || height <= 0)
+        return Status::failure("The image is empty (" + sizeText(width, height) + " pixels).");
+    if (width % kTileSide != 0 || height % kTileSide != 0)
+        return Status::failure("The image is " + sizeText(width, height)
+            + " pixels; its width and height must be multiples of 8 to hold whole tiles.");
+    if (order == SheetOrder::Sprites8x16 && height % kPairHeight != 0)
+        return Status::failure("The image is " + std::to_string(height)
+            + " pixels high; in 8x16 order its height must be a multiple of 16 to hold whole tile pairs.");
+    return Status::success();
+}
+
+Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std::uint8_t>& tileBytes)
+{
+    tileBytes.clear();
+    if (Status status = CheckSheetSize(sheet.width, sheet.height, order); !status)
+        return status;
+    const int across = sheet.width / kTileSide;
+    const std::size_t count = static_cast<std::size_t>(across) * static_cast<std::size_t>(sheet.height / kTileSide);
+    tileBytes.resize(count * kTileBytes);
+    for (std::size_t i = 0; i < count; ++i)
+        readTile(sheet, cellOf(i, across, order), tileBytes.data() + i * kTileBytes);
+    return Status::success();
+}
+
+} // namespace pw

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "picture.h"
+#include "stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pw {
+
+/// How tiles are laid out on a sheet. Tiles8x8: one after another in reading
+/// order. Sprites8x16: in pairs, the even tile on top of the odd one, the pairs
+/// in reading order; a sheet row is then 16 pixels high.
+enum class SheetOrder { Tiles8x8, Sprites8x16 };
+
+inline constexpr int kSheetTilesAcross = 16;
+inline constexpr int kSheetWidth = kSheetTilesAcross * kTileSide;
+
+/// The sheet of tileCount tiles given as 16 bytes each in the file's format:
+/// 128 pixels wide, as high as the tiles need (a multiple of 8, or of 16 in
+/// Sprites8x16 order), the cells after the last tile 0. No tiles give a sheet
+/// with no rows.
+PixelPicture TilesToSheet(const std::uint8_t* tileBytes, std::size_t tileCount, SheetOrder order);
+
+/// Whether a sheet of this size can be read in this order: width and height
+/// must be positive multiples of 8, and the height a multiple of 16 in
+/// Sprites8x16 order, so that no tile is cut or left without its pair.
+Status CheckSheetSize(int width, int height, SheetOrder order);
+
+/// Reads every tile cell of a sheet of any accepted size, in reading order across
+/// the sheet's own width, into tileBytes (16 bytes a tile in the file's format;
+/// replaced, not appended). A size CheckSheetSize refuses leaves tileBytes empty.
+Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std::uint8_t>& tileBytes);
+
+} // namespace pw

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "picture.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace pw {
+
+/// The pixels of a decoded image, as the platform layer holds them; nothing is copied.
+struct SourceImage {
+    /// Indexed: one palette index a byte. Argb: one 0xAARRGGBB word a pixel, in the
+    /// machine's byte order, not premultiplied.
+    enum class Kind { Indexed, Argb };
+
+    Kind kind = Kind::Argb;
+    int width = 0;
+    int height = 0;
+    /// The first byte of the top row.
+    const std::uint8_t* pixels = nullptr;
+    /// The distance in bytes from one row to the next.
+    std::size_t bytesPerLine = 0;
+};
+
+/// The four colours the values are shown in, as 0xRRGGBB, value 0 first.
+using DisplayColours = std::array<std::uint32_t, 4>;
+
+struct MapResult {
+    PixelPicture picture;
+    /// How many pixels had none of the display colours and took the nearest one.
+    std::int64_t approximated = 0;
+};
+
+/// The pixel values of an image. An indexed pixel's value is its palette index
+/// modulo 4. Any other pixel takes the display colour it matches exactly, or else
+/// the nearest by squared RGB distance (ties: the lowest value) and is counted as
+/// approximated; a fully transparent pixel is 0 and is not counted. An image whose
+/// description does not hold together (negative size, no pixels, rows shorter
+/// than its width) gives an empty picture.
+MapResult MapImageToValues(const SourceImage& image, const DisplayColours& colours);
+
+} // namespace pw

@@ -1,0 +1,345 @@
+#include "sheet.h"
+#include "sheetimage.h"
+
+#include <QTest>
+
+#include <cstring>
+#include <random>
+
+using namespace pw;
+
+Q_DECLARE_METATYPE(pw::SheetOrder)
+Q_DECLARE_METATYPE(pw::SourceImage::Kind)
+
+namespace {
+
+constexpr SheetOrder kRows = SheetOrder::Tiles8x8;
+constexpr SheetOrder kPairs = SheetOrder::Sprites8x16;
+
+std::vector<std::uint8_t> randomBank(std::size_t tiles, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes(tiles * kTileBytes);
+    for (auto& b : bytes)
+        b = std::uint8_t(random());
+    return bytes;
+}
+
+// Marks a tile cell by writing id in binary across its top row (value 1 for a
+// set bit), so that the tile read from the cell has id as its first byte.
+void markCell(PixelPicture& sheet, int left, int top, int id)
+{
+    for (int x = 0; x < kTileSide; ++x)
+        sheet.set(left + x, top, std::uint8_t((id >> (7 - x)) & 1));
+}
+
+// Display colours that are easy to reason about: black, red, green, blue.
+const DisplayColours kColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+
+SourceImage argbImage(const std::vector<std::uint32_t>& pixels, int width, int height, int padding = 0)
+{
+    SourceImage image;
+    image.kind = SourceImage::Kind::Argb;
+    image.width = width;
+    image.height = height;
+    image.pixels = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    image.bytesPerLine = std::size_t(width + padding) * 4;
+    return image;
+}
+
+// The nearest colour as the rule says it, with no cache: the reference for the fast path.
+int nearestValue(std::uint32_t argb, const DisplayColours& colours, bool& exact)
+{
+    exact = true;
+    if (argb >> 24 == 0)
+        return 0;
+    int best = 0;
+    long bestDistance = -1;
+    for (int v = 0; v < 4; ++v) {
+        long d = 0;
+        for (int shift : {0, 8, 16}) {
+            const long c = long((argb >> shift) & 0xFF) - long((colours[v] >> shift) & 0xFF);
+            d += c * c;
+        }
+        if (bestDistance < 0 || d < bestDistance) {
+            bestDistance = d;
+            best = v;
+        }
+    }
+    exact = bestDistance == 0;
+    return best;
+}
+
+} // namespace
+
+class TestSheet : public QObject {
+    Q_OBJECT
+private slots:
+    // Each row: an order, a number of tiles and the height of their sheet.
+    void roundTrip_data()
+    {
+        QTest::addColumn<SheetOrder>("order");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("height");
+        QTest::newRow("8x8: one tile") << kRows << 1 << 8;
+        QTest::newRow("8x8: one full row") << kRows << 16 << 8;
+        QTest::newRow("8x8: one past a row") << kRows << 17 << 16;
+        QTest::newRow("8x8: a CHR bank") << kRows << 512 << 256;
+        QTest::newRow("8x16: one tile") << kPairs << 1 << 16;
+        QTest::newRow("8x16: odd count") << kPairs << 33 << 32;
+        QTest::newRow("8x16: one full row") << kPairs << 32 << 16;
+        QTest::newRow("8x16: a CHR bank") << kPairs << 512 << 256;
+        QTest::newRow("8x8: no tiles") << kRows << 0 << 0;
+    }
+    void roundTrip()
+    {
+        QFETCH(SheetOrder, order);
+        QFETCH(int, count);
+        QFETCH(int, height);
+        const auto bank = randomBank(std::size_t(count), unsigned(count));
+        const PixelPicture sheet = TilesToSheet(bank.data(), std::size_t(count), order);
+        QCOMPARE(sheet.width, kSheetWidth);
+        QCOMPARE(sheet.height, height);
+        QVERIFY(std::all_of(sheet.values.begin(), sheet.values.end(), [](int v) { return v <= 3; }));
+        if (count == 0)
+            return;
+
+        std::vector<std::uint8_t> again;
+        QVERIFY(SheetToTiles(sheet, order, again));
+        QCOMPARE(again.size(), std::size_t(kSheetWidth / 8 * height / 8 * kTileBytes));
+        QVERIFY(std::equal(bank.begin(), bank.end(), again.begin()));
+        // The cells past the last tile are padding of value 0.
+        QVERIFY(std::all_of(again.begin() + bank.size(), again.end(), [](int b) { return b == 0; }));
+    }
+
+    void pixelsMatchTheDecodedTile()
+    {
+        // Plane 0 row 0 = 0b10000001, plane 1 row 0 = 0b11000000, plane 1 row 7 = 1.
+        std::uint8_t tile[kTileBytes] = {0x81, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x01};
+        const PixelPicture sheet = TilesToSheet(tile, 1, kRows);
+        QCOMPARE(sheet.at(0, 0), 3);
+        QCOMPARE(sheet.at(1, 0), 2);
+        QCOMPARE(sheet.at(7, 0), 1);
+        QCOMPARE(sheet.at(7, 7), 2);
+        QCOMPARE(sheet.at(2, 0), 0);
+        QCOMPARE(sheet.at(8, 0), 0);
+    }
+
+    // Each row: an order, a tile within the range exported, and its cell's upper left pixel.
+    void exportCells_data()
+    {
+        QTest::addColumn<SheetOrder>("order");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("8x8: first") << kRows << 0 << 0 << 0;
+        QTest::newRow("8x8: second") << kRows << 1 << 8 << 0;
+        QTest::newRow("8x8: end of row") << kRows << 15 << 120 << 0;
+        QTest::newRow("8x8: second row") << kRows << 16 << 0 << 8;
+        QTest::newRow("8x16: first on top") << kPairs << 0 << 0 << 0;
+        QTest::newRow("8x16: second below it") << kPairs << 1 << 0 << 8;
+        QTest::newRow("8x16: third on top beside") << kPairs << 2 << 8 << 0;
+        QTest::newRow("8x16: fourth below it") << kPairs << 3 << 8 << 8;
+        QTest::newRow("8x16: end of row") << kPairs << 31 << 120 << 8;
+        QTest::newRow("8x16: second row") << kPairs << 32 << 0 << 16;
+    }
+    void exportCells()
+    {
+        QFETCH(SheetOrder, order);
+        QFETCH(int, tile);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        constexpr int kCount = 40;
+        std::vector<std::uint8_t> bank(kCount * kTileBytes, 0);
+        for (int i = 0; i < kCount; ++i)
+            bank[std::size_t(i) * kTileBytes] = std::uint8_t(i + 1);
+        const PixelPicture sheet = TilesToSheet(bank.data(), kCount, order);
+        std::uint8_t bytes[kTileBytes];
+        const TilePixels cell = TileFromPicture(sheet, left, top);
+        EncodeCHR(cell.data(), bytes);
+        QCOMPARE(int(bytes[0]), tile + 1);
+    }
+
+    // Each row: a sheet size and order, and for each tile read from it, the cell it
+    // comes from, numbered in reading order across that sheet.
+    void importCells_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<SheetOrder>("order");
+        QTest::addColumn<QList<int>>("cells");
+        QTest::newRow("narrow, 8x8") << 24 << 16 << kRows << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("narrow, 8x16") << 24 << 16 << kPairs << QList<int>{0, 3, 1, 4, 2, 5};
+        QTest::newRow("one column, 8x16") << 8 << 32 << kPairs << QList<int>{0, 1, 2, 3};
+        QTest::newRow("wider than export, 8x16") << 144 << 16 << kPairs
+            << QList<int>{0, 18, 1, 19, 2, 20, 3, 21, 4, 22, 5, 23, 6, 24, 7, 25, 8, 26,
+                   9, 27, 10, 28, 11, 29, 12, 30, 13, 31, 14, 32, 15, 33, 16, 34, 17, 35};
+    }
+    void importCells()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(SheetOrder, order);
+        QFETCH(QList<int>, cells);
+        PixelPicture sheet(width, height);
+        const int across = width / kTileSide;
+        for (int top = 0; top < height; top += kTileSide)
+            for (int left = 0; left < width; left += kTileSide)
+                markCell(sheet, left, top, top / kTileSide * across + left / kTileSide);
+        std::vector<std::uint8_t> tiles;
+        QVERIFY(SheetToTiles(sheet, order, tiles));
+        QList<int> got;
+        for (std::size_t i = 0; i < tiles.size(); i += kTileBytes)
+            got << tiles[i];
+        QCOMPARE(got, cells);
+    }
+
+    // Each row: a sheet size and order that cannot be read, and a word its message must hold.
+    void wrongSizes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<SheetOrder>("order");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("empty") << 0 << 0 << kRows << "empty";
+        QTest::newRow("no rows") << 128 << 0 << kRows << "empty";
+        QTest::newRow("width not a multiple of 8") << 12 << 8 << kRows << "12x8";
+        QTest::newRow("height not a multiple of 8") << 8 << 20 << kPairs << "8x20";
+        QTest::newRow("8x16 with a lone tile row") << 128 << 8 << kPairs << "16";
+        QTest::newRow("8x16 one and a half pairs high") << 16 << 24 << kPairs << "16";
+    }
+    void wrongSizes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(SheetOrder, order);
+        QFETCH(QString, says);
+        std::vector<std::uint8_t> tiles(5, 1);
+        const Status status = SheetToTiles(PixelPicture(width, height), order, tiles);
+        QVERIFY(!status);
+        QVERIFY2(QString::fromStdString(status.message).contains(says), status.message.c_str());
+        QVERIFY(tiles.empty());
+    }
+
+    void sizesBothOrdersAccept()
+    {
+        QVERIFY(CheckSheetSize(8, 16, kPairs));
+        QVERIFY(CheckSheetSize(8, 8, kRows));
+        QVERIFY(CheckSheetSize(1024, 24, kRows));
+    }
+
+    // Each row: ARGB pixels of a one-row image, and the values and approximated count they give.
+    void mapArgb_data()
+    {
+        QTest::addColumn<QList<uint>>("pixels");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("approximated");
+        QTest::newRow("exact colours") << QList<uint>{0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF}
+                                       << QList<int>{0, 1, 2, 3} << 0;
+        QTest::newRow("near colours are counted")
+            << QList<uint>{0xFFF01010, 0xFF0000FF, 0xFF1020E0, 0xFF202020} << QList<int>{1, 3, 3, 0} << 3;
+        QTest::newRow("tie takes the lowest value") << QList<uint>{0xFF808000, 0xFF008080}
+                                                    << QList<int>{1, 2} << 2;
+        QTest::newRow("fully transparent is 0, not counted")
+            << QList<uint>{0x00FF0000, 0x00123456, 0x000000FF} << QList<int>{0, 0, 0} << 0;
+        QTest::newRow("partly transparent keeps its colour") << QList<uint>{0x01FF0000, 0x80123456}
+                                                             << QList<int>{1, 0} << 1;
+        QTest::newRow("repeats after a change of colour")
+            << QList<uint>{0xFF0000FF, 0xFF0000FF, 0xFF000001, 0xFF0000FF, 0xFF000001} << QList<int>{3, 3, 0, 3, 0} << 2;
+    }
+    void mapArgb()
+    {
+        QFETCH(QList<uint>, pixels);
+        QFETCH(QList<int>, values);
+        QFETCH(int, approximated);
+        const std::vector<std::uint32_t> data(pixels.begin(), pixels.end());
+        const MapResult result = MapImageToValues(argbImage(data, int(data.size()), 1), kColours);
+        QCOMPARE(result.picture.width, int(data.size()));
+        QCOMPARE(result.picture.height, 1);
+        QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()), values);
+        QCOMPARE(result.approximated, approximated);
+    }
+
+    void equalDisplayColoursTakeTheLowest()
+    {
+        const DisplayColours colours = {0x000000, 0xFFFFFF, 0xFFFFFF, 0x808080};
+        const std::vector<std::uint32_t> data = {0xFFFFFFFF, 0xFFF0F0F0};
+        const MapResult result = MapImageToValues(argbImage(data, 2, 1), colours);
+        QCOMPARE(result.picture.at(0, 0), 1);
+        QCOMPARE(result.picture.at(1, 0), 1);
+        QCOMPARE(result.approximated, 1);
+    }
+
+    void indexedTakesIndexModuloFour()
+    {
+        // Two rows of five, with three bytes of padding after each row.
+        const std::uint8_t data[] = {0, 1, 2, 3, 4, 9, 9, 9, 5, 6, 7, 254, 255, 9, 9, 9};
+        SourceImage image;
+        image.kind = SourceImage::Kind::Indexed;
+        image.width = 5;
+        image.height = 2;
+        image.pixels = data;
+        image.bytesPerLine = 8;
+        const MapResult result = MapImageToValues(image, kColours);
+        QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()),
+            (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 2, 3}));
+        QCOMPARE(result.approximated, 0);
+    }
+
+    void rowPaddingIsSkipped()
+    {
+        const std::vector<std::uint32_t> data = {0xFFFF0000, 0xFF00FF00, 0xFFFFFFFF, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF};
+        const MapResult result = MapImageToValues(argbImage(data, 2, 2, 1), kColours);
+        QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()), (QList<int>{1, 2, 3, 0}));
+        QCOMPARE(result.approximated, 0);
+    }
+
+    void manyColoursMatchTheRule()
+    {
+        // More colours than the cache holds, each seen many times, in a random order:
+        // every pixel must still get what the rule gives it.
+        std::mt19937 random(5);
+        std::vector<std::uint32_t> palette(3000);
+        for (auto& c : palette)
+            c = random() | (random() % 4 == 0 ? 0 : 0xFF000000u);
+        for (std::uint32_t c : kColours)
+            palette.push_back(0xFF000000u | c);
+        constexpr int kSide = 256;
+        std::vector<std::uint32_t> data(kSide * kSide);
+        for (auto& p : data)
+            p = palette[random() % palette.size()];
+        const MapResult result = MapImageToValues(argbImage(data, kSide, kSide), kColours);
+        std::int64_t approximated = 0;
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            bool exact = true;
+            QCOMPARE(int(result.picture.values[i]), nearestValue(data[i], kColours, exact));
+            approximated += !exact;
+        }
+        QCOMPARE(result.approximated, approximated);
+    }
+
+    void inconsistentImageGivesEmptyPicture()
+    {
+        const std::vector<std::uint32_t> data(4, 0xFFFF0000);
+        SourceImage shortRows = argbImage(data, 2, 2);
+        shortRows.bytesPerLine = 7;
+        QCOMPARE(MapImageToValues(shortRows, kColours).picture, PixelPicture());
+        SourceImage noPixels = argbImage(data, 2, 2);
+        noPixels.pixels = nullptr;
+        QCOMPARE(MapImageToValues(noPixels, kColours).picture, PixelPicture());
+        QCOMPARE(MapImageToValues(argbImage(data, -2, 2), kColours).picture, PixelPicture());
+    }
+
+    void imageWithNoColumnsHasNoPixels()
+    {
+        // Found by fuzzing: rows of no pixels must not be written to.
+        const std::vector<std::uint32_t> data(1, 0xFFFF0000);
+        const MapResult result = MapImageToValues(argbImage(data, 0, 8), kColours);
+        QCOMPARE(result.picture.width, 0);
+        QCOMPARE(result.picture.height, 8);
+        QVERIFY(result.picture.values.empty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSheet)
+#include "test_sheet.moc"
