@@ -66,6 +66,8 @@ bool MainWindow::LoadData()
         return failLoading(kNotRom);
     if (layout.kind == Layout::Kind::TooLarge)
         return failLoading(QString::fromStdString(TooLargeMessage()));
+    if (layout.kind == Layout::Kind::CutShort)
+        return failLoading(QString::fromStdString(CutShortMessage(layout, static_cast<std::uint64_t>(length))));
 
     m_chrLocation = layout.location;
     emit statusTextChanged(QString::fromStdString(layout.status));
