@@ -146,8 +146,9 @@ Status ParseSets(std::span<const std::uint8_t> bytes, PaletteSets& sets)
 {
     if (bytes.size() != kSetsFileBytes && bytes.size() != kBackgroundSetsFileBytes)
         return Status::failure("A palette set file has " + std::to_string(kSetsFileBytes) + " bytes (or "
-                               + std::to_string(kBackgroundSetsFileBytes) + " for the background alone), but this one has "
-                               + std::to_string(bytes.size()) + " bytes.");
+                               + std::to_string(kBackgroundSetsFileBytes)
+                               + " for the background alone), but this one has " + std::to_string(bytes.size())
+                               + " bytes.");
     const auto bad = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b > kLastNesColour; });
     if (bad != bytes.end())
         return Status::failure("The byte at offset " + FormatOffset(bad - bytes.begin()) + " is " + FormatOffset(*bad)
