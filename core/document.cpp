@@ -62,6 +62,8 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         return {OpenResult::Kind::NotRecognised, {}};
     if (layout.kind == Layout::Kind::TooLarge)
         return {OpenResult::Kind::TooLarge, TooLargeMessage()};
+    if (layout.kind == Layout::Kind::CutShort)
+        return {OpenResult::Kind::Refused, CutShortMessage(layout, static_cast<std::uint64_t>(length))};
 
     // Read into fresh storage, so that a failure leaves this document as it was.
     const std::int64_t location = layout.location;

@@ -18,6 +18,8 @@ struct OpenResult {
         NeedsPrgConfirmation,
         NotRecognised,
         TooLarge,
+        /// The file cannot be what its header says; reason says why.
+        Refused,
         /// The file could not be read; reason says why.
         ReadFailed,
     };

@@ -1,20 +1,71 @@
 #include "layout.h"
 
+#include "chr.h"
+
 #include <cctype>
 
 namespace pw {
 
 namespace {
 
+constexpr std::size_t kPrgSizeByte = 4;
+constexpr std::size_t kChrSizeByte = 5;
+constexpr std::size_t kFlags6Byte = 6;
+constexpr std::size_t kFlags7Byte = 7;
+constexpr std::size_t kSizeHighBitsByte = 9;
+constexpr std::size_t kArchaicFirstByte = 12;
+constexpr std::uint8_t kTrainerFlag = 0x04;
+constexpr std::uint8_t kFormatBits = 0x0C;
+constexpr std::uint8_t kNes2Format = 0x08;
+constexpr std::uint8_t kExponentNibble = 0x0F;
+constexpr std::uint64_t kMaxLocation = 0x7FFFFFFF;
+
 std::uint8_t byteAt(const std::uint8_t* head, std::size_t headLength, std::size_t i)
 {
     return i < headLength ? head[i] : 0;
 }
 
-Layout withTotal(Layout::Kind kind, std::int64_t location, std::uint64_t total, const char* suffix)
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
+{
+    return a > kSizeBeyondReach - b ? kSizeBeyondReach : a + b;
+}
+
+// Only the exact NES 2.0 marker selects NES 2.0: old files often carry a
+// ripper's name in bytes 7-15, which must not be read as sizes.
+Layout::Header headerOf(const std::uint8_t* head, std::size_t headLength)
+{
+    const std::uint8_t format = byteAt(head, headLength, kFlags7Byte) & kFormatBits;
+    if (format == kNes2Format)
+        return Layout::Header::Nes2;
+    bool tailClear = true;
+    for (std::size_t i = kArchaicFirstByte; i < kInesHeaderBytes; ++i)
+        tailClear = tailClear && byteAt(head, headLength, i) == 0;
+    return format == 0 && tailClear ? Layout::Header::Ines : Layout::Header::ArchaicInes;
+}
+
+// A NES 2.0 size: (highNibble << 8 | low) units, or, when the nibble is 0xF, low
+// read as EEEEEEMM giving 2^E x (2 x MM + 1) bytes, which can exceed 64 bits.
+std::uint64_t nes2Size(std::uint8_t low, std::uint8_t highNibble, std::uint64_t unitBytes)
+{
+    if (highNibble != kExponentNibble)
+        return ((std::uint64_t(highNibble) << 8) | low) * unitBytes;
+    const unsigned exponent = low >> 2;
+    const std::uint64_t multiplier = (low & 0x03u) * 2 + 1;
+    if (multiplier > (kSizeBeyondReach >> exponent))
+        return kSizeBeyondReach;
+    return multiplier << exponent;
+}
+
+std::uint64_t bytesNeeded(const Layout& layout)
+{
+    const std::uint64_t start = kInesHeaderBytes + (layout.trainer ? kTrainerBytes : 0);
+    return saturatingAdd(saturatingAdd(start, layout.prgBytes), layout.chrBytes);
+}
+
+Layout withTotal(Layout::Kind kind, std::uint64_t location, std::uint64_t total, const char* suffix)
 {
     Layout layout;
-    if (total > static_cast<std::uint64_t>(kMaxTiles)) {
+    if (total > static_cast<std::uint64_t>(kMaxTiles) || location > kMaxLocation) {
         layout.kind = Layout::Kind::TooLarge;
         return layout;
     }
@@ -22,6 +73,41 @@ Layout withTotal(Layout::Kind kind, std::int64_t location, std::uint64_t total, 
     layout.location = static_cast<std::int32_t>(location);
     layout.total = static_cast<std::int32_t>(total);
     layout.status = std::to_string(total) + suffix;
+    return layout;
+}
+
+Layout inesLayout(const std::uint8_t* head, std::size_t headLength, std::uint64_t fileLength)
+{
+    Layout sizes;
+    sizes.header = headerOf(head, headLength);
+    sizes.trainer = (byteAt(head, headLength, kFlags6Byte) & kTrainerFlag) != 0;
+    const std::uint8_t prgLow = byteAt(head, headLength, kPrgSizeByte);
+    const std::uint8_t chrLow = byteAt(head, headLength, kChrSizeByte);
+    if (sizes.header == Layout::Header::Nes2) {
+        const std::uint8_t highBits = byteAt(head, headLength, kSizeHighBitsByte);
+        sizes.prgBytes = nes2Size(prgLow, highBits & 0x0F, kPrgBankBytes);
+        sizes.chrBytes = nes2Size(chrLow, highBits >> 4, kChrBankBytes);
+    } else {
+        sizes.prgBytes = prgLow * kPrgBankBytes;
+        sizes.chrBytes = chrLow * kChrBankBytes;
+    }
+
+    Layout layout;
+    // Old headers were often written by hand and load with the missing bytes as
+    // zeros; a NES 2.0 header is exact, so a file shorter than it says is damaged.
+    if (sizes.header == Layout::Header::Nes2 && bytesNeeded(sizes) > fileLength)
+        layout.kind = Layout::Kind::CutShort;
+    else if (sizes.chrBytes == 0)
+        layout.kind = Layout::Kind::InesNoChr;
+    else
+        // A trainer sits between the header and the PRG banks; without this the
+        // first tiles shown would be program code.
+        layout = withTotal(Layout::Kind::Ines, bytesNeeded(sizes) - sizes.chrBytes, sizes.chrBytes / kTileBytes,
+                           " CHRs");
+    layout.header = sizes.header;
+    layout.trainer = sizes.trainer;
+    layout.prgBytes = sizes.prgBytes;
+    layout.chrBytes = sizes.chrBytes;
     return layout;
 }
 
@@ -37,24 +123,13 @@ bool HasInesSignature(const std::uint8_t* head, std::size_t headLength)
 
 Layout DetectLayout(const std::uint8_t* head, std::size_t headLength, std::uint64_t fileLength)
 {
-    if (HasInesSignature(head, headLength)) {
-        const std::int64_t prgBanks = byteAt(head, headLength, 4);
-        const std::int64_t chrBanks = byteAt(head, headLength, 5);
-        if (chrBanks == 0) {
-            Layout layout;
-            layout.kind = Layout::Kind::InesNoChr;
-            return layout;
-        }
-        // A trainer sits between the header and the PRG banks; without this the
-        // first tiles shown would be program code.
-        const bool trainer = (byteAt(head, headLength, 6) & 0x04) != 0;
-        const std::int64_t location = kInesHeaderBytes + (trainer ? kTrainerBytes : 0) + prgBanks * kPrgBankBytes;
-        return withTotal(Layout::Kind::Ines, location, static_cast<std::uint64_t>(chrBanks * kTilesPerChrBank),
-                         " CHRs");
-    }
+    if (HasInesSignature(head, headLength))
+        return inesLayout(head, headLength, fileLength);
     if (fileLength % kChrBankBytes != 0)
         return Layout{};
-    return withTotal(Layout::Kind::Raw, 0, fileLength / 16, " CHRs");
+    Layout layout = withTotal(Layout::Kind::Raw, 0, fileLength / kTileBytes, " CHRs");
+    layout.chrBytes = fileLength;
+    return layout;
 }
 
 Layout PrgAsTilesLayout(std::uint64_t fileLength)
@@ -68,6 +143,30 @@ std::string TooLargeMessage()
     return "This file holds more than " + std::to_string(kMaxTiles)
         + " tiles (16 MiB of tile data), which is more than any NES ROM or CHR file.\n"
           "The Pixelwren will now exit.";
+}
+
+std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength)
+{
+    const std::uint64_t needed = bytesNeeded(layout);
+    const std::string neededText = needed == kSizeBeyondReach ? "more than " + std::to_string(needed)
+                                                              : std::to_string(needed);
+    return "This file is cut short: its NES 2.0 header needs " + neededText + " bytes, but the file has "
+        + std::to_string(fileLength) + " bytes.\nThe Pixelwren will now exit.";
+}
+
+std::string HeaderName(Layout::Header header)
+{
+    switch (header) {
+    case Layout::Header::ArchaicInes:
+        return "archaic iNES";
+    case Layout::Header::Ines:
+        return "iNES";
+    case Layout::Header::Nes2:
+        return "NES 2.0";
+    case Layout::Header::None:
+        break;
+    }
+    return "raw CHR";
 }
 
 } // namespace pw

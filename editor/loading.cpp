@@ -59,6 +59,7 @@ bool MainWindow::LoadData()
     case OpenResult::Kind::NotRecognised:
         return failLoading(kNotRom);
     case OpenResult::Kind::TooLarge:
+    case OpenResult::Kind::Refused:
         return failLoading(QString::fromStdString(result.reason));
     case OpenResult::Kind::ReadFailed:
         return failLoading(cannotOpen(path, QString::fromStdString(result.reason)));

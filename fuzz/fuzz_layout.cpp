@@ -33,7 +33,10 @@ void checkLayout(const Layout& layout, const std::uint8_t* head, std::size_t hea
     case Layout::Kind::TooLarge:
         return;
     case Layout::Kind::InesNoChr:
-        PW_FUZZ_CHECK(ines);
+        PW_FUZZ_CHECK(ines && layout.chrBytes == 0);
+        return;
+    case Layout::Kind::CutShort:
+        PW_FUZZ_CHECK(ines && layout.header == Layout::Header::Nes2);
         return;
     case Layout::Kind::Raw:
         PW_FUZZ_CHECK(!ines && layout.location == 0);
@@ -41,6 +44,9 @@ void checkLayout(const Layout& layout, const std::uint8_t* head, std::size_t hea
         break;
     case Layout::Kind::Ines:
         PW_FUZZ_CHECK(layout.location >= kInesHeaderBytes);
+        // A NES 2.0 header is only believed when the file holds all it says.
+        if (layout.header == Layout::Header::Nes2)
+            PW_FUZZ_CHECK(std::uint64_t(layout.location) + layout.chrBytes <= fileLength);
         break;
     }
     PW_FUZZ_CHECK(layout.total >= 0 && layout.total <= kMaxTiles);

@@ -1,6 +1,6 @@
 #include "fill.h"
 #include "line.h"
-#include "pictures.h"
+#include "pixelfixtures.h"
 
 #include <QTest>
 

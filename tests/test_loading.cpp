@@ -63,6 +63,12 @@ private slots:
         QTest::newRow("no chr, Yes") << ines(2, 0) << int(Dialogs::Yes) << true << 16 << 2048
                                      << "2048 possible CHRs" << "";
         QTest::newRow("no chr, No") << ines(2, 0) << int(Dialogs::No) << false << 0 << 0 << "" << "";
+        QByteArray nes2 = ines(1, 1);
+        nes2[7] = char(0x08);
+        QTest::newRow("nes2") << nes2 << 0 << true << 16400 << 512 << "512 CHRs" << "";
+        QTest::newRow("nes2 cut short") << nes2.left(24000) << 0 << false << 0 << 0 << ""
+                                        << "This file is cut short: its NES 2.0 header needs 24592 bytes, but the "
+                                           "file has 24000 bytes.\nThe Pixelwren will now exit.";
         QTest::newRow("no chr, Yes, under 32 bytes") << ines(0, 0) + QByteArray(10, 1) << int(Dialogs::Yes) << true
                                                      << 16 << 0 << "0 possible CHRs" << "";
     }

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "pixelfixtures.h"
 #include "transform.h"
 
 #include <QTest>

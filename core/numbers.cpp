@@ -1,0 +1,90 @@
+#include "numbers.h"
+
+#include "chr.h"
+
+#include <limits>
+
+namespace pw {
+
+namespace {
+
+constexpr std::int64_t kMaxValue = std::numeric_limits<std::int64_t>::max();
+constexpr int kMinHexDigits = 2;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+std::optional<int> digitValue(char c, int base)
+{
+    int value = base;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    if (value >= base)
+        return std::nullopt;
+    return value;
+}
+
+// Unsigned magnitude so that the most negative value has a form as well.
+std::string hexDigits(std::uint64_t value)
+{
+    std::string digits;
+    while (value != 0 || digits.size() < kMinHexDigits) {
+        digits.insert(digits.begin(), kHexDigits[value & 0x0F]);
+        value >>= 4;
+    }
+    return digits;
+}
+
+std::string signedHex(std::int64_t value)
+{
+    if (value >= 0)
+        return "$" + hexDigits(static_cast<std::uint64_t>(value));
+    return "-$" + hexDigits(0 - static_cast<std::uint64_t>(value));
+}
+
+} // namespace
+
+std::optional<std::int64_t> ParseNumber(std::string_view text)
+{
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    } else if (text.starts_with("$")) {
+        base = 16;
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        const std::optional<int> digit = digitValue(c, base);
+        if (!digit || value > (kMaxValue - *digit) / base)
+            return std::nullopt;
+        value = value * base + *digit;
+    }
+    return value;
+}
+
+std::string FormatTileNumber(std::int32_t tile, NumberStyle style)
+{
+    if (style == NumberStyle::Decimal)
+        return std::to_string(tile);
+    return signedHex(std::int64_t(tile) - 1);
+}
+
+std::string FormatOffset(std::int64_t offset)
+{
+    return signedHex(offset);
+}
+
+std::string TileStatusText(std::int32_t tile, std::int64_t regionStart)
+{
+    const std::int64_t offset = regionStart + (std::int64_t(tile) - 1) * kTileBytes;
+    return "Tile " + FormatTileNumber(tile, NumberStyle::Decimal) + " (" + FormatTileNumber(tile, NumberStyle::Hex)
+        + ") at " + FormatOffset(offset);
+}
+
+} // namespace pw

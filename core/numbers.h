@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+/// How tile numbers are shown: 1-based decimal, or 0-based hexadecimal as on the hardware.
+enum class NumberStyle { Decimal, Hex };
+
+/// Reads a decimal number, or a hexadecimal one after "0x", "0X" or "$". No sign,
+/// spaces or empty digits; a value beyond std::int64_t is refused.
+std::optional<std::int64_t> ParseNumber(std::string_view text);
+
+/// A 1-based tile number as the user sees it: "18" in Decimal, "$11" (0-based) in Hex.
+std::string FormatTileNumber(std::int32_t tile, NumberStyle style);
+
+/// A file offset as "$8120": upper-case hexadecimal, two digits at least.
+std::string FormatOffset(std::int64_t offset);
+
+/// The status text for the tile under the pointer, e.g. "Tile 18 ($11) at $8120",
+/// where regionStart is the file offset of tile 1.
+std::string TileStatusText(std::int32_t tile, std::int64_t regionStart);
+
+} // namespace pw
