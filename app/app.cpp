@@ -8,6 +8,7 @@
 #include "prefs.h"
 #include "prefswindow.h"
 #include "qtdialogs.h"
+#include "signalwatcher.h"
 #include "tiledocument.h"
 
 #include <QAction>
@@ -25,6 +26,13 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
     setApplicationName(QStringLiteral("Pixelwren"));
     setApplicationVersion(QStringLiteral("1.3"));
     pw::setDialogs(m_qtDialogs.get());
+    auto* watcher = new SignalWatcher(this);
+    connect(watcher, &SignalWatcher::endRequested, this, [this] {
+        if (m_mainWindow)
+            m_mainWindow->endBySignal();
+        else
+            QCoreApplication::exit(0);
+    });
 }
 
 App::~App()

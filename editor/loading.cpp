@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "document.h"
+#include "savefile.h"
 
 #include <QFileInfo>
 
@@ -64,6 +65,9 @@ bool MainWindow::LoadData()
     case OpenResult::Kind::ReadFailed:
         return failLoading(cannotOpen(path, QString::fromStdString(result.reason)));
     }
+    // Temporary files of a save that was killed part way hold nothing the
+    // file lacks: the file is whole, old or new.
+    RemoveSaveLeftovers(path);
     m_doc.adoptFile(path, std::move(stream));
     return true;
 }

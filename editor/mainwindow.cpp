@@ -1,7 +1,10 @@
 #include "mainwindow.h"
 
 #include "canvas.h"
+#include "editcommand.h"
 #include "editgeometry.h"
+#include "dialogs.h"
+#include "recoverykeeper.h"
 #include "fonts.h"
 #include "pictures.h"
 
@@ -61,6 +64,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
         setMenuBar(menuBar);
     setWindowTitle(QStringLiteral("Pixelwren"));
     m_keys = &defaultKeys();
+    m_recovery = std::make_unique<RecoveryKeeper>(m_doc);
     buildControls();
     AddMenuHandlers();
     followDocument();
@@ -272,7 +276,28 @@ bool MainWindow::Event_Open()
 
     if (m_browserStep)
         m_browserStep();
+    offerRecovery();
     return true;
+}
+
+void MainWindow::offerRecovery()
+{
+    const std::optional<RecoveryData> kept = RecoveryKeeper::find(TheROM());
+    if (!kept)
+        return;
+    const QString text =
+        QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2 changed tiles).\n\n"
+                       "Would you like to restore it? Choose No to discard it.")
+            .arg(QFileInfo(TheROM()).fileName())
+            .arg(kept->tiles.size());
+    if (dialogs().question(this, text) != Dialogs::Yes) {
+        m_recovery->remove();
+        return;
+    }
+    std::array<BoxContent, kBoxCount> boxes;
+    for (int b = 0; b < kBoxCount; ++b)
+        boxes[b] = {DecodeTile(kept->boxes[b].pixels), kept->boxes[b].tile};
+    m_doc.restoreWork(kept->tiles, boxes);
 }
 
 // --- boxes ------------------------------------------------------------------
@@ -470,8 +495,25 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::FileQuit_Action()
 {
-    if (!confirmDiscard())
+    if (m_saving || !confirmDiscard())
         return;
+    // Saved or given up by the user: nothing is left to recover.
+    m_recovery->remove();
+    endRun();
+}
+
+void MainWindow::endBySignal()
+{
+    if (m_saving) {
+        m_endAfterSave = true;
+        return;
+    }
+    m_recovery->writeNow();
+    endRun();
+}
+
+void MainWindow::endRun()
+{
     m_doc.closeFile();
     m_quitting = true;
     // exit(), not quit(): quit() first asks every window to close, and the tile

@@ -20,6 +20,7 @@ class QPushButton;
 namespace pw {
 
 class Canvas;
+class RecoveryKeeper;
 
 inline constexpr int kEditScale = 16;
 inline constexpr int kPreviewScale = 2;
@@ -113,6 +114,11 @@ public:
     /// The typed key; always answers false (not handled).
     bool Event_KeyDown(const QString& key);
     void Event_Moved();
+    /// A request from the system to end (SIGTERM, SIGHUP, SIGINT): the unsaved
+    /// work goes to the recovery file and the run ends cleanly, after a save
+    /// that is under way.
+    void endBySignal();
+    RecoveryKeeper& recovery() const { return *m_recovery; }
 
     // --- per-box control handlers ---------------------------------------------
     void BoxSave_Action(int box);
@@ -169,6 +175,9 @@ private:
     /// Asks whether to save the work that would be lost; false when the user
     /// cancels.
     bool confirmDiscard();
+    /// Offers the work an earlier run left unsaved on this file.
+    void offerRecovery();
+    void endRun();
 
     Canvas* editCanvas(int box) const { return m_boxViews[box].edit; }
     Canvas* previewCanvas(int box) const { return m_boxViews[box].preview; }
@@ -197,6 +206,8 @@ private:
     QPointer<QAction> m_viewGrid;
     bool m_quitting = false;
     bool m_saving = false;
+    bool m_endAfterSave = false;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 
 } // namespace pw

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "recoverykeeper.h"
 #include "savefile.h"
 #include "tileclipboard.h"
 #include "tiletext.h"
@@ -90,6 +91,7 @@ bool MainWindow::saveToOpenFile()
         return false;
     }
     m_doc.markSaved();
+    m_recovery->writeNow();
     return true;
 }
 
@@ -147,6 +149,13 @@ Status MainWindow::saveInBackground(FileStream& file)
     worker.join();
     QApplication::restoreOverrideCursor();
     m_saving = false;
+    if (m_endAfterSave) {
+        // The system asked to end while the file was being written: now that
+        // the file is whole, end as asked.
+        if (status)
+            m_doc.markSaved();
+        endBySignal();
+    }
     return status;
 }
 

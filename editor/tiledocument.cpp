@@ -115,6 +115,26 @@ void TileDocument::commitAllBoxes()
             commitBox(b);
 }
 
+void TileDocument::restoreWork(const std::vector<std::pair<std::int32_t, TileBytes>>& tiles,
+                               const std::array<BoxContent, kBoxCount>& boxes)
+{
+    finishStroke();
+    auto* command = new EditCommand(*this, tr("Restore"));
+    for (const auto& [tile, bytes] : tiles)
+        if (m_core.contains(tile))
+            command->addTile(tile, m_core.bank().tileBytes(tile), bytes);
+    for (int b = 0; b < kBoxCount; ++b) {
+        // A box bound to a tile this file does not have stays as it is.
+        if (boxes[b].tile == 0 || m_core.contains(boxes[b].tile))
+            command->addBox(b, m_boxes[b], boxes[b]);
+    }
+    if (command->isEmpty()) {
+        delete command;
+        return;
+    }
+    m_undo.push(command);
+}
+
 void TileDocument::beginStroke(int box)
 {
     finishStroke();

@@ -72,6 +72,10 @@ public:
     /// Commits every box with uncommitted pixels (before a save).
     void commitAllBoxes();
 
+    /// Puts back work kept from an earlier run that ended without saving.
+    void restoreWork(const std::vector<std::pair<std::int32_t, TileBytes>>& tiles,
+                     const std::array<BoxContent, kBoxCount>& boxes);
+
     /// A stroke paints pixels at once and becomes one step when it ends.
     void beginStroke(int box);
     void strokePixel(int box, int x, int y, int value);
