@@ -18,6 +18,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -87,6 +89,63 @@ public:
 private:
     rlimit m_old{};
 };
+
+// Sets HOME and XDG_CONFIG_HOME for one test ("<unset>" removes one) and puts
+// both back afterwards.
+class Environment {
+public:
+    Environment(const QString& xdgConfigHome, const QString& home)
+        : m_xdg(qgetenv("XDG_CONFIG_HOME")), m_home(qgetenv("HOME"))
+    {
+        set("XDG_CONFIG_HOME", xdgConfigHome);
+        set("HOME", home);
+    }
+    ~Environment()
+    {
+        qputenv("XDG_CONFIG_HOME", m_xdg);
+        qputenv("HOME", m_home);
+    }
+
+private:
+    static void set(const char* name, const QString& value)
+    {
+        if (value == "<unset>")
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    QByteArray m_xdg;
+    QByteArray m_home;
+};
+
+// Ends the test program if start-up hangs (reading a pipe that no one writes
+// to would), rather than leaving it to the ctest timeout.
+class HangGuard {
+public:
+    HangGuard()
+    {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kMessage[] = "FAIL!  : start-up hung reading the preferences\n";
+            [[maybe_unused]] auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+            _exit(1);
+        });
+        alarm(kSeconds);
+    }
+    ~HangGuard()
+    {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+
+private:
+    static constexpr unsigned kSeconds = 20;
+};
+
+bool isFifo(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
 
 } // namespace
 
@@ -164,9 +223,34 @@ private slots:
     void prefsFileLivesInItsFolder()
     {
         QCOMPARE(QFileInfo(prefsFile()).absolutePath(), QDir(configFolder()).absolutePath());
+    }
+
+    // "@" stands for the test's temporary folder, which has "home" in it.
+    void prefsFileFollowsTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_CONFIG_HOME, not made yet") << "@/xdg/" << "@/home" << "@/xdg/pixelwren.prefs";
+        QTest::newRow("XDG_CONFIG_HOME without HOME") << "@/xdg" << "<unset>" << "@/xdg/pixelwren.prefs";
+        QTest::newRow("relative XDG_CONFIG_HOME ignored") << "xdg" << "@/home" << "@/home/.config/pixelwren.prefs";
+        QTest::newRow("HOME only") << "<unset>" << "@/home" << "@/home/.config/pixelwren.prefs";
+        QTest::newRow("neither") << "<unset>" << "<unset>" << "";
+        QTest::newRow("both empty") << "" << "" << "";
+        QTest::newRow("HOME not there") << "<unset>" << "@/nonexistent" << "";
+        QTest::newRow("HOME relative") << "<unset>" << "home" << "";
+        QTest::newRow("HOME the root folder") << "<unset>" << "/" << "";
+    }
+    void prefsFileFollowsTheEnvironment()
+    {
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(m_dir.filePath("home")));
         App::setPrefsFolder(QString());
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        QCOMPARE(App::prefsPath(), QDir(config).filePath("pixelwren.prefs"));
+        const QString root = m_dir.path();
+        Environment environment(QString(xdgConfigHome).replace('@', root), QString(home).replace('@', root));
+        QCOMPARE(App::prefsPath(), QString(expected).replace('@', root));
     }
 
     void startupReadsTheFile_data()
@@ -226,25 +310,55 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("alertStart");
-        QTest::newRow("file cannot be read") << "directory" << "The preferences file";
-        QTest::newRow("folder cannot be created") << "blocked folder" << "The preferences could not be saved";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << "The preferences file" << "It is a folder, not a regular file.";
+        QTest::newRow("named pipe") << "pipe" << "The preferences file" << "It is a named pipe, not a regular file.";
+        QTest::newRow("link to a device") << "device" << "The preferences file" << "It is a device, not a regular file.";
+        QTest::newRow("folder cannot be created") << "blocked folder" << "The preferences could not be saved"
+                                                  << "could not be created";
+        QTest::newRow("no home") << "no home" << "There is no home folder" << "default settings are used";
     }
     void startupProblemsUseDefaults()
     {
         QFETCH(QString, kind);
         QFETCH(QString, alertStart);
-        if (kind == "directory") {
-            QVERIFY(QDir().mkpath(prefsFile()));
+        QFETCH(QString, reason);
+        Environment environment("<unset>", "<unset>");
+        const QString rootConfig = "/.config/pixelwren.prefs";
+        const bool rootConfigExisted = QFileInfo::exists(rootConfig);
+        if (kind == "no home") {
+            App::setPrefsFolder(QString());
         } else {
+            qputenv("HOME", m_dir.path().toLocal8Bit());
+            QVERIFY(QDir().mkpath(configFolder()));
+        }
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(prefsFile()));
+        } else if (kind == "pipe") {
+            QCOMPARE(mkfifo(QFile::encodeName(prefsFile()).constData(), 0600), 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link("/dev/null", prefsFile()));
+        } else if (kind == "blocked folder") {
             // A plain file where the folder should be.
             writeFile(m_dir.filePath("blocker"), "x");
             App::setPrefsFolder(m_dir.filePath("blocker/config"));
         }
-        QVERIFY(startRun());
+        {
+            HangGuard guard;
+            QVERIFY(startRun());
+        }
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith(alertStart), qPrintable(m_dialogs->alerts[0]));
+        QVERIFY2(m_dialogs->alerts[0].contains(reason), qPrintable(m_dialogs->alerts[0]));
         QCOMPARE(app()->ViewTheGrid, false);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
+        // Neither is the rejected thing replaced nor any file written elsewhere.
+        if (kind == "device") {
+            // Saving is not tried here: were its check ever to fail, a save as
+            // root would replace the system's /dev/null.
+            QCOMPARE(QFileInfo(prefsFile()).symLinkTarget(), QString("/dev/null"));
+            return;
+        }
 
         // Saving is the user's own request, so its failure is told too; the
         // keys still apply for this run.
@@ -254,8 +368,14 @@ private slots:
         QCOMPARE(m_dialogs->alerts.size(), 2);
         QVERIFY2(m_dialogs->alerts[1].contains("apply for this run only"), qPrintable(m_dialogs->alerts[1]));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "v"}));
-        if (kind == "directory")
+        if (kind == "folder")
             QVERIFY(QFileInfo(prefsFile()).isDir());
+        if (kind == "pipe")
+            QVERIFY(isFifo(prefsFile()));
+        if (kind == "no home") {
+            QCOMPARE(app()->PrefFile, QString());
+            QCOMPARE(QFileInfo::exists(rootConfig), rootConfigExisted);
+        }
     }
 
     void prefsWindowSettings()
