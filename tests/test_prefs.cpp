@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -372,13 +373,14 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, alertStart);
         QFETCH(QString, reason);
-        Environment environment("<unset>", "<unset>");
+        // Where the preferences went without a home before.
         const QString rootConfig = "/.config/pixelwren.prefs";
         const bool rootConfigExisted = QFileInfo::exists(rootConfig);
+        std::optional<Environment> noHome;
         if (kind == "no home") {
+            noHome.emplace("<unset>", "<unset>");
             App::setPrefsFolder(QString());
         } else {
-            qputenv("HOME", m_dir.path().toLocal8Bit());
             QVERIFY(QDir().mkpath(configFolder()));
         }
         if (kind == "folder") {
@@ -401,7 +403,6 @@ private slots:
         QVERIFY2(m_dialogs->alerts[0].contains(reason), qPrintable(m_dialogs->alerts[0]));
         QCOMPARE(app()->ViewTheGrid, false);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
-        // Neither is the rejected thing replaced nor any file written elsewhere.
         if (kind == "device") {
             // Saving is not tried here: were its check ever to fail, a save as
             // root would replace the system's /dev/null.
@@ -417,6 +418,7 @@ private slots:
         QCOMPARE(m_dialogs->alerts.size(), 2);
         QVERIFY2(m_dialogs->alerts[1].contains("apply for this run only"), qPrintable(m_dialogs->alerts[1]));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "v"}));
+        // What was in the way is still there, and nothing was written elsewhere.
         if (kind == "folder")
             QVERIFY(QFileInfo(prefsFile()).isDir());
         if (kind == "pipe")
