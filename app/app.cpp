@@ -6,6 +6,7 @@
 #include "menubar.h"
 #include "pictures.h"
 #include "prefs.h"
+#include "prefsfile.h"
 #include "prefswindow.h"
 #include "qtdialogs.h"
 #include "signalwatcher.h"
@@ -13,11 +14,9 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace pw {
 
@@ -128,6 +127,9 @@ constexpr qint64 kPrefsReadLimit = 64 * 1024;
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+const QString kNoHomeFolder = QStringLiteral(
+    "There is no home folder to keep the preferences in (neither XDG_CONFIG_HOME nor HOME names one).");
+
 void bringToFront(QWidget* window)
 {
     window->show();
@@ -139,10 +141,8 @@ void bringToFront(QWidget* window)
 
 QString App::prefsPath()
 {
-    const QString folder = prefsFolderOverride().isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        : prefsFolderOverride();
-    return QDir(folder).filePath(QStringLiteral("pixelwren.prefs"));
+    const QString folder = prefsFolderOverride().isEmpty() ? userConfigFolder() : prefsFolderOverride();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("pixelwren.prefs"));
 }
 
 void App::setPrefsFolder(const QString& folder)
@@ -153,7 +153,7 @@ void App::setPrefsFolder(const QString& folder)
 void App::prefsStep()
 {
     PrefFile = prefsPath();
-    if (QFileInfo::exists(PrefFile))
+    if (!PrefFile.isEmpty() && pathExists(PrefFile))
         LoadPrefs();
     else
         CreatePrefs();
@@ -170,17 +170,14 @@ void App::tellPrefsProblem(const QString& what)
 
 void App::LoadPrefs()
 {
-    QFile file(PrefFile);
     PrefsData prefs = PrefsData::defaults();
-    QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.read(kPrefsReadLimit);
-    if (file.isOpen() && file.error() == QFileDevice::NoError) {
-        prefs = ParsePrefs(std::string_view(text.constData(), std::size_t(text.size())));
+    const PrefsText read = readPrefsText(PrefFile, kPrefsReadLimit);
+    if (read.problem.isEmpty()) {
+        prefs = ParsePrefs(std::string_view(read.text.constData(), std::size_t(read.text.size())));
     } else {
         tellPrefsProblem(QStringLiteral("The preferences file \"%1\" could not be read:\n%2\n"
                                         "The default settings are used for now.")
-                             .arg(native(PrefFile), file.errorString()));
+                             .arg(native(PrefFile), read.problem));
     }
     ViewTheGrid = prefs.grid;
     m_gridDefault = ViewTheGrid;
@@ -200,9 +197,15 @@ void App::CreatePrefs()
         KeyControl[i] = QString::fromStdString(defaults.keys[i]);
     const QString problem = savePrefsFile(ViewTheGrid, KeyControl);
     if (!problem.isEmpty())
-        tellPrefsProblem(QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n"
-                                        "The default settings are used for now.")
-                             .arg(native(PrefFile), problem));
+        tellPrefsProblem(saveProblemText(problem, QStringLiteral("The default settings are used for now.")));
+}
+
+QString App::saveProblemText(const QString& problem, const QString& consequence) const
+{
+    if (PrefFile.isEmpty())
+        return problem + QLatin1Char('\n') + consequence;
+    return QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n%3")
+        .arg(native(PrefFile), problem, consequence);
 }
 
 bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
@@ -215,10 +218,10 @@ bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
         return true;
     // The user asked for this save, so a failure is always told.
     QWidget* parent = m_prefsWindow ? static_cast<QWidget*>(m_prefsWindow) : m_mainWindow.data();
-    dialogs().alert(parent, QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n"
-                                           "The new keys apply for this run only; the file keeps the "
-                                           "previous settings.")
-                                .arg(native(PrefFile), problem));
+    dialogs().alert(parent, saveProblemText(problem, PrefFile.isEmpty()
+                                                         ? QStringLiteral("The new keys apply for this run only.")
+                                                         : QStringLiteral("The new keys apply for this run only; "
+                                                                          "the file keeps the previous settings.")));
     return false;
 }
 
@@ -230,6 +233,12 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
         prefs.keys[i] = keys[i].toStdString();
     const QByteArray text = QByteArray::fromStdString(FormatPrefs(prefs));
 
+    if (PrefFile.isEmpty())
+        return kNoHomeFolder;
+    // Replacing a pipe or a device (or what a link points to) with a file is
+    // not ours to do; the user put it there.
+    if (const QString problem = notRegularFile(PrefFile); !problem.isEmpty())
+        return problem;
     const QString folder = QFileInfo(PrefFile).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));

@@ -34,7 +34,8 @@ public:
     void LoadPrefs();
     /// Writes PrefFile with the defaults and takes them as the settings.
     void CreatePrefs();
-    /// The path of the preferences file in the user's configuration folder.
+    /// The path of the preferences file in the user's configuration folder;
+    /// empty when the user has no usable home folder to keep it in.
     static QString prefsPath();
     /// Puts the preferences file in folder instead (tests); empty restores the
     /// user's configuration folder.
@@ -78,6 +79,8 @@ private:
     void tellPrefsProblem(const QString& what);
     /// Writes the file; the reason when that failed, else an empty string.
     QString savePrefsFile(bool grid, const std::array<QString, 4>& keys);
+    /// The message for a failed save: what failed, why, and what follows.
+    QString saveProblemText(const QString& problem, const QString& consequence) const;
 
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<MenuBar1> m_menuBar;

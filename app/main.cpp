@@ -1,5 +1,7 @@
 #include "app.h"
 #include "display.h"
+#include "installpaths.h"
+#include "pictures.h"
 
 #include <cstdio>
 
@@ -11,6 +13,9 @@ int main(int argc, char** argv)
         return 1;
     }
     pw::App app(argc, argv);
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(pw::kDesktopId));
+    pw::setResourcesFolder(pw::picturesFolderFor(QCoreApplication::applicationDirPath()));
     const QStringList args = app.arguments();
     if (!app.start(args.size() > 1 ? args.at(1) : QString()))
         return 0;

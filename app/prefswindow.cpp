@@ -1,6 +1,7 @@
 #include "prefswindow.h"
 
 #include "app.h"
+#include "dialogs.h"
 #include "fonts.h"
 #include "prefs.h"
 
@@ -29,6 +30,63 @@ constexpr std::array<KeyPlace, 4> kKeyPlaces{{
     {{163, 122, 60, 20}, {223, 122, 40, 22}},
     {{163, 154, 60, 20}, {223, 153, 40, 22}},
 }};
+
+bool isModifier(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A dead accent or Compose: the character it makes comes with a later key.
+bool startsComposing(int key)
+{
+    return key == Qt::Key_Multi_key || (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay);
+}
+
+// Keys for moving about and editing, which a colour key would take from the
+// user; some of them type a character (a keypad with Num Lock off does not).
+bool isEditingKey(int key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return true;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
 
 template <class W> W* place(W* widget, const char* name, const QRect& geometry)
 {
@@ -84,9 +142,11 @@ void Prefs::buildControls()
     connect(Save, &QPushButton::clicked, this, &Prefs::Save_Action);
     connect(Cancel, &QPushButton::clicked, this, &Prefs::Cancel_Action);
 
-    // While a button waits, a key typed with the focus on any of these belongs to it.
-    for (QWidget* focusable : {static_cast<QWidget*>(EnableGrid), static_cast<QWidget*>(Save),
-                               static_cast<QWidget*>(Cancel)})
+    // While a button waits, a key typed with the focus on any of these belongs
+    // to it; the window itself is among them, or Tab would move the focus
+    // before the key handler saw it.
+    for (QWidget* focusable : {static_cast<QWidget*>(this), static_cast<QWidget*>(EnableGrid),
+                               static_cast<QWidget*>(Save), static_cast<QWidget*>(Cancel)})
         focusable->installEventFilter(this);
 }
 
@@ -102,46 +162,118 @@ void Prefs::fill()
         setCaption(n, m_app.KeyControl[n - 1]);
 }
 
+QString Prefs::waitingText()
+{
+    return QStringLiteral("Press a key\u2026");
+}
+
+QString Prefs::keyName(const QString& key)
+{
+    return key == QStringLiteral(" ") ? QStringLiteral("Space") : key;
+}
+
 void Prefs::setCaption(int n, const QString& key)
 {
     m_captions[n - 1] = key;
-    // A lone "&" would be taken for a mnemonic mark and not be shown.
-    keyButton(n)->setText(QString(key).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    showCaption(n);
+}
+
+void Prefs::showCaption(int n)
+{
+    QPushButton* button = keyButton(n);
+    const KeyPlace& place = kKeyPlaces[n - 1];
+    if (Which != n) {
+        // A lone "&" would be taken for a mnemonic mark and not be shown.
+        button->setText(keyName(m_captions[n - 1]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        button->setGeometry(place.button);
+        return;
+    }
+    // The prompt is wider than the key button: while it waits, the button
+    // takes its whole row, over its own label (the one the user just chose).
+    button->setText(waitingText());
+    QRect row = place.button;
+    row.setLeft(place.label.left());
+    button->setGeometry(row);
+    button->raise();
+}
+
+void Prefs::startCapture(int n)
+{
+    Which = n;
+    m_loneModifier = false;
+    showCaption(n);
+}
+
+void Prefs::endCapture()
+{
+    const int n = Which;
+    if (n == 0)
+        return;
+    Which = 0;
+    m_loneModifier = false;
+    // Set by code, so the button's own handler does not run.
+    keyButton(n)->setChecked(false);
+    showCaption(n);
 }
 
 void Prefs::C_Action(int n)
 {
     if (!keyButton(n)->isChecked()) {
-        Which = 0;
+        endCapture();
         return;
     }
-    Which = n;
-    // Set by code, so the other buttons' handlers do not run.
-    for (int m = 1; m <= 4; ++m)
-        if (m != n)
-            keyButton(m)->setChecked(false);
+    endCapture(); // the button that waited before, if any
+    startCapture(n);
 }
 
-bool Prefs::Event_KeyDown(const QString& key)
+int Prefs::colourUsing(const QString& key, int n) const
 {
-    // A modifier alone or a special key has no text, a line break cannot be kept
-    // in the line-based preferences file, and a control character would be an
-    // invisible caption: the button goes on waiting.
-    if (Which >= 1 && Which <= 4 && IsStorableKey(key.toStdString())) {
-        setCaption(Which, key);
-        keyButton(Which)->setChecked(false);
-        Which = 0;
+    // The editor matches the keys without regard to case, so "X" is taken
+    // when another colour has "x".
+    for (int m = 1; m <= 4; ++m)
+        if (m != n && m_captions[m - 1].compare(key, Qt::CaseInsensitive) == 0)
+            return m;
+    return 0;
+}
+
+void Prefs::takeKey(const QString& key)
+{
+    const int n = Which;
+    const int other = colourUsing(key, n);
+    if (other == 0)
+        m_captions[n - 1] = key;
+    endCapture();
+    if (other != 0)
+        dialogs().alert(this, QStringLiteral("The key \"%1\" is already used by Color %2.").arg(keyName(key)).arg(other));
+}
+
+bool Prefs::Event_KeyDown(int key, const QString& text)
+{
+    if (Which == 0)
+        return false;
+    if (isModifier(key)) {
+        m_loneModifier = true;
+        return false;
     }
+    if (startsComposing(key))
+        return false;
+    m_loneModifier = false;
+    // Beside the keys for moving and editing, a line break cannot be kept in
+    // the line-based preferences file, and any other control character
+    // (Ctrl+letter) would be an invisible caption.
+    if (isEditingKey(key) || !IsStorableKey(text.toStdString()))
+        endCapture();
+    else
+        takeKey(text);
     return false;
 }
 
 void Prefs::keyPressEvent(QKeyEvent* event)
 {
-    const bool waiting = Which != 0;
-    Event_KeyDown(event->text());
-    if (waiting) {
-        // The key was meant for the waiting button: Return must not save and
-        // Space must not press a focused button.
+    if (Which != 0) {
+        // The key was meant for the waiting button: Return must not save,
+        // Escape must not close and Space must not press a focused button.
+        Event_KeyDown(event->key(), event->text());
         event->accept();
         return;
     }
@@ -153,10 +285,27 @@ void Prefs::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void Prefs::keyReleaseEvent(QKeyEvent* event)
+{
+    if (Which == 0) {
+        QDialog::keyReleaseEvent(event);
+        return;
+    }
+    // Shift (or another modifier) pressed and let go with nothing else: not a
+    // key that a colour can have.
+    if (m_loneModifier && isModifier(event->key()))
+        endCapture();
+    event->accept();
+}
+
 bool Prefs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && Which != 0) {
+    if (Which != 0 && event->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    if (Which != 0 && event->type() == QEvent::KeyRelease) {
+        keyReleaseEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -171,10 +320,8 @@ void Prefs::Save_Action()
 
 void Prefs::Cancel_Action()
 {
+    endCapture();
     fill();
-    for (QPushButton* button : m_buttons)
-        button->setChecked(false);
-    Which = 0;
     close();
 }
 

@@ -17,7 +17,11 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <map>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -26,13 +30,45 @@ namespace {
 
 const QByteArray kDefaultsFile = "0\nz\nx\nc\nv\n";
 
+void send(QWidget* target, QEvent::Type type, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(type, key, modifiers, text);
+    QApplication::sendEvent(target, &event);
+}
+
 // A key typed on a widget; QApplication passes it on to the parents while it is ignored.
 void type(QWidget* target, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
+    send(target, QEvent::KeyPress, key, text, modifiers);
+    send(target, QEvent::KeyRelease, key, text, modifiers);
+}
+
+struct NamedKey {
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// The keys as the platform reports them: most that cannot be a colour key
+// type no text, some type a control character.
+const std::map<QString, NamedKey>& namedKeys()
+{
+    static const std::map<QString, NamedKey> keys{
+        {"Space", {Qt::Key_Space, " "}},
+        {"F5", {Qt::Key_F5, ""}},
+        {"Up", {Qt::Key_Up, ""}},
+        {"Home", {Qt::Key_Home, ""}},
+        {"PgDn", {Qt::Key_PageDown, ""}},
+        {"Insert", {Qt::Key_Insert, ""}},
+        {"Delete", {Qt::Key_Delete, "\x7f"}},
+        {"Escape", {Qt::Key_Escape, "\x1b"}},
+        {"Tab", {Qt::Key_Tab, "\t"}},
+        {"Backspace", {Qt::Key_Backspace, "\b"}},
+        {"Return", {Qt::Key_Return, "\r"}},
+        {"Enter", {Qt::Key_Enter, "\r", Qt::KeypadModifier}},
+        {"CtrlJ", {Qt::Key_J, "\n", Qt::ControlModifier}},
+    };
+    return keys;
 }
 
 void processDeletes()
@@ -49,6 +85,15 @@ QStringList keyControl()
 QStringList captions(const Prefs* prefs)
 {
     return {prefs->caption(1), prefs->caption(2), prefs->caption(3), prefs->caption(4)};
+}
+
+// What the buttons say, as the user reads it ("&&" shows one "&").
+QStringList shown(const Prefs* prefs)
+{
+    QStringList texts;
+    for (int n = 1; n <= 4; ++n)
+        texts << prefs->keyButton(n)->text().replace("&&", "&");
+    return texts;
 }
 
 QString pressed(const Prefs* prefs)
@@ -88,6 +133,63 @@ private:
     rlimit m_old{};
 };
 
+// Sets HOME and XDG_CONFIG_HOME for one test ("<unset>" removes one) and puts
+// both back afterwards.
+class Environment {
+public:
+    Environment(const QString& xdgConfigHome, const QString& home)
+        : m_xdg(qgetenv("XDG_CONFIG_HOME")), m_home(qgetenv("HOME"))
+    {
+        set("XDG_CONFIG_HOME", xdgConfigHome);
+        set("HOME", home);
+    }
+    ~Environment()
+    {
+        qputenv("XDG_CONFIG_HOME", m_xdg);
+        qputenv("HOME", m_home);
+    }
+
+private:
+    static void set(const char* name, const QString& value)
+    {
+        if (value == "<unset>")
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    QByteArray m_xdg;
+    QByteArray m_home;
+};
+
+// Ends the test program if start-up hangs (reading a pipe that no one writes
+// to would), rather than leaving it to the ctest timeout.
+class HangGuard {
+public:
+    HangGuard()
+    {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kMessage[] = "FAIL!  : start-up hung reading the preferences\n";
+            [[maybe_unused]] auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+            _exit(1);
+        });
+        alarm(kSeconds);
+    }
+    ~HangGuard()
+    {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+
+private:
+    static constexpr unsigned kSeconds = 20;
+};
+
+bool isFifo(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 } // namespace
 
 class TestPrefs : public GuiTest {
@@ -112,32 +214,39 @@ class TestPrefs : public GuiTest {
         return windows.size() == 1 ? windows.first() : nullptr;
     }
 
-    // Runs a capture script: C1..C4 click a button, "Return", "Enter", "Escape",
-    // "Shift" (the key alone), "Shift+Q", "Space@Save" (typed while Save holds
-    // the focus), "w@EnableGrid", anything else is typed as its own text.
+    // Runs a capture script: C1..C4 click a button; a key name of namedKeys()
+    // presses that key; "Shift" is Shift pressed and let go alone, "Shift+Q"
+    // a capital Q typed with Shift held, "Acute+e" an accent key then e;
+    // "KEY@Save" and "KEY@EnableGrid" type KEY while that control holds the
+    // focus; anything else is typed as its own text.
     void play(Prefs* prefs, const QString& script)
     {
         for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
-            if (step.size() == 2 && step[0] == 'C')
+            if (step.size() == 2 && step[0] == 'C' && step[1].isDigit()) {
                 QTest::mouseClick(prefs->keyButton(step[1].digitValue()), Qt::LeftButton);
-            else if (step == "Return")
-                type(prefs, Qt::Key_Return, "\r");
-            else if (step == "Enter")
-                type(prefs, Qt::Key_Enter, "\r", Qt::KeypadModifier);
-            else if (step == "CtrlJ")
-                type(prefs, Qt::Key_J, "\n", Qt::ControlModifier);
-            else if (step == "Escape")
-                type(prefs, Qt::Key_Escape, "\x1b");
-            else if (step == "Shift")
-                type(prefs, Qt::Key_Shift, QString(), Qt::ShiftModifier);
-            else if (step == "Shift+Q")
-                type(prefs, Qt::Key_Q, "Q", Qt::ShiftModifier);
-            else if (step == "Space@Save")
-                type(prefs->Save, Qt::Key_Space, " ");
-            else if (step == "w@EnableGrid")
-                type(prefs->EnableGrid, Qt::Key_W, "w");
-            else
-                type(prefs, Qt::Key_unknown, step);
+                continue;
+            }
+            const QString key = step.section('@', 0, 0);
+            const QString at = step.section('@', 1);
+            QWidget* target = prefs;
+            if (at == "Save")
+                target = prefs->Save;
+            else if (at == "EnableGrid")
+                target = prefs->EnableGrid;
+            if (key == "Shift") {
+                type(target, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+            } else if (key == "Shift+Q") {
+                send(target, QEvent::KeyPress, Qt::Key_Shift, QString(), Qt::ShiftModifier);
+                type(target, Qt::Key_Q, "Q", Qt::ShiftModifier);
+                send(target, QEvent::KeyRelease, Qt::Key_Shift, QString(), Qt::NoModifier);
+            } else if (key == "Acute+e") {
+                type(target, Qt::Key_Dead_Acute, QString());
+                type(target, Qt::Key_Eacute, "\u00E9");
+            } else if (const auto named = namedKeys().find(key); named != namedKeys().end()) {
+                type(target, named->second.key, named->second.text, named->second.modifiers);
+            } else {
+                type(target, Qt::Key_unknown, key);
+            }
         }
     }
 
@@ -164,9 +273,34 @@ private slots:
     void prefsFileLivesInItsFolder()
     {
         QCOMPARE(QFileInfo(prefsFile()).absolutePath(), QDir(configFolder()).absolutePath());
+    }
+
+    // "@" stands for the test's temporary folder, which has "home" in it.
+    void prefsFileFollowsTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_CONFIG_HOME, not made yet") << "@/xdg/" << "@/home" << "@/xdg/pixelwren.prefs";
+        QTest::newRow("XDG_CONFIG_HOME without HOME") << "@/xdg" << "<unset>" << "@/xdg/pixelwren.prefs";
+        QTest::newRow("relative XDG_CONFIG_HOME ignored") << "xdg" << "@/home" << "@/home/.config/pixelwren.prefs";
+        QTest::newRow("HOME only") << "<unset>" << "@/home" << "@/home/.config/pixelwren.prefs";
+        QTest::newRow("neither") << "<unset>" << "<unset>" << "";
+        QTest::newRow("both empty") << "" << "" << "";
+        QTest::newRow("HOME not there") << "<unset>" << "@/nonexistent" << "";
+        QTest::newRow("HOME relative") << "<unset>" << "home" << "";
+        QTest::newRow("HOME the root folder") << "<unset>" << "/" << "";
+    }
+    void prefsFileFollowsTheEnvironment()
+    {
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, expected);
+        QVERIFY(QDir().mkpath(m_dir.filePath("home")));
         App::setPrefsFolder(QString());
-        const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        QCOMPARE(App::prefsPath(), QDir(config).filePath("pixelwren.prefs"));
+        const QString root = m_dir.path();
+        Environment environment(QString(xdgConfigHome).replace('@', root), QString(home).replace('@', root));
+        QCOMPARE(App::prefsPath(), QString(expected).replace('@', root));
     }
 
     void startupReadsTheFile_data()
@@ -226,25 +360,55 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("alertStart");
-        QTest::newRow("file cannot be read") << "directory" << "The preferences file";
-        QTest::newRow("folder cannot be created") << "blocked folder" << "The preferences could not be saved";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << "The preferences file" << "It is a folder, not a regular file.";
+        QTest::newRow("named pipe") << "pipe" << "The preferences file" << "It is a named pipe, not a regular file.";
+        QTest::newRow("link to a device") << "device" << "The preferences file" << "It is a device, not a regular file.";
+        QTest::newRow("folder cannot be created") << "blocked folder" << "The preferences could not be saved"
+                                                  << "could not be created";
+        QTest::newRow("no home") << "no home" << "There is no home folder" << "default settings are used";
     }
     void startupProblemsUseDefaults()
     {
         QFETCH(QString, kind);
         QFETCH(QString, alertStart);
-        if (kind == "directory") {
-            QVERIFY(QDir().mkpath(prefsFile()));
+        QFETCH(QString, reason);
+        // Where the preferences went without a home before.
+        const QString rootConfig = "/.config/pixelwren.prefs";
+        const bool rootConfigExisted = QFileInfo::exists(rootConfig);
+        std::optional<Environment> noHome;
+        if (kind == "no home") {
+            noHome.emplace("<unset>", "<unset>");
+            App::setPrefsFolder(QString());
         } else {
+            QVERIFY(QDir().mkpath(configFolder()));
+        }
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(prefsFile()));
+        } else if (kind == "pipe") {
+            QCOMPARE(mkfifo(QFile::encodeName(prefsFile()).constData(), 0600), 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link("/dev/null", prefsFile()));
+        } else if (kind == "blocked folder") {
             // A plain file where the folder should be.
             writeFile(m_dir.filePath("blocker"), "x");
             App::setPrefsFolder(m_dir.filePath("blocker/config"));
         }
-        QVERIFY(startRun());
+        {
+            HangGuard guard;
+            QVERIFY(startRun());
+        }
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith(alertStart), qPrintable(m_dialogs->alerts[0]));
+        QVERIFY2(m_dialogs->alerts[0].contains(reason), qPrintable(m_dialogs->alerts[0]));
         QCOMPARE(app()->ViewTheGrid, false);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
+        if (kind == "device") {
+            // Saving is not tried here: were its check ever to fail, a save as
+            // root would replace the system's /dev/null.
+            QCOMPARE(QFileInfo(prefsFile()).symLinkTarget(), QString("/dev/null"));
+            return;
+        }
 
         // Saving is the user's own request, so its failure is told too; the
         // keys still apply for this run.
@@ -254,8 +418,15 @@ private slots:
         QCOMPARE(m_dialogs->alerts.size(), 2);
         QVERIFY2(m_dialogs->alerts[1].contains("apply for this run only"), qPrintable(m_dialogs->alerts[1]));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "v"}));
-        if (kind == "directory")
+        // What was in the way is still there, and nothing was written elsewhere.
+        if (kind == "folder")
             QVERIFY(QFileInfo(prefsFile()).isDir());
+        if (kind == "pipe")
+            QVERIFY(isFifo(prefsFile()));
+        if (kind == "no home") {
+            QCOMPARE(app()->PrefFile, QString());
+            QCOMPARE(QFileInfo::exists(rootConfig), rootConfigExisted);
+        }
     }
 
     void prefsWindowSettings()
@@ -284,31 +455,61 @@ private slots:
         QTest::addColumn<QStringList>("captions");
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("alerts");
         const QStringList defaults{"z", "x", "c", "v"};
-        QTest::newRow("opening") << "" << defaults << 0 << "0000";
-        QTest::newRow("C1 waits") << "C1" << defaults << 1 << "1000";
-        QTest::newRow("C1 then q") << "C1 q" << QStringList{"q", "x", "c", "v"} << 0 << "0000";
-        QTest::newRow("C1, q, then w changes nothing") << "C1 q w" << QStringList{"q", "x", "c", "v"} << 0 << "0000";
-        QTest::newRow("C1 then C3") << "C1 C3" << defaults << 3 << "0010";
-        QTest::newRow("C1, C3, then k goes to C3 only") << "C1 C3 k" << QStringList{"z", "x", "k", "v"} << 0
-                                                        << "0000";
-        QTest::newRow("C2 twice") << "C2 C2" << defaults << 0 << "0000";
-        QTest::newRow("C2 twice, then k captures nothing") << "C2 C2 k" << defaults << 0 << "0000";
-        QTest::newRow("key with none waiting") << "k" << defaults << 0 << "0000";
-        QTest::newRow("shift alone waits on, shifted key keeps its case")
-            << "C4 Shift Shift+Q" << QStringList{"z", "x", "c", "Q"} << 0 << "0000";
-        QTest::newRow("same key on two buttons") << "C1 x" << QStringList{"x", "x", "c", "v"} << 0 << "0000";
-        QTest::newRow("ampersand kept") << "C2 &" << QStringList{"z", "&", "c", "v"} << 0 << "0000";
-        QTest::newRow("Return not captured and does not save") << "C1 Return" << defaults << 1 << "1000";
-        QTest::newRow("Enter not captured") << "C1 Enter" << defaults << 1 << "1000";
-        QTest::newRow("line feed not captured") << "C1 CtrlJ" << defaults << 1 << "1000";
-        QTest::newRow("Return not captured, then q is") << "C1 Return q" << QStringList{"q", "x", "c", "v"} << 0
-                                                        << "0000";
+        const QString wait = Prefs::waitingText();
+        const QStringList none;
+        QTest::newRow("opening") << "" << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("C1 waits") << "C1" << defaults << 1 << "1000" << QStringList{wait, "x", "c", "v"} << none;
+        QTest::newRow("C1 then q") << "C1 q" << QStringList{"q", "x", "c", "v"} << 0 << "0000"
+                                   << QStringList{"q", "x", "c", "v"} << none;
+        QTest::newRow("C1, q, then w changes nothing")
+            << "C1 q w" << QStringList{"q", "x", "c", "v"} << 0 << "0000" << QStringList{"q", "x", "c", "v"} << none;
+        QTest::newRow("C1 then C3") << "C1 C3" << defaults << 3 << "0010" << QStringList{"z", "x", wait, "v"} << none;
+        QTest::newRow("C1, C3, then k goes to C3 only")
+            << "C1 C3 k" << QStringList{"z", "x", "k", "v"} << 0 << "0000" << QStringList{"z", "x", "k", "v"} << none;
+        QTest::newRow("C2 twice") << "C2 C2" << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("C2 twice, then k captures nothing") << "C2 C2 k" << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("key with none waiting") << "k" << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("shifted key keeps its case")
+            << "C4 Shift+Q" << QStringList{"z", "x", "c", "Q"} << 0 << "0000" << QStringList{"z", "x", "c", "Q"} << none;
+        QTest::newRow("Shift alone ends the wait") << "C4 Shift" << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("accent key waits for its letter")
+            << "C3 Acute+e" << QStringList{"z", "x", "\u00E9", "v"} << 0 << "0000"
+            << QStringList{"z", "x", "\u00E9", "v"} << none;
+        QTest::newRow("ampersand kept") << "C2 &" << QStringList{"z", "&", "c", "v"} << 0 << "0000"
+                                        << QStringList{"z", "&", "c", "v"} << none;
+        QTest::newRow("Space, shown by name") << "C2 Space" << QStringList{"z", " ", "c", "v"} << 0 << "0000"
+                                              << QStringList{"z", "Space", "c", "v"} << none;
         QTest::newRow("Space with the focus on Save goes to the button")
-            << "C2 Space@Save" << QStringList{"z", " ", "c", "v"} << 0 << "0000";
-        QTest::newRow("key with the focus on the check box") << "C3 w@EnableGrid" << QStringList{"z", "x", "w", "v"}
-                                                             << 0 << "0000";
-        QTest::newRow("Escape does not cancel") << "Escape" << defaults << 0 << "0000";
+            << "C2 Space@Save" << QStringList{"z", " ", "c", "v"} << 0 << "0000"
+            << QStringList{"z", "Space", "c", "v"} << none;
+        QTest::newRow("key with the focus on the check box")
+            << "C3 w@EnableGrid" << QStringList{"z", "x", "w", "v"} << 0 << "0000"
+            << QStringList{"z", "x", "w", "v"} << none;
+
+        // A key that cannot be a colour key ends the wait and keeps the old key.
+        for (const char* key : {"F5", "Up", "Home", "PgDn", "Insert", "Delete", "Escape", "Tab", "Tab@Save",
+                                "Backspace", "Return", "Return@Save", "Enter", "CtrlJ"})
+            QTest::newRow(qPrintable(QString("%1 ends the wait").arg(key)))
+                << QString("C1 %1").arg(key) << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("after Return, q goes nowhere") << "C1 Return q" << defaults << 0 << "0000" << defaults << none;
+
+        // A key another colour has is refused, naming that colour.
+        QTest::newRow("key of another colour")
+            << "C1 x" << defaults << 0 << "0000" << defaults << QStringList{"The key \"x\" is already used by Color 2."};
+        QTest::newRow("same key in the other case")
+            << "C4 Z" << defaults << 0 << "0000" << defaults << QStringList{"The key \"Z\" is already used by Color 1."};
+        QTest::newRow("Space taken twice") << "C1 Space C3 Space" << QStringList{" ", "x", "c", "v"} << 0 << "0000"
+                                           << QStringList{"Space", "x", "c", "v"}
+                                           << QStringList{"The key \"Space\" is already used by Color 1."};
+        QTest::newRow("refused, then another key is taken")
+            << "C1 x C1 q" << QStringList{"q", "x", "c", "v"} << 0 << "0000" << QStringList{"q", "x", "c", "v"}
+            << QStringList{"The key \"x\" is already used by Color 2."};
+        QTest::newRow("a button's own key again") << "C2 x" << defaults << 0 << "0000" << defaults << none;
+        QTest::newRow("Escape with none waiting does not cancel") << "Escape" << defaults << 0 << "0000" << defaults
+                                                                  << none;
     }
     void keyCapture()
     {
@@ -316,6 +517,8 @@ private slots:
         QFETCH(QStringList, captions);
         QFETCH(int, which);
         QFETCH(QString, pressed);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, alerts);
         QVERIFY(startRun());
         Prefs* prefs = openPrefs();
         QVERIFY(prefs);
@@ -324,10 +527,54 @@ private slots:
         QCOMPARE(::captions(prefs), captions);
         QCOMPARE(prefs->Which, which);
         QCOMPARE(::pressed(prefs), pressed);
-        // Capturing neither closes the window nor saves anything.
+        QCOMPARE(::shown(prefs), shown);
+        QCOMPARE(m_dialogs->alerts, alerts);
+        // Capturing neither closes the window, moves the focus nor saves anything.
         QVERIFY(prefs->isVisible());
+        QCOMPARE(prefs->focusWidget(), prefs->Save);
         QCOMPARE(readFile(prefsFile()), kDefaultsFile);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
+    }
+
+    void waitingButtonShowsAllOfItsPrompt()
+    {
+        QVERIFY(startRun());
+        Prefs* prefs = openPrefs();
+        QVERIFY(prefs);
+        const QRect box = prefs->findChild<QWidget*>("KeyboardBox")->geometry();
+        for (int n = 1; n <= 4; ++n) {
+            QPushButton* button = prefs->keyButton(n);
+            const QRect resting = button->geometry();
+            play(prefs, QString("C%1").arg(n));
+            QCOMPARE(button->text(), QString("Press a key\u2026"));
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(QString("C%1").arg(n)));
+            QVERIFY(box.contains(button->geometry()));
+            for (int m = 1; m <= 4; ++m)
+                QVERIFY(m == n || !button->geometry().intersects(prefs->keyButton(m)->geometry()));
+            play(prefs, "Escape");
+            QCOMPARE(button->geometry(), resting);
+        }
+    }
+
+    void duplicateKeysInTheFileStillLoad()
+    {
+        // Written by hand or by an older version: the first colour with the
+        // key wins, and nothing is lost by opening and saving the window.
+        QDir().mkpath(configFolder());
+        const QByteArray content = "0\nx\nx\nc\nv\n";
+        writeFile(prefsFile(), content);
+        QVERIFY(startRun());
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QCOMPARE(keyControl(), (QStringList{"x", "x", "c", "v"}));
+        MainWindow* w = mainWindow();
+        QTest::keyClick(w, 'c');
+        QTest::keyClick(w, 'x');
+        QCOMPARE(w->CurrentColor, 0);
+
+        QPointer<Prefs> prefs = openPrefs();
+        QCOMPARE(captions(prefs), (QStringList{"x", "x", "c", "v"}));
+        QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        QCOMPARE(readFile(prefsFile()), content);
     }
 
     void preferencesCommandKeepsTheOpenWindow()

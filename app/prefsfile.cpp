@@ -1,0 +1,105 @@
+#include "prefsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pw {
+
+namespace {
+
+QString describeType(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a special file");
+}
+
+QString notRegularReason(const QString& what)
+{
+    return QStringLiteral("It is %1, not a regular file.").arg(what);
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+} // namespace
+
+QString userConfigFolder()
+{
+    // A relative XDG_CONFIG_HOME is to be ignored, as the XDG rules say.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    // The root folder is where an unset HOME would lead: never a home of its own.
+    const QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home) || QDir::cleanPath(home) == QStringLiteral("/") || !QFileInfo(home).isDir())
+        return {};
+    return QDir(QDir::cleanPath(home)).filePath(QStringLiteral(".config"));
+}
+
+QString notRegularFile(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    return notRegularReason(describeType(info.st_mode));
+}
+
+bool pathExists(const QString& path)
+{
+    // Any other failure (no permission to look) means something may be there,
+    // and reading it will say what is wrong.
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+PrefsText readPrefsText(const QString& path, qint64 limit)
+{
+    // Looked at before opening, since opening some devices already does
+    // something; and checked again on the open file in case it was swapped
+    // in between. O_NONBLOCK keeps a pipe without a writer from holding up
+    // the start.
+    if (const QString problem = notRegularFile(path); !problem.isEmpty())
+        return {{}, problem};
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, systemError(errno)};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return {{}, systemError(code)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {{}, notRegularReason(describeType(info.st_mode))};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {{}, file.errorString()};
+    }
+    PrefsText result{file.read(limit), {}};
+    if (file.error() != QFileDevice::NoError)
+        return {{}, file.errorString()};
+    return result;
+}
+
+} // namespace pw
