@@ -9,6 +9,7 @@
 #include "prefsfile.h"
 #include "prefswindow.h"
 #include "qtdialogs.h"
+#include "savefile.h"
 #include "signalwatcher.h"
 #include "tiledocument.h"
 
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 
 namespace pw {
 
@@ -243,14 +243,14 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
     // Written beside the old file and put in its place in one step: a failed
-    // write leaves the old settings as they were. The explicit flush matters:
-    // commit() puts a short-written file in place when only its own final
-    // flush fails (a full disk, a size limit).
-    QSaveFile file(PrefFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() && file.commit())
-        return {};
-    const QString reason = file.errorString();
-    return reason.isEmpty() ? QStringLiteral("The file could not be written.") : reason;
+    // write leaves the old settings as they were.
+    RemoveSaveLeftovers(PrefFile);
+    const Status status = WriteNewFile(PrefFile, [&text](BinaryStream& out) {
+        return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
+            ? Status::success()
+            : Status::failure(out.errorString());
+    });
+    return status ? QString() : QString::fromStdString(status.message);
 }
 
 Prefs* App::prefsWindow()

@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QApplication>
 #include <QEventLoop>
-#include <QSaveFile>
 
 #include <thread>
 
@@ -182,22 +181,12 @@ bool MainWindow::saveCopy()
     // failure leaves any earlier file there intact. It is built from the bytes
     // kept since the file was opened, never from the file on disk, which
     // another program may have cut short or replaced since.
-    QSaveFile out(target);
-    DeviceStream copy(&out);
-    QString why;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        why = QStringLiteral("could not create the copy: ") + out.errorString();
-    } else if (const Status status = m_doc.core().writeWhole(copy); !status) {
-        why = QString::fromStdString(status.message);
-    }
-    // commit() syncs too, but does not say when that fails.
-    if (why.isEmpty() && !copy.flush())
-        why = because("could not write the copy to the disk", copy.errorString());
-    if (why.isEmpty() && !out.commit())
-        why = QStringLiteral("could not finish the copy: ") + out.errorString();
-    if (!why.isEmpty()) {
-        out.cancelWriting();
-        dialogs().alert(this, copyFailed(target, why));
+    // Leftovers of an earlier copy that was killed part way are ours to remove.
+    RemoveSaveLeftovers(target);
+    const Status status =
+        WriteNewFile(target, [this](BinaryStream& out) { return m_doc.core().writeWhole(out); });
+    if (!status) {
+        dialogs().alert(this, copyFailed(target, QString::fromStdString(status.message)));
         return false;
     }
     return true;

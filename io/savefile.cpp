@@ -105,36 +105,43 @@ int RemoveSaveLeftovers(const QString& path)
     return removed;
 }
 
-Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method)
+Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write, bool* folderRefused)
 {
-    if (method)
-        *method = SaveMethod::InPlace;
+    if (folderRefused)
+        *folderRefused = false;
     // Through a symbolic link, the file it points to is the one replaced.
-    const QFileInfo target(QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath());
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QFileInfo target(real.isEmpty() ? path : real);
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
     struct stat old {};
-    if (::stat(targetName.constData(), &old) != 0)
-        return failure("could not look at the file", systemReason());
-    // Other hard links would keep the old data if the name got a new file.
-    if (old.st_nlink > 1)
-        return saveInPlace(document, file);
+    const bool existed = ::stat(targetName.constData(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode))
+        return failure("could not create the new file", std::strerror(EISDIR));
+    // Something else that is not a file (a pipe, say) is replaced like any file
+    // the user chose to overwrite.
+    mode_t mode = 0;
+    if (existed && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        // What the system would give a new file of ours.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
 
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
     QByteArray pattern = QFile::encodeName(target.absoluteDir().filePath(SaveTempPrefix(target.fileName())));
     pattern += "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        // A folder that takes no new file (no write permission there): the
-        // file itself may still be writable.
-        if (errno == EACCES || errno == EPERM || errno == EROFS)
-            return saveInPlace(document, file);
-        return failure("could not create a new file beside it", systemReason());
+        if (folderRefused)
+            *folderRefused = errno == EACCES || errno == EPERM || errno == EROFS;
+        return failure("could not create the new file", systemReason());
     }
     FdStream out(fd);
-    Status status = document.writeWhole(out);
-    if (status && ::fchmod(fd, old.st_mode & 07777) != 0)
-        status = failure("could not give the new file the old one's permissions", systemReason());
-    if (status) {
+    Status status = write(out);
+    if (status && ::fchmod(fd, mode) != 0)
+        status = failure("could not give the new file its permissions", systemReason());
+    if (status && existed && S_ISREG(old.st_mode)) {
         // Keeping the owner may need privileges; a file of the user's own is the usual case.
         [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
     }
@@ -148,9 +155,32 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
         ::unlink(pattern.constData());
         return status;
     }
+    syncFolder(QFile::encodeName(target.absolutePath()));
+    return Status::success();
+}
+
+Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method)
+{
+    if (method)
+        *method = SaveMethod::InPlace;
+    const QString real = QFileInfo(path).canonicalFilePath();
+    struct stat old {};
+    if (::stat(QFile::encodeName(real.isEmpty() ? path : real).constData(), &old) != 0)
+        return failure("could not look at the file", systemReason());
+    // Other hard links would keep the old data if the name got a new file.
+    if (old.st_nlink > 1)
+        return saveInPlace(document, file);
+
+    bool folderRefused = false;
+    const Status status =
+        WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &folderRefused);
+    // A folder that takes no new file: the file itself may still be writable.
+    if (!status && folderRefused)
+        return saveInPlace(document, file);
+    if (!status)
+        return status;
     if (method)
         *method = SaveMethod::Replaced;
-    syncFolder(folder);
     // The stream still reaches the old file, which no name leads to any more.
     file.close();
     if (!file.open(path))

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace pw {
 
 /// How a save reached the disk.
@@ -26,6 +28,14 @@ QString SaveTempPrefix(const QString& fileName);
 /// Removes leftovers of earlier, killed saves of the file at path; returns how
 /// many were removed.
 int RemoveSaveLeftovers(const QString& path);
+
+/// Writes a whole file at path through write, crash-safely: a new file beside
+/// it (named with SaveTempPrefix), synced, given the old file's permissions (a
+/// new file gets the usual ones), and renamed over it in one step; then the
+/// folder is synced. On failure nothing at path changes and the temporary file
+/// is gone. folderRefused tells whether the folder took no new file.
+Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write,
+                    bool* folderRefused = nullptr);
 
 /// Writes the document's tiles to the file at path, which file has open. On
 /// success the file holds the bank and file is open on it (a replaced file is

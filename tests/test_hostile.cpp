@@ -328,9 +328,9 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // empty when the copy replaces what is there
-        QTest::newRow("a folder") << "directory" << "could not create the copy: Filename refers to a directory";
+        QTest::newRow("a folder") << "directory" << "could not create the new file: Is a directory";
         QTest::newRow("in a folder that does not exist") << "missing folder"
-                                                         << "could not create the copy: No such file or directory";
+                                                         << "could not create the new file: No such file or directory";
         QTest::newRow("a named pipe") << "fifo" << "";
     }
     void saveAsOntoHostileDestinations()

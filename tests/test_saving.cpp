@@ -608,7 +608,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder that cannot be written") << "folder" << (runAsRoot() ? "Operation not permitted"
                                                                                     : "Permission denied");
-        QTest::newRow("existing file that cannot be replaced") << "file" << "is not writable";
+        QTest::newRow("existing file that cannot be replaced")
+            << "file" << "could not put the new file in place: Operation not permitted";
     }
     void saveAsFailures()
     {
