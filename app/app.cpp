@@ -57,6 +57,8 @@ void App::closeWindows()
     PrefFile.clear();
     m_gridDefault = false;
     m_prefsProblemTold = false;
+    m_rememberedPalettes = {};
+    m_palettesProblemTold = false;
 }
 
 MainWindow* App::mainWindow()
@@ -74,8 +76,10 @@ MainWindow* App::mainWindow()
 
 TileDocument* App::document()
 {
-    if (!m_document)
+    if (!m_document) {
         m_document = new TileDocument;
+        connect(m_document, &TileDocument::paletteChanged, this, &App::rememberPalettes);
+    }
     return m_document;
 }
 
@@ -85,6 +89,11 @@ CHRPicker* App::chrPicker()
         MainWindow* window = mainWindow();
         auto* picker = new CHRPicker(*document());
         m_chrPicker = picker;
+        // The sets' shortcuts work while the browser has focus too.
+        if (m_menuBar)
+            for (int set = 1; set <= kSetCount; ++set)
+                if (auto* item = m_menuBar->findChild<QAction*>(QStringLiteral("ViewPalette%1").arg(set)))
+                    picker->addAction(item);
         connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,
@@ -125,7 +134,22 @@ QString& prefsFolderOverride()
 // us, and only its start is looked at.
 constexpr qint64 kPrefsReadLimit = 64 * 1024;
 
+// The palettes file is 15 lines of under 120 characters.
+constexpr qint64 kPalettesReadLimit = 64 * 1024;
+
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+/// Writes a settings file crash-safely; the reason when that failed, else an empty string.
+QString writeTextFile(const QString& path, const QByteArray& text)
+{
+    RemoveSaveLeftovers(path);
+    const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
+        return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
+            ? Status::success()
+            : Status::failure(out.errorString());
+    });
+    return status ? QString() : QString::fromStdString(status.message);
+}
 
 const QString kNoHomeFolder = QStringLiteral(
     "There is no home folder to keep the preferences in (neither XDG_CONFIG_HOME nor HOME names one).");
@@ -145,6 +169,11 @@ QString App::prefsPath()
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("pixelwren.prefs"));
 }
 
+QString App::palettesPath()
+{
+    return QFileInfo(prefsPath()).dir().filePath(QStringLiteral("pixelwren.palettes"));
+}
+
 void App::setPrefsFolder(const QString& folder)
 {
     prefsFolderOverride() = folder;
@@ -157,6 +186,61 @@ void App::prefsStep()
         LoadPrefs();
     else
         CreatePrefs();
+    loadPalettes();
+}
+
+void App::loadPalettes()
+{
+    // A missing file is a first run: the defaults, and nothing written until
+    // the user changes a colour.
+    const QString path = palettesPath();
+    PaletteSettings settings;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        QByteArray text;
+        if (file.open(QIODevice::ReadOnly))
+            text = file.read(kPalettesReadLimit);
+        QString problem;
+        if (!file.isOpen() || file.error() != QFileDevice::NoError)
+            problem = file.errorString();
+        else if (const Status status = ParsePaletteSettings(text.toStdString(), settings); !status)
+            problem = QString::fromStdString(status.message);
+        if (!problem.isEmpty())
+            dialogs().alert(mainWindow(), QStringLiteral("The colors of the last run could not be read from "
+                                                         "\"%1\":\n%2\nThe default colors are used.")
+                                              .arg(native(path), problem));
+    }
+    // Taken as what the file holds, so that restoring them writes nothing.
+    m_rememberedPalettes = settings;
+    document()->restorePalette(settings);
+}
+
+void App::rememberPalettes()
+{
+    const PaletteSettings& now = document()->palette();
+    if (now == m_rememberedPalettes)
+        return;
+    const QString path = palettesPath();
+    const QByteArray text = QByteArray::fromStdString(FormatPaletteSettings(now));
+    const QString folder = QFileInfo(path).absolutePath();
+    QString problem;
+    if (!QDir().mkpath(folder)) {
+        problem = QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
+    } else {
+        // As the preferences: in place in one step.
+        problem = writeTextFile(path, text);
+        if (problem.isEmpty()) {
+            m_rememberedPalettes = now;
+            return;
+        }
+    }
+    // Once per run: the colours still apply, and the user knows they won't stick.
+    if (m_palettesProblemTold)
+        return;
+    m_palettesProblemTold = true;
+    dialogs().alert(mainWindow(), QStringLiteral("The colors could not be remembered in \"%1\":\n%2\n"
+                                                 "They apply for this run only.")
+                                      .arg(native(path), problem));
 }
 
 void App::tellPrefsProblem(const QString& what)
@@ -244,13 +328,7 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
         return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
     // Written beside the old file and put in its place in one step: a failed
     // write leaves the old settings as they were.
-    RemoveSaveLeftovers(PrefFile);
-    const Status status = WriteNewFile(PrefFile, [&text](BinaryStream& out) {
-        return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
-            ? Status::success()
-            : Status::failure(out.errorString());
-    });
-    return status ? QString() : QString::fromStdString(status.message);
+    return writeTextFile(PrefFile, text);
 }
 
 Prefs* App::prefsWindow()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include "menubar.h"
+#include "palettesettings.h"
 
 #include <QPointer>
 
@@ -40,6 +41,8 @@ public:
     /// Puts the preferences file in folder instead (tests); empty restores the
     /// user's configuration folder.
     static void setPrefsFolder(const QString& folder);
+    /// The file that remembers the colours between runs, beside the preferences file.
+    static QString palettesPath();
     /// Writes the grid default and the keys to PrefFile, replacing it in one
     /// step; false (after telling the user) when that failed and the old file
     /// was kept.
@@ -81,6 +84,10 @@ private:
     QString savePrefsFile(bool grid, const std::array<QString, 4>& keys);
     /// The message for a failed save: what failed, why, and what follows.
     QString saveProblemText(const QString& problem, const QString& consequence) const;
+    /// Gives the document the colours of the last run, or the defaults.
+    void loadPalettes();
+    /// Writes the palettes file when the document's colours differ from it.
+    void rememberPalettes();
 
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<MenuBar1> m_menuBar;
@@ -91,6 +98,9 @@ private:
     QPointer<AboutWindow> m_aboutWindow;
     bool m_gridDefault = false;
     bool m_prefsProblemTold = false;
+    /// What the palettes file holds, as far as this run knows.
+    PaletteSettings m_rememberedPalettes;
+    bool m_palettesProblemTold = false;
 };
 
 /// The application object.

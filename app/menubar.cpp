@@ -1,6 +1,9 @@
 #include "menubar.h"
 
+#include "nescolordialog.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace pw {
@@ -69,7 +72,31 @@ void MenuBar1::Untitled3()
 {
     QMenu* view = makeMenu(this, "ViewMenu", QStringLiteral("&View"));
     addItem(view, "ViewGrid", QStringLiteral("Show &Grid"), "Ctrl+G")->setCheckable(true);
+    PaletteItems(view);
     addItem(view, "AppleAbout", QStringLiteral("About Pixelwren..."), nullptr, QAction::AboutRole);
+}
+
+void MenuBar1::PaletteItems(QMenu* view)
+{
+    // The main window checks the set shown and draws each set's colours as its icon.
+    auto* palette = new QMenu(QStringLiteral("&Palette"), view);
+    palette->setObjectName(QStringLiteral("ViewPaletteMenu"));
+    palette->menuAction()->setObjectName(QStringLiteral("ViewPaletteMenu"));
+    view->addMenu(palette);
+    auto* group = new QActionGroup(palette);
+    group->setExclusive(true);
+    for (int set = 0; set < kSetCount; ++set) {
+        const QByteArray name = "ViewPalette" + QByteArray::number(set + 1);
+        const QByteArray shortcut = "Alt+" + QByteArray::number(set + 1);
+        QAction* item = addItem(palette, name.constData(), PaletteSetName(set), shortcut.constData());
+        item->setCheckable(true);
+        group->addAction(item);
+        if (set == kBackgroundSetCount - 1)
+            palette->addSeparator();
+    }
+    addItem(view, "ViewLoadMaster", QStringLiteral("Load &Master Palette..."), nullptr);
+    addItem(view, "ViewLoadSets", QStringLiteral("&Load Palette Sets..."), nullptr);
+    addItem(view, "ViewSaveSets", QStringLiteral("Sa&ve Palette Sets..."), nullptr);
 }
 
 } // namespace pw

@@ -15,6 +15,8 @@ private:
     void Untitled1();
     void Untitled2();
     void Untitled3();
+    /// View > Palette with the eight sets, and the palette file items.
+    void PaletteItems(QMenu* view);
 };
 
 } // namespace pw

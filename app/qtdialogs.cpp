@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "nescolordialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -52,6 +54,15 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QString& pro
     if (!color.isValid())
         return std::nullopt;
     return color;
+}
+
+NesColorChoice QtDialogs::chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
+                                         int current)
+{
+    NesColorDialog dialog(title, palette, current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return NesColorChoice::cancelled();
+    return dialog.choice();
 }
 
 void QtDialogs::beep()

@@ -13,6 +13,8 @@ public:
     int question(QWidget* parent, const QString& text) override;
     SaveChoice askToSave(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
+    NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
+                                  int current) override;
     void beep() override;
 };
 

@@ -142,13 +142,19 @@ Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& pa
     return Status::success();
 }
 
+Status CheckSetsFileSize(std::uint64_t size)
+{
+    if (size == kSetsFileBytes || size == kBackgroundSetsFileBytes)
+        return Status::success();
+    return Status::failure("A palette set file has " + std::to_string(kSetsFileBytes) + " bytes (or "
+                           + std::to_string(kBackgroundSetsFileBytes) + " for the background alone), but this one has "
+                           + std::to_string(size) + " bytes.");
+}
+
 Status ParseSets(std::span<const std::uint8_t> bytes, PaletteSets& sets)
 {
-    if (bytes.size() != kSetsFileBytes && bytes.size() != kBackgroundSetsFileBytes)
-        return Status::failure("A palette set file has " + std::to_string(kSetsFileBytes) + " bytes (or "
-                               + std::to_string(kBackgroundSetsFileBytes)
-                               + " for the background alone), but this one has " + std::to_string(bytes.size())
-                               + " bytes.");
+    if (Status size = CheckSetsFileSize(bytes.size()); !size)
+        return size;
     const auto bad = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b > kLastNesColour; });
     if (bad != bytes.end())
         return Status::failure("The byte at offset " + FormatOffset(bad - bytes.begin()) + " is " + FormatOffset(*bad)
@@ -178,6 +184,13 @@ std::array<Rgb, kColoursPerSet> SetColours(const PaletteSets& sets, int index, c
     for (int i = 0; i < kColoursPerSet; ++i)
         colours[i] = palette[numbers[i] & kLastNesColour];
     return colours;
+}
+
+double ContrastRatio(Rgb a, Rgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return contrastRatio(std::max(la, lb), std::min(la, lb));
 }
 
 Rgb ContrastingColour(Rgb colour)

@@ -57,11 +57,18 @@ Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& pa
 /// sets as they were. The backdrop is byte 0. On failure the sets are left as they were.
 Status ParseSets(std::span<const std::uint8_t> bytes, PaletteSets& sets);
 
+/// Whether a file of this many bytes can be a set file: checked before reading,
+/// so that a large file chosen by mistake is refused without being read.
+Status CheckSetsFileSize(std::uint64_t size);
+
 /// The 32-byte file of the sets, the backdrop at the head of every set.
 std::vector<std::uint8_t> FormatSets(const PaletteSets& sets);
 
 /// The screen colours of set 0-7 under the master palette.
 std::array<Rgb, kColoursPerSet> SetColours(const PaletteSets& sets, int index, const MasterPalette& palette);
+
+/// The WCAG contrast ratio of two colours: 1 for the same luminance, 21 for black on white.
+double ContrastRatio(Rgb a, Rgb b);
 
 /// Black or white, whichever stands out more from colour (by luminance contrast).
 Rgb ContrastingColour(Rgb colour);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nespalette.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,6 +10,18 @@
 class QWidget;
 
 namespace pw {
+
+/// What the NES colour chooser answered.
+struct NesColorChoice {
+    enum class Kind { Cancelled, Number, Other };
+    Kind kind = Kind::Cancelled;
+    int number = 0; ///< $00-$3F, for Number
+    QColor other;   ///< a colour of the user's own, for Other
+
+    static NesColorChoice cancelled() { return {}; }
+    static NesColorChoice ofNumber(int number) { return {Kind::Number, number, {}}; }
+    static NesColorChoice ofOther(const QColor& color) { return {Kind::Other, 0, color}; }
+};
 
 /// Everything that asks the user something or makes a sound goes through here,
 /// so that tests can answer from a script instead of blocking on a real dialog.
@@ -32,6 +46,10 @@ public:
     virtual SaveChoice askToSave(QWidget* parent, const QString& text) = 0;
     /// The colour chooser; nullopt when cancelled.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
+    /// The NES colour chooser over the master palette, current marked; its
+    /// "Other Color…" answers with a colour from chooseColor.
+    virtual NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
+                                          int current) = 0;
     /// The system alert sound.
     virtual void beep() = 0;
 };

@@ -67,6 +67,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     m_recovery = std::make_unique<RecoveryKeeper>(m_doc);
     buildControls();
     AddMenuHandlers();
+    AddPaletteHandlers();
     followDocument();
 }
 
@@ -266,10 +267,10 @@ bool MainWindow::Event_Open()
 {
     if (!LoadData())
         return false;
+    // The preferences step also brings back the colours of the last run.
     if (m_prefsStep)
         m_prefsStep();
-
-    m_doc.setColors(DefaultColors());
+    ColorChange(true, true);
 
     // The document put tiles 1 to 4 in the boxes when it took the file.
     NextBox = 0;

@@ -96,6 +96,8 @@ public:
     const Palette& Colors() const { return m_doc.colors(); }
     int CurrentColor = 0;
     void ColorChange(bool repaintBoxes, bool updatePen);
+    /// Asks for the NES colour of a swatch (its pixel value) and applies the answer.
+    void chooseNesColor(int swatch);
 
     // --- clipboard ----------------------------------------------------------
     void CopyToClipboard(int box);
@@ -111,6 +113,11 @@ public:
     void AppleAbout_Action();
     void ApplePrefs_Action();
     void Event_EnableMenuItems();
+    /// View > Palette: shows the tiles in set 0-7.
+    void ViewPalette_Action(int set);
+    void ViewLoadMaster_Action();
+    void ViewLoadSets_Action();
+    void ViewSaveSets_Action();
     /// The typed key; always answers false (not handled).
     bool Event_KeyDown(const QString& key);
     void Event_Moved();
@@ -159,6 +166,9 @@ private:
     void buildControls();
     void buildBox(int box);
     void AddMenuHandlers();
+    void AddPaletteHandlers();
+    /// The check mark on the set shown, and each set's colours as its icon.
+    void updatePaletteItems();
     void followDocument();
     void updateTitle();
     void updateUndoItems();

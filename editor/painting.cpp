@@ -6,10 +6,19 @@
 #include "editgeometry.h"
 
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 
 namespace pw {
+
+namespace {
+
+constexpr int kTileEdgeWidth = 2;
+constexpr int kCanvasSide = kTileSide * kEditScale + 1;
+constexpr int kMarkerOutline = 2;
+
+} // namespace
 
 bool MainWindow::Edit_MouseDown(int box, int x, int y)
 {
@@ -81,12 +90,21 @@ void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
                                  Colors()[TempCHRData(box)[pixelIndex(column, row)] & 3]);
     }
     if (gridShown()) {
-        painter.setPen(Qt::black);
+        // In a colour that shows on each of the four, so no line vanishes on its pixels.
+        const QColor grid = m_doc.gridColor();
+        painter.setPen(grid);
         for (int i = 1; i < kTileSide; ++i) {
             painter.drawLine(kEditScale * i, 0, kEditScale * i, 127);
             painter.drawLine(0, kEditScale * i, 127, kEditScale * i);
         }
-        painter.drawRect(0, 0, 128, 128);
+        // The tile's edges are twice as thick, and the neighbouring box draws its
+        // own, so where two tiles of the block meet reads as a tile border, not
+        // as one more pixel line.
+        const int far = kCanvasSide - kTileEdgeWidth;
+        painter.fillRect(0, 0, kCanvasSide, kTileEdgeWidth, grid);
+        painter.fillRect(0, far, kCanvasSide, kTileEdgeWidth, grid);
+        painter.fillRect(0, 0, kTileEdgeWidth, kCanvasSide, grid);
+        painter.fillRect(far, 0, kTileEdgeWidth, kCanvasSide, grid);
     }
 }
 
@@ -105,9 +123,7 @@ bool MainWindow::ColorPicker_MouseDown(int x, int /*y*/, bool contextual)
 {
     const int swatch = std::clamp(x / 32, 0, 3);
     if (contextual) {
-        // The document tells every view that draws the colours.
-        if (auto chosen = dialogs().chooseColor(this, QStringLiteral("Select a color"), Colors()[swatch]))
-            m_doc.setColor(swatch, *chosen);
+        chooseNesColor(swatch);
     } else {
         CurrentColor = swatch;
         ColorChange(false, true);
@@ -120,11 +136,14 @@ void MainWindow::ColorPicker_Paint(QPainter& painter)
     for (int i = 0; i < 4; ++i)
         painter.fillRect(32 * i, 0, 32, 20, Colors()[i]);
     const int c = std::clamp(CurrentColor, 0, 3);
-    const QColor under = Colors()[c];
-    const QColor marker(255 - under.red(), 255 - under.green(), 255 - under.blue());
+    // Filled with the pen's colour and outlined in black or white, whichever
+    // stands out from it: on the swatch the outline shows, and below it, on the
+    // window's background, the fill or the outline does, whatever the colour.
+    const QColor fill = Colors()[c];
+    const QColor outline = ScreenColor(ContrastingColour(NesRgb(fill)));
     const QPoint corners[3] = {{32 * c + 4, 32}, {32 * c + 28, 32}, {32 * c + 16, 16}};
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(marker);
+    painter.setPen(QPen(outline, kMarkerOutline, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(fill);
     painter.drawPolygon(corners, 3);
 }
 

@@ -1,12 +1,34 @@
 #include "tiledocument.h"
 
 #include "editcommand.h"
+#include "palettecommand.h"
 
 namespace pw {
 
+namespace {
+
+Palette displayColors(const PaletteSettings& palette)
+{
+    const auto colours = SetColours(palette.sets, palette.shownSet, palette.master);
+    return {ScreenColor(colours[0]), ScreenColor(colours[1]), ScreenColor(colours[2]), ScreenColor(colours[3])};
+}
+
+} // namespace
+
 Palette DefaultColors()
 {
-    return {QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)};
+    return displayColors(PaletteSettings{});
+}
+
+QColor ScreenColor(Rgb colour)
+{
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+Rgb NesRgb(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return {std::uint8_t(rgb.red()), std::uint8_t(rgb.green()), std::uint8_t(rgb.blue())};
 }
 
 TileDocument::TileDocument(QObject* parent) : QObject(parent), m_colors(DefaultColors())
@@ -196,14 +218,96 @@ void TileDocument::announceTiles(const std::vector<std::int32_t>& tiles)
 
 void TileDocument::setColors(const Palette& colors)
 {
-    m_colors = colors;
-    emit colorsChanged();
+    PaletteSettings after = m_palette;
+    const auto numbers = shownNumbers();
+    for (int value = 0; value < kColoursPerSet; ++value)
+        after.master[numbers[value]] = NesRgb(colors[value]);
+    changePalette(after, tr("Colors"));
 }
 
 void TileDocument::setColor(int value, const QColor& color)
 {
-    m_colors[value] = color;
-    emit colorsChanged();
+    setMasterColor(shownNumbers()[value], color);
+}
+
+QColor TileDocument::gridColor() const
+{
+    return ScreenColor(GridLineColour(SetColours(m_palette.sets, m_palette.shownSet, m_palette.master)));
+}
+
+std::array<std::uint8_t, kColoursPerSet> TileDocument::shownNumbers() const
+{
+    return m_palette.sets.set(m_palette.shownSet);
+}
+
+void TileDocument::setNesColor(int value, int number)
+{
+    if (value < 0 || value >= kColoursPerSet || number < 0 || number > kLastNesColour)
+        return;
+    PaletteSettings after = m_palette;
+    if (value == 0)
+        after.sets.backdrop = std::uint8_t(number);
+    else
+        after.sets.colours[m_palette.shownSet][value - 1] = std::uint8_t(number);
+    changePalette(after, tr("Color"));
+}
+
+void TileDocument::setMasterColor(int number, const QColor& color)
+{
+    if (number < 0 || number > kLastNesColour)
+        return;
+    PaletteSettings after = m_palette;
+    after.master[number] = NesRgb(color);
+    changePalette(after, tr("Color"));
+}
+
+void TileDocument::showSet(int set)
+{
+    if (set < 0 || set >= kSetCount)
+        return;
+    PaletteSettings after = m_palette;
+    after.shownSet = set;
+    changePalette(after, tr("Palette"));
+}
+
+void TileDocument::setMasterPalette(const MasterPalette& master)
+{
+    PaletteSettings after = m_palette;
+    after.master = master;
+    changePalette(after, tr("Master Palette"));
+}
+
+void TileDocument::setPaletteSets(const PaletteSets& sets)
+{
+    PaletteSettings after = m_palette;
+    after.sets = sets;
+    changePalette(after, tr("Palette Sets"));
+}
+
+void TileDocument::restorePalette(const PaletteSettings& settings)
+{
+    applyPalette(settings);
+}
+
+void TileDocument::changePalette(const PaletteSettings& after, const QString& text)
+{
+    finishStroke();
+    if (after == m_palette)
+        return;
+    m_undo.push(new PaletteCommand(*this, text, m_palette, after));
+}
+
+void TileDocument::applyPalette(const PaletteSettings& settings)
+{
+    if (settings == m_palette)
+        return;
+    m_palette = settings;
+    const Palette colors = displayColors(m_palette);
+    if (colors != m_colors) {
+        m_colors = colors;
+        emit colorsChanged();
+    }
+    emit paletteChanged();
 }
 
 QImage TileDocument::tilePicture(std::int32_t tile, int scale) const

@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "filestream.h"
+#include "palettesettings.h"
 #include "tilepicture.h"
 
 #include <QObject>
@@ -25,8 +26,12 @@ struct BoxContent {
     bool operator==(const BoxContent&) const = default;
 };
 
-/// The default display colours, by pixel value.
+/// The default display colours, by pixel value: the default set 0.
 Palette DefaultColors();
+
+/// An NES colour as the screen shows it, and back.
+QColor ScreenColor(Rgb colour);
+Rgb NesRgb(const QColor& color);
 
 /// The open file as the editor sees it: the document in core, the stream it
 /// was opened through, the four edit boxes and the display colours, with the
@@ -86,9 +91,33 @@ public:
     QUndoStack* undoStack() { return &m_undo; }
 
     // --- colours ---------------------------------------------------------------
+    /// The display colours by pixel value: the set shown, through the master palette.
     const Palette& colors() const { return m_colors; }
+    /// Shows each pixel value in a colour of the user's own, by changing the
+    /// master palette's colour of the value's NES number (one step).
     void setColors(const Palette& colors);
     void setColor(int value, const QColor& color);
+    /// A colour for grid lines that shows on each of the display colours.
+    QColor gridColor() const;
+
+    // --- NES palette (each change one undo step) -------------------------------
+    const PaletteSettings& palette() const { return m_palette; }
+    const MasterPalette& masterPalette() const { return m_palette.master; }
+    const PaletteSets& paletteSets() const { return m_palette.sets; }
+    int shownSet() const { return m_palette.shownSet; }
+    /// The NES colour numbers of the set shown, by pixel value.
+    std::array<std::uint8_t, kColoursPerSet> shownNumbers() const;
+    /// Gives pixel value `value` of the set shown NES colour `number`; value 0
+    /// is the backdrop, which every set shares.
+    void setNesColor(int value, int number);
+    /// Shows NES colour `number` as `color` from now on.
+    void setMasterColor(int number, const QColor& color);
+    /// Shows the tiles in set 0-7.
+    void showSet(int set);
+    void setMasterPalette(const MasterPalette& master);
+    void setPaletteSets(const PaletteSets& sets);
+    /// Takes palette state remembered from an earlier run: no undo step.
+    void restorePalette(const PaletteSettings& settings);
 
     // --- pictures ----------------------------------------------------------------
     /// A bank tile at scale; a tile outside the bank renders empty.
@@ -100,6 +129,7 @@ public:
     void applyTile(std::int32_t tile, const TileBytes& bytes);
     /// Tells the views after a command applied its changes.
     void announceTiles(const std::vector<std::int32_t>& tiles);
+    void applyPalette(const PaletteSettings& settings);
 
 signals:
     /// Tiles of the bank changed (after a commit, an undo or a redo).
@@ -109,17 +139,22 @@ signals:
     /// One pixel of a box changed during a stroke.
     void boxPixelChanged(int box, int x, int y);
     void colorsChanged();
+    /// The master palette, a set, or the set shown changed (colors() may not have).
+    void paletteChanged();
     void modifiedChanged(bool modified);
     /// Another file was opened: everything is new.
     void reset();
 
 private:
     void updateModified();
+    /// Pushes the change from the palette now to after as one step named text.
+    void changePalette(const PaletteSettings& after, const QString& text);
 
     Document m_core;
     QString m_path;
     std::unique_ptr<FileStream> m_file;
     std::array<BoxContent, kBoxCount> m_boxes{};
+    PaletteSettings m_palette;
     Palette m_colors;
     QUndoStack m_undo;
     bool m_modified = false;

@@ -335,12 +335,15 @@ private slots:
             QTRY_COMPARE(paints.size(), kBoxCount);
 
             const QImage image = grabbed(w, "LREdit");
+            const QColor grid = w->document().gridColor();
             for (int line = 0; line <= 128; line += 16) {
-                QCOMPARE(at(image, line, 7) == kBlack, shown);
-                QCOMPARE(at(image, 7, line) == kBlack, shown);
+                QCOMPARE(at(image, line, 7) == grid, shown);
+                QCOMPARE(at(image, 7, line) == grid, shown);
             }
             QCOMPARE(at(image, 8, 8), kWhite);
-            QCOMPARE(at(image, 127, 127), kWhite);
+            // With the grid, the tile's edge is two lines thick and covers column and row 127.
+            QCOMPARE(at(image, 126, 126), kWhite);
+            QCOMPARE(at(image, 127, 127) == grid, shown);
         }
     }
 
@@ -385,7 +388,7 @@ private slots:
         QCOMPARE(at(box, last, last), kBlack);
         QCOMPARE(at(box, 7 * scale - 1, last), kWhite);
         QCOMPARE(at(box, last, 7 * scale - 1), kWhite);
-        QCOMPARE(at(box, last, 0), QColor(170, 170, 170)); // column 7, row 0
+        QCOMPARE(at(box, last, 0), w->Colors()[1]); // column 7, row 0
         QCOMPARE(at(box, 0, last), kWhite);
 
         const QImage tile = w->CHRPicture(3, scale);
@@ -662,7 +665,13 @@ private slots:
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
                  (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
-        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid", "AppleAbout"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
+                 (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewLoadSets", "ViewSaveSets",
+                              "AppleAbout"}));
+        QStringList sets = itemNames(bar.findChild<QMenu*>("ViewPaletteMenu"));
+        QVERIFY(sets.removeOne(QString())); // the separator between background and sprite sets
+        QCOMPARE(sets, (QStringList{"ViewPalette1", "ViewPalette2", "ViewPalette3", "ViewPalette4", "ViewPalette5",
+                                    "ViewPalette6", "ViewPalette7", "ViewPalette8"}));
     }
 
     void menuItems_data()
@@ -684,6 +693,9 @@ private slots:
         QTest::newRow("Paste") << "EditPaste" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << plain;
         QTest::newRow("Clear") << "EditClear" << "Clear" << QKeySequence() << plain;
         QTest::newRow("Show Grid") << "ViewGrid" << "Show &Grid" << QKeySequence(Qt::CTRL | Qt::Key_G) << plain;
+        QTest::newRow("Load Master Palette") << "ViewLoadMaster" << "Load &Master Palette..." << QKeySequence() << plain;
+        QTest::newRow("Load Palette Sets") << "ViewLoadSets" << "&Load Palette Sets..." << QKeySequence() << plain;
+        QTest::newRow("Save Palette Sets") << "ViewSaveSets" << "Sa&ve Palette Sets..." << QKeySequence() << plain;
         QTest::newRow("About") << "AppleAbout" << "About Pixelwren..." << QKeySequence() << int(QAction::AboutRole);
     }
     void menuItems()

@@ -281,6 +281,24 @@ private slots:
         QCOMPARE(ContrastingColour(colour), expected);
     }
 
+    void contrastRatio_data()
+    {
+        QTest::addColumn<Rgb>("a");
+        QTest::addColumn<Rgb>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << grey(0) << grey(255) << 21.0;
+        QTest::newRow("white on black, either order") << grey(255) << grey(0) << 21.0;
+        QTest::newRow("same colour") << Rgb{12, 200, 99} << Rgb{12, 200, 99} << 1.0;
+        QTest::newRow("mid grey on white") << grey(119) << grey(255) << 4.48; // the WCAG example
+    }
+    void contrastRatio()
+    {
+        QFETCH(Rgb, a);
+        QFETCH(Rgb, b);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
+    }
+
     // A row's expected colour of (1, 1, 1) means any colour that shows on all four.
     void gridLineColour_data()
     {

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
+#include "tiledocument.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -58,7 +59,14 @@ QByteArray plainTiles()
 
 QColor background(const QWidget* w) { return w->palette().color(w->backgroundRole()); }
 
-/// What an edit canvas should show, built pixel by pixel from the box's values.
+/// The grid colour for a set of display colours, as core chooses it.
+QColor gridFor(const Palette& colors)
+{
+    return ScreenColor(GridLineColour({NesRgb(colors[0]), NesRgb(colors[1]), NesRgb(colors[2]), NesRgb(colors[3])}));
+}
+
+/// What an edit canvas should show, built pixel by pixel from the box's values:
+/// with the grid, pixel lines one pixel wide and the tile's edges two.
 QImage expectedEdit(const TilePixels& pixels, const Palette& colors, bool grid, const QColor& back)
 {
     QImage image(kCanvasSide, kCanvasSide, QImage::Format_RGB32);
@@ -67,15 +75,16 @@ QImage expectedEdit(const TilePixels& pixels, const Palette& colors, bool grid, 
         for (int y = 0; y < 128; ++y)
             image.setPixel(x, y, colors[pixels[pixelIndex(x / 16, y / 16)]].rgb());
     if (grid) {
+        const QRgb line = gridFor(colors).rgb();
         for (int i = 1; i < 8; ++i)
             for (int t = 0; t < 128; ++t) {
-                image.setPixel(16 * i, t, qRgb(0, 0, 0));
-                image.setPixel(t, 16 * i, qRgb(0, 0, 0));
+                image.setPixel(16 * i, t, line);
+                image.setPixel(t, 16 * i, line);
             }
         for (int t = 0; t < kCanvasSide; ++t)
-            for (int edge : {0, 128}) {
-                image.setPixel(edge, t, qRgb(0, 0, 0));
-                image.setPixel(t, edge, qRgb(0, 0, 0));
+            for (int edge : {0, 1, 127, 128}) {
+                image.setPixel(edge, t, line);
+                image.setPixel(t, edge, line);
             }
     }
     return image;
@@ -180,6 +189,7 @@ private slots:
         installDialogs();
         app()->closeWindows();
         QFile::remove(App::prefsPath());
+        QFile::remove(App::palettesPath());
         writeFile(m_dir.filePath("tiles.chr"), plainTiles());
         QVERIFY(app()->start(m_dir.filePath("tiles.chr")));
         m_window = mainWindow();
@@ -241,8 +251,9 @@ private slots:
                                                     << QRect(32, 16, 16, 16);
         QTest::newRow("grid, pen 0 paints white") << 0 << true << 0 << QPoint(40, 20) << left << QPoint(2, 1)
                                                   << QRect(33, 17, 15, 15);
+        // The tile's edge is two lines thick, so the corner square shows 14 x 14.
         QTest::newRow("grid, first pixel") << 0 << true << 2 << QPoint(0, 15) << left << QPoint(0, 0)
-                                           << QRect(1, 1, 15, 15);
+                                           << QRect(2, 2, 14, 14);
         QTest::newRow("no grid, last pixel") << 0 << false << 2 << QPoint(127, 127) << left << QPoint(7, 7)
                                              << QRect(112, 112, 16, 16);
         QTest::newRow("right button paints too") << 0 << true << 3 << QPoint(40, 20) << int(Qt::RightButton)
@@ -471,31 +482,38 @@ private slots:
     void startUpPalette()
     {
         const Palette colors = m_window->Colors();
-        QCOMPARE(colors, (Palette{QColor(255, 255, 255), QColor(170, 170, 170), QColor(85, 85, 85), QColor(0, 0, 0)}));
+        // Set 0 of the defaults: white, the two NES greys, black.
+        QCOMPARE(colors, DefaultColors());
+        QCOMPARE(colors[0], QColor(255, 255, 255));
+        QCOMPARE(colors[3], QColor(0, 0, 0));
         QCOMPARE(m_window->CurrentColor, 0);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
             QCOMPARE(control(name)->penColor(), QColor(Qt::white));
     }
 
+    // The marker is the pen's colour outlined in black or white: where it
+    // reaches into the swatch the outline shows, below it the fill or the
+    // outline shows on the window's background, whatever the colour.
     void pickerMarker_data()
     {
         QTest::addColumn<int>("pen");
-        QTest::addColumn<QColor>("marker");
+        QTest::addColumn<QColor>("outline");
         QTest::newRow("under white") << 0 << QColor(0, 0, 0);
-        QTest::newRow("under light grey") << 1 << QColor(85, 85, 85);
-        QTest::newRow("under dark grey") << 2 << QColor(170, 170, 170);
+        QTest::newRow("under light grey") << 1 << QColor(0, 0, 0);
+        QTest::newRow("under dark grey") << 2 << QColor(255, 255, 255);
         QTest::newRow("under black") << 3 << QColor(255, 255, 255);
     }
     void pickerMarker()
     {
         QFETCH(int, pen);
-        QFETCH(QColor, marker);
+        QFETCH(QColor, outline);
         auto* picker = control("ColorPicker");
         choosePen(pen);
         const QImage image = fullPaint(picker);
         QCOMPARE(image.size(), QSize(128, 32));
         const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
         const QColor back = background(picker);
+        const QColor fill = m_window->Colors()[pen];
         for (int i = 0; i < 4; ++i) {
             for (QPoint p : {QPoint(32 * i, 0), QPoint(32 * i + 31, 19), QPoint(32 * i + 2, 17)})
                 QCOMPARE(at(p.x(), p.y()), m_window->Colors()[i]);
@@ -503,14 +521,14 @@ private slots:
                 QCOMPARE(at(32 * i + 16, 25), back);
         }
         const int left = 32 * pen;
-        QCOMPARE(at(left + 16, 15), m_window->Colors()[pen]); // above the tip
-        QCOMPARE(at(left + 16, 18), marker);                  // the tip reaches into the swatch
-        QCOMPARE(at(left + 16, 25), marker);
-        // The base lies on y 32 and is cut off there: the last row is nearly as wide.
-        QCOMPARE(at(left + 5, 31), marker);
-        QCOMPARE(at(left + 26, 31), marker);
-        QCOMPARE(at(left + 2, 31), back);
-        QCOMPARE(at(left + 29, 31), back);
+        QCOMPARE(at(left + 16, 12), fill); // above the tip
+        QCOMPARE(at(left + 16, 16), outline); // the tip reaches into the swatch
+        QCOMPARE(at(left + 16, 26), fill);
+        QCOMPARE(at(left + 4, 31), outline); // the base's outline, half cut off at the bottom
+        QCOMPARE(at(left + 16, 31), outline);
+        QCOMPARE(at(left + 16, 29), fill);
+        QCOMPARE(at(left + 1, 31), back);
+        QCOMPARE(at(left + 30, 31), back);
         QCOMPARE(at(left + 6, 21), back);
         QCOMPARE(at(left + 26, 21), back);
     }
@@ -547,9 +565,7 @@ private slots:
         qDeleteAll(boxLogs);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
             QCOMPARE(control(name)->penColor(), m_window->Colors()[pen]);
-        QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 25)).rgb(),
-                 qRgb(255 - m_window->Colors()[pen].red(), 255 - m_window->Colors()[pen].green(),
-                      255 - m_window->Colors()[pen].blue()));
+        QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 26)), m_window->Colors()[pen]);
 
         // The next painted pixel gets the new pen in its colour.
         QTest::mouseClick(control("LLEdit"), Qt::LeftButton, {}, QPoint(40, 20));
@@ -618,21 +634,27 @@ private slots:
         }
     }
 
+    // The contextual press opens the NES chooser on the swatch's number; a
+    // number, or a colour of the user's own through "Other Color…", changes
+    // that swatch alone.
     void contextualPress_data()
     {
         QTest::addColumn<int>("swatch");
         QTest::addColumn<int>("pen");
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<QColor>("answer"); // invalid: cancelled
+        QTest::addColumn<int>("number");   // -1: "Other Color…"
+        QTest::addColumn<QColor>("answer"); // for Other; invalid: cancelled
         const int right = Qt::RightButton;
         const int left = Qt::LeftButton;
-        QTest::newRow("right click on the pen's swatch, red") << 3 << 3 << right << 0 << QColor(Qt::red);
-        QTest::newRow("meta click on the pen's swatch, red") << 3 << 3 << left << int(Qt::MetaModifier)
-                                                             << QColor(Qt::red);
-        QTest::newRow("another swatch, confirmed") << 3 << 0 << right << 0 << QColor(Qt::red);
-        QTest::newRow("cancelled") << 3 << 3 << right << 0 << QColor();
-        QTest::newRow("cancelled on another swatch") << 1 << 2 << right << 0 << QColor();
+        QTest::newRow("right click on the pen's swatch, $16") << 3 << 3 << right << 0 << 0x16 << QColor();
+        QTest::newRow("meta click on the pen's swatch, $16") << 3 << 3 << left << int(Qt::MetaModifier) << 0x16
+                                                             << QColor();
+        QTest::newRow("another swatch, $2A") << 3 << 0 << right << 0 << 0x2A << QColor();
+        QTest::newRow("backdrop, $21") << 0 << 1 << right << 0 << 0x21 << QColor();
+        QTest::newRow("other color, red") << 2 << 3 << right << 0 << -1 << QColor(Qt::red);
+        QTest::newRow("other color cancelled") << 3 << 3 << right << 0 << -1 << QColor();
+        QTest::newRow("chooser cancelled on another swatch") << 1 << 2 << right << 0 << -2 << QColor();
     }
     void contextualPress()
     {
@@ -640,14 +662,23 @@ private slots:
         QFETCH(int, pen);
         QFETCH(int, button);
         QFETCH(int, modifiers);
+        QFETCH(int, number);
         QFETCH(QColor, answer);
         choosePen(pen);
         const Palette before = m_window->Colors();
+        const int oldNumber = m_window->document().shownNumbers()[swatch];
         Palette after = before;
-        if (answer.isValid()) {
-            after[swatch] = answer;
-            m_dialogs->colorAnswers = {answer};
+        if (number >= 0) {
+            m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(number)};
+            after[swatch] = ScreenColor(DefaultMasterPalette()[number]);
+        } else if (number == -1) {
+            m_dialogs->nesColorAnswers = {NesColorChoice{NesColorChoice::Kind::Other, 0, QColor()}};
+            if (answer.isValid()) {
+                m_dialogs->colorAnswers = {answer};
+                after[swatch] = answer;
+            }
         }
+        const bool changed = after != before;
         QList<PaintLog*> boxLogs;
         for (Canvas* c : boxCanvases())
             boxLogs << new PaintLog(c);
@@ -658,14 +689,16 @@ private slots:
                           QPoint(32 * swatch + 10, 5));
         settle();
 
-        QCOMPARE(m_dialogs->colorPrompts, QStringList{"Select a color"});
-        QCOMPARE(m_dialogs->colorPresets, QList<QColor>{before[swatch]});
+        QCOMPARE(m_dialogs->nesColorPresets, QList<int>{oldNumber});
+        QCOMPARE(m_dialogs->colorPresets, number == -1 ? QList<QColor>{before[swatch]} : QList<QColor>{});
         QCOMPARE(m_window->Colors(), after);
+        if (number >= 0)
+            QCOMPARE(int(m_window->document().shownNumbers()[swatch]), number);
         QCOMPARE(m_window->CurrentColor, pen);
         for (PaintLog* log : boxLogs)
-            QCOMPARE(log->count > 0, answer.isValid()); // a cancelled chooser changes nothing
+            QCOMPARE(log->count > 0, changed); // a cancelled chooser changes nothing
         qDeleteAll(boxLogs);
-        QCOMPARE(pickerLog.count > 0, answer.isValid());
+        QCOMPARE(pickerLog.count > 0, changed);
         QCOMPARE(nextLog.count, 0);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
             QCOMPARE(control(name)->penColor(), after[pen]);
@@ -675,9 +708,8 @@ private slots:
                             [](int v) { return v == 3; }));
         QCOMPARE(QColor(onScreen(control("UREdit")).pixel(60, 60)), after[3]);
         QCOMPARE(QColor(onScreen(control("URPreview")).pixel(5, 5)), after[3]);
-        const QColor under = after[pen];
-        QCOMPARE(QColor(onScreen(control("ColorPicker")).pixel(32 * pen + 16, 25)),
-                 QColor(255 - under.red(), 255 - under.green(), 255 - under.blue()));
+        QCOMPARE(QColor(onScreen(control("ColorPicker")).pixel(32 * swatch + 10, 5)), after[swatch]);
+        QCOMPARE(QColor(onScreen(control("ColorPicker")).pixel(32 * pen + 16, 26)), after[pen]);
         // Painting goes on in the pen's colour as it now is.
         QTest::mouseClick(control("ULEdit"), Qt::LeftButton, {}, QPoint(40, 20));
         settle();

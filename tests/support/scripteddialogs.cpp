@@ -46,6 +46,21 @@ std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QString& prom
     return take(colorAnswers, std::optional<QColor>());
 }
 
+NesColorChoice ScriptedDialogs::chooseNesColor(QWidget* parent, const QString& title,
+                                               const MasterPalette& palette, int current)
+{
+    nesColorTitles << title;
+    nesColorPresets << current;
+    NesColorChoice answer = take(nesColorAnswers, NesColorChoice::cancelled());
+    if (answer.kind != NesColorChoice::Kind::Other || answer.other.isValid())
+        return answer;
+    const Rgb rgb = palette[current & kLastNesColour];
+    const auto color = chooseColor(
+        parent, QStringLiteral("Select a color for $%1").arg(QString::number(current, 16).rightJustified(2, '0').toUpper()),
+        QColor(rgb.r, rgb.g, rgb.b));
+    return color ? NesColorChoice::ofOther(*color) : NesColorChoice::cancelled();
+}
+
 void ScriptedDialogs::beep() { ++beeps; }
 
 } // namespace pw

@@ -18,6 +18,9 @@ public:
     std::deque<int> questionAnswers;
     std::deque<SaveChoice> saveChoiceAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    /// An Other answer without a colour presses "Other Color…", which then
+    /// takes its colour from colorAnswers (cancelled there: cancelled here).
+    std::deque<NesColorChoice> nesColorAnswers;
 
     QStringList alerts;
     QStringList questions;
@@ -25,6 +28,8 @@ public:
     QStringList colorPrompts;
     QList<QColor> colorPresets;
     QStringList saveSuggestions;
+    QStringList nesColorTitles;
+    QList<int> nesColorPresets;
     int openCount = 0;
     int beeps = 0;
 
@@ -34,6 +39,8 @@ public:
     int question(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
+    NesColorChoice chooseNesColor(QWidget*, const QString& title, const MasterPalette& palette,
+                                  int current) override;
     void beep() override;
 };
 

@@ -1,0 +1,172 @@
+// The NES colours: the chooser, the sets in View > Palette, and palette files.
+#include "mainwindow.h"
+
+#include "dialogs.h"
+#include "nescolordialog.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <span>
+
+namespace pw {
+
+namespace {
+
+constexpr int kIconSide = 16;
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString paletteItemName(int set) { return QStringLiteral("ViewPalette%1").arg(set + 1); }
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+// The set's four colours as the quarters of a square, in the order of the swatches.
+QIcon setIcon(const std::array<Rgb, kColoursPerSet>& colours)
+{
+    QPixmap picture(kIconSide, kIconSide);
+    QPainter painter(&picture);
+    const int half = kIconSide / 2;
+    for (int i = 0; i < kColoursPerSet; ++i)
+        painter.fillRect((i % 2) * half, (i / 2) * half, half, half, ScreenColor(colours[i]));
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, kIconSide - 1, kIconSide - 1);
+    return QIcon(picture);
+}
+
+} // namespace
+
+void MainWindow::AddPaletteHandlers()
+{
+    for (int set = 0; set < kSetCount; ++set)
+        if (QAction* item = menuItem(paletteItemName(set)))
+            connect(item, &QAction::triggered, this, [this, set] { ViewPalette_Action(set); });
+    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
+        {"ViewLoadMaster", &MainWindow::ViewLoadMaster_Action},
+        {"ViewLoadSets", &MainWindow::ViewLoadSets_Action},
+        {"ViewSaveSets", &MainWindow::ViewSaveSets_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, handler);
+    connect(&m_doc, &TileDocument::paletteChanged, this, &MainWindow::updatePaletteItems);
+    updatePaletteItems();
+}
+
+void MainWindow::updatePaletteItems()
+{
+    for (int set = 0; set < kSetCount; ++set) {
+        QAction* item = menuItem(paletteItemName(set));
+        if (!item)
+            continue;
+        item->setChecked(set == m_doc.shownSet());
+        item->setIcon(setIcon(SetColours(m_doc.paletteSets(), set, m_doc.masterPalette())));
+    }
+}
+
+void MainWindow::chooseNesColor(int swatch)
+{
+    const int number = m_doc.shownNumbers()[swatch];
+    const QString title = swatch == 0
+        ? tr("Backdrop Color (All Sets)")
+        : tr("Color %1 of %2").arg(swatch).arg(PaletteSetName(m_doc.shownSet()));
+    const NesColorChoice choice = dialogs().chooseNesColor(this, title, m_doc.masterPalette(), number);
+    switch (choice.kind) {
+    case NesColorChoice::Kind::Number:
+        m_doc.setNesColor(swatch, choice.number);
+        break;
+    case NesColorChoice::Kind::Other:
+        m_doc.setMasterColor(number, choice.other);
+        break;
+    case NesColorChoice::Kind::Cancelled:
+        break;
+    }
+}
+
+void MainWindow::ViewPalette_Action(int set)
+{
+    m_doc.showSet(set);
+    // An exclusive group has already moved the check mark; a set that was
+    // already shown leaves it where the document says.
+    updatePaletteItems();
+}
+
+void MainWindow::ViewLoadMaster_Action()
+{
+    const QString path = dialogs().openFile(this);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    // Only the first 64 colours are used: longer files add emphasis variants.
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMasterPaletteBytes) : QByteArray();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        dialogs().alert(this, tr("The palette file \"%1\" could not be read:\n%2").arg(fileName(path), file.errorString()));
+        return;
+    }
+    MasterPalette master = m_doc.masterPalette();
+    if (const Status status = ParseMasterPalette(bytesOf(bytes), master); !status) {
+        dialogs().alert(this, tr("The palette file \"%1\" could not be loaded:\n%2")
+                                  .arg(fileName(path), QString::fromStdString(status.message)));
+        return;
+    }
+    m_doc.setMasterPalette(master);
+}
+
+void MainWindow::ViewLoadSets_Action()
+{
+    const QString path = dialogs().openFile(this);
+    if (path.isEmpty())
+        return;
+    const auto refuse = [&](const QString& why) {
+        dialogs().alert(this, tr("The palette set file \"%1\" could not be loaded:\n%2").arg(fileName(path), why));
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        refuse(file.errorString());
+        return;
+    }
+    // The size first, so that a large file chosen by mistake is not read at all.
+    if (const Status size = CheckSetsFileSize(std::uint64_t(file.size())); !size) {
+        refuse(QString::fromStdString(size.message));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        refuse(file.errorString());
+        return;
+    }
+    PaletteSets sets = m_doc.paletteSets();
+    if (const Status status = ParseSets(bytesOf(bytes), sets); !status) {
+        refuse(QString::fromStdString(status.message));
+        return;
+    }
+    m_doc.setPaletteSets(sets);
+}
+
+void MainWindow::ViewSaveSets_Action()
+{
+    const QFileInfo rom(TheROM());
+    const QString suggested = rom.dir().filePath(rom.completeBaseName() + QStringLiteral("-palettes.dat"));
+    const QString path = dialogs().saveFile(this, suggested);
+    if (path.isEmpty())
+        return;
+    const std::vector<std::uint8_t> bytes = FormatSets(m_doc.paletteSets());
+    const auto size = qint64(bytes.size());
+    // Written beside and put in place in one step, so a failure keeps what was there.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()), size) == size
+        && file.flush() && file.commit())
+        return;
+    file.cancelWriting();
+    dialogs().alert(this, tr("The palette sets could not be saved to \"%1\":\n%2\nNothing was written there.")
+                              .arg(fileName(path), file.errorString()));
+}
+
+} // namespace pw
