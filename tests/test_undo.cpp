@@ -434,6 +434,24 @@ private slots:
         QCOMPARE(m_doc->undoStack()->count(), 2);
         QCOMPARE(item("EditUndo")->text(), QStringLiteral("&Undo Pick"));
     }
+
+    // Regression: when another box already held edits, a stroke left its box's
+    // caption without the asterisk (and a stroke that painted the tile back, with it).
+    void strokeMarksItsCaptionWhileAlreadyModified()
+    {
+        m_window->setBoxPixels(1, changedPixels(1));
+        QVERIFY(m_window->isWindowModified());
+        auto* caption = control<QGroupBox>("ULButtons");
+        QCOMPARE(caption->title(), QStringLiteral("Upper Left: #1"));
+
+        const int value = m_doc->box(0).pixels[pixelIndex(4, 4)];
+        clickPen((value + 1) & 3);
+        mouseStroke(0, {{4, 4}});
+        QCOMPARE(caption->title(), QStringLiteral("Upper Left: #1*"));
+        clickPen(value);
+        mouseStroke(0, {{4, 4}});
+        QCOMPARE(caption->title(), QStringLiteral("Upper Left: #1"));
+    }
 };
 
 PW_TEST_MAIN(TestUndo)
