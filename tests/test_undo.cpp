@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <random>
@@ -147,6 +148,17 @@ private:
     std::vector<Snapshot> m_states;
     std::vector<QString> m_texts; // m_texts[i] names the step from state i to i + 1
     std::size_t m_index = 0;
+};
+
+/// Scripted answers, but the windows paint while a question is up, as they do
+/// behind a real modal dialog.
+class PaintingDialogs : public ScriptedDialogs {
+public:
+    int question(QWidget* parent, const QString& text) override
+    {
+        QCoreApplication::processEvents();
+        return ScriptedDialogs::question(parent, text);
+    }
 };
 
 /// The random choices of one seed.
@@ -420,6 +432,189 @@ private slots:
         m_doc = nullptr;
     }
 
+    // --- the history against a model ------------------------------------------------
+
+    void randomEditsAgreeWithTheModel_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {1u, 7u, 2026u, 31337u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void randomEditsAgreeWithTheModel()
+    {
+        QFETCH(unsigned, seed);
+        Dice dice(seed);
+        Model model = freshModel();
+        QVERIFY2(disagreement(model).isEmpty(), qPrintable(disagreement(model)));
+
+        for (int step = 1; step <= kSteps; ++step) {
+            const QString what = randomStep(dice, model);
+            const QString wrong = disagreement(model);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("step %1 (%2): %3").arg(step).arg(what, wrong)));
+        }
+        // Only Save writes the file.
+        QCOMPARE(onDisk(), encodedBank(model.file()));
+
+        // Undoing everything brings back the file as opened, and redoing it all the end.
+        const Snapshot end = model.now();
+        while (m_doc->undoStack()->canUndo()) {
+            m_doc->undo();
+            model.undo();
+        }
+        QVERIFY2(disagreement(model).isEmpty(), qPrintable(disagreement(model)));
+        QVERIFY(model.now() == model.first());
+        QVERIFY(m_doc->core().bank().encodeRegion() == std::vector<std::uint8_t>(m_opened.begin(), m_opened.end()));
+        while (m_doc->undoStack()->canRedo()) {
+            m_doc->redo();
+            model.redo();
+        }
+        QVERIFY2(disagreement(model).isEmpty(), qPrintable(disagreement(model)));
+        QVERIFY(model.now() == model.last());
+        QCOMPARE(onDisk(), encodedBank(model.file()));
+    }
+
+    // --- the Undo and Redo items ------------------------------------------------------
+
+    void itemsNameTheStep_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("stroke") << "stroke" << "Paint";
+        QTest::newRow("paste") << "paste" << "Paste";
+        QTest::newRow("pick") << "pick" << "Pick";
+        QTest::newRow("commit") << "commit" << "Save Tile";
+        QTest::newRow("revert") << "revert" << "Revert";
+    }
+    void itemsNameTheStep()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, name);
+        QAction* undo = item("EditUndo");
+        QAction* redo = item("EditRedo");
+        if (edit == "commit" || edit == "revert") {
+            m_window->setBoxPixels(1, changedPixels(1));
+            m_doc->undoStack()->clear(); // the paste is not what this row is about
+        }
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+        QCOMPARE(redo->text(), QStringLiteral("&Redo"));
+
+        if (edit == "stroke") {
+            clickPen((m_doc->box(1).pixels[pixelIndex(0, 0)] + 1) & 3);
+            mouseStroke(1, {{0, 0}});
+        } else if (edit == "paste") {
+            m_window->setBoxPixels(1, changedPixels(1));
+        } else if (edit == "pick") {
+            m_window->LoadTemp(40, 1);
+        } else if (edit == "commit") {
+            QTest::mouseClick(control("URSave"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(control("URRevert"), Qt::LeftButton);
+        }
+        QVERIFY(undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        QCOMPARE(undo->text(), "&Undo " + name);
+
+        undo->trigger();
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("&Undo"));
+        QCOMPARE(redo->text(), "&Redo " + name);
+    }
+
+    void shortcutsTriggerTheItems_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("undoes");
+        QTest::newRow("Ctrl+Z") << QKeySequence(QStringLiteral("Ctrl+Z")) << true;
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(QStringLiteral("Ctrl+Shift+Z")) << false;
+        QTest::newRow("Ctrl+Y") << QKeySequence(QStringLiteral("Ctrl+Y")) << false;
+    }
+    void shortcutsTriggerTheItems()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, undoes);
+        // Two pastes, one of them undone: a step each way to take.
+        const TilePixels original = m_doc->box(0).pixels, first = filled(1), second = filled(2);
+        m_window->setBoxPixels(0, first);
+        m_window->setBoxPixels(0, second);
+        m_doc->undo();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        QTest::keySequence(m_window, keys);
+        settle();
+        QCOMPARE(m_doc->box(0).pixels, undoes ? original : second);
+    }
+
+    void strokeFromPressToReleaseIsOneStep()
+    {
+        const TilePixels before = m_doc->box(2).pixels;
+        clickPen(3);
+        const std::vector<QPoint> walk{{1, 1}, {2, 1}, {3, 2}, {3, 3}, {4, 4}, {5, 4}};
+        mouseStroke(2, walk);
+        TilePixels painted = before;
+        for (const QPoint& p : walk)
+            painted[pixelIndex(p.x(), p.y())] = 3;
+        QCOMPARE(m_doc->box(2).pixels, painted);
+        QCOMPARE(m_doc->undoStack()->count(), 1);
+
+        item("EditUndo")->trigger();
+        QCOMPARE(m_doc->box(2).pixels, before);
+        QVERIFY(!item("EditUndo")->isEnabled());
+        item("EditRedo")->trigger();
+        QCOMPARE(m_doc->box(2).pixels, painted);
+    }
+
+    void nextBoxChangeIsNoStep()
+    {
+        m_window->setBoxPixels(0, changedPixels(0));
+        QCOMPARE(m_window->NextBox, 0);
+        QTest::mouseClick(control("LoadInto"), Qt::LeftButton, {}, QPoint(24, 24));
+        QCOMPARE(m_window->NextBox, 3);
+        QCOMPARE(m_doc->undoStack()->count(), 1);
+        QCOMPARE(item("EditUndo")->text(), QStringLiteral("&Undo Paste"));
+        item("EditUndo")->trigger();
+        QCOMPARE(m_window->NextBox, 3);
+        QVERIFY(!item("EditUndo")->isEnabled());
+    }
+
+    void undoNeverWritesTheFile()
+    {
+        const TilePixels original = m_doc->box(0).pixels;
+        const TilePixels edited = changedPixels(0);
+        m_window->setBoxPixels(0, edited);
+        m_window->Save(0);
+        item("FileSave")->trigger();
+        const QByteArray saved = onDisk();
+        QCOMPARE(decodeFile(saved)[0], edited);
+        QVERIFY(!m_window->isWindowModified());
+
+        // The bank goes back, the file stays as saved, and there is something to save again.
+        item("EditUndo")->trigger();
+        QCOMPARE(m_doc->core().tile(1), original);
+        QCOMPARE(onDisk(), saved);
+        QVERIFY(m_doc->isModified());
+        QVERIFY(m_window->isWindowModified());
+
+        // Save writes the bank as it is now. The box still holds the pixels
+        // whose commit was undone, so the work is not all saved.
+        item("FileSave")->trigger();
+        QCOMPARE(onDisk(), m_opened);
+        QVERIFY(!m_doc->core().isModified());
+        QCOMPARE(m_doc->box(0).pixels, edited);
+        QVERIFY(m_window->isWindowModified());
+
+        // Undo and redo after the save leave the file alone.
+        item("EditRedo")->trigger();
+        QVERIFY(m_doc->core().isModified());
+        item("EditUndo")->trigger();
+        item("EditUndo")->trigger();
+        QVERIFY(!m_window->isWindowModified());
+        QCOMPARE(onDisk(), m_opened);
+    }
+
     // Regression: picking the tile a box already showed unedited pushed a step
     // that undid nothing.
     void pickingTheShownTileIsNoStep()
@@ -451,6 +646,94 @@ private slots:
         clickPen(value);
         mouseStroke(0, {{4, 4}});
         QCOMPARE(caption->title(), QStringLiteral("Upper Left: #1"));
+    }
+
+    // --- what the browser repaints --------------------------------------------------
+
+    void browserRepaintsOnlyChangedCells_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("scrolledAway");
+        QTest::newRow("commit") << "commit" << false;
+        QTest::newRow("undo of a commit") << "undo" << false;
+        QTest::newRow("redo of a commit") << "redo" << false;
+        QTest::newRow("commit, tile out of view") << "commit" << true;
+        QTest::newRow("undo, tile out of view") << "undo" << true;
+        QTest::newRow("commit of two boxes") << "two commits" << false;
+    }
+    void browserRepaintsOnlyChangedCells()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, scrolledAway);
+        CHRPicker* picker = chrPicker();
+        constexpr std::int32_t kTile = 13, kOtherTile = 30;
+        m_window->LoadTemp(kTile, 0);
+        m_window->LoadTemp(kOtherTile, 1);
+        m_window->setBoxPixels(0, filled(3));
+        m_window->setBoxPixels(1, filled(2));
+        if (action != "commit" && action != "two commits")
+            m_window->Save(0);
+        if (action == "redo")
+            m_doc->undo();
+        if (scrolledAway)
+            picker->Scroller->setValue(picker->Scroller->maximum());
+        for (int i = 0; i < 3; ++i)
+            settle();
+        QCOMPARE(picker->cellRect(kTile).isEmpty(), scrolledAway);
+
+        RegionLog log(picker->TheIcons);
+        if (action == "commit") {
+            m_window->Save(0);
+        } else if (action == "two commits") {
+            m_window->Save(0);
+            m_window->Save(1);
+        } else if (action == "undo") {
+            item("EditUndo")->trigger();
+        } else {
+            item("EditRedo")->trigger();
+        }
+        settle();
+        QRegion expected;
+        if (!scrolledAway)
+            expected += picker->cellRect(kTile);
+        if (action == "two commits")
+            expected += picker->cellRect(kOtherTile);
+        QCOMPARE(log.region, expected);
+    }
+
+    void colourChangeRepaintsEveryCell()
+    {
+        CHRPicker* picker = chrPicker();
+        settle();
+        RegionLog log(picker->TheIcons);
+        m_doc->setColor(2, QColor(200, 40, 40));
+        settle();
+        QCOMPARE(log.region, QRegion(picker->TheIcons->rect()));
+    }
+
+    // Regression: after Yes to the question about a ROM without CHR banks, the
+    // swatches came up black instead of in the default colours.
+    void swatchesShowDefaultsAfterTheNoChrQuestion()
+    {
+        writeFile(path("nochr.nes"), ines(1, 0));
+        app()->closeWindows();
+        delete m_dialogs;
+        m_dialogs = new PaintingDialogs;
+        app()->setDialogs(m_dialogs);
+        m_dialogs->questionAnswers = {Dialogs::Yes};
+        QVERIFY(app()->start(path("nochr.nes")));
+        QCOMPARE(m_dialogs->questions.size(), 1);
+        m_window = mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        settle();
+        // As the screen shows it, not painted afresh: a paint that came too
+        // early and was never repeated would leave the black swatches there.
+        QWidget* picker = control("ColorPicker");
+        const QImage screen = m_window->screen()->grabWindow(m_window->winId()).toImage();
+        const QImage swatches = screen.copy(QRect(picker->mapTo(m_window, QPoint()), picker->size()));
+        const Palette defaults = DefaultColors();
+        for (int value = 0; value < 4; ++value)
+            QCOMPARE(swatches.pixelColor(32 * value + 16, 8), defaults[value]);
     }
 };
 
