@@ -1,4 +1,5 @@
 #include "app.h"
+#include "browsergrid.h"
 #include "canvas.h"
 #include "chrpicker.h"
 #include "fixtures.h"
@@ -322,6 +323,14 @@ class TestUndo : public GuiTest {
 
     QString pick(Dice& dice, Model& model, int box)
     {
+        if (dice.below(3) == 0) {
+            // A click in the browser's first row: the tile goes into the next box.
+            const std::int32_t tile = 1 + dice.below(grid::kColumns);
+            const int next = m_window->NextBox;
+            QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, chrPicker()->cellRect(tile).center());
+            model.pick(next, tile);
+            return QStringLiteral("click on tile %1 for box %2").arg(tile).arg(next);
+        }
         // Mostly a few tiles, so that boxes often share one; now and then a
         // tile outside the bank.
         const int choice = dice.below(20);
