@@ -465,7 +465,6 @@ private slots:
         QCOMPARE(onDisk(), encodedBank(model.file()));
 
         // Undoing everything brings back the file as opened, and redoing it all the end.
-        const Snapshot end = model.now();
         while (m_doc->undoStack()->canUndo()) {
             m_doc->undo();
             model.undo();
