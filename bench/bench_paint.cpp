@@ -1,5 +1,6 @@
-// Painting: the tile browser's grid, and one drag on an edit canvas, each
-// against the plainest paint of the same size, in the running application.
+// Painting: the tile browser's grid, one drag on an edit canvas, and undo and
+// redo of an edit, each against the plainest paint of the same size, in the
+// running application; and what an edit and its undo steps cost as the bank grows.
 #include "benchutil.h"
 
 #include "app.h"
@@ -7,6 +8,7 @@
 #include "canvas.h"
 #include "chrpicker.h"
 #include "mainwindow.h"
+#include "tiledocument.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -17,6 +19,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <malloc.h>
+#include <memory>
 
 using namespace pw;
 
@@ -193,6 +199,128 @@ void fullRepaint(benchmark::State& state, bool queued)
         fail("a repaint did not paint the whole canvas");
 }
 
+// --- undo and redo ------------------------------------------------------------------
+
+constexpr int kStepBox = 0;
+
+TileDocument& document() { return mainWindow()->document(); }
+
+/// The box's tile as the bank holds it, with one pixel changed: pixels that
+/// are sure to make a commit a step.
+TilePixels changedPixels(const TileDocument& doc)
+{
+    TilePixels pixels = doc.core().tile(doc.box(kStepBox).tile);
+    pixels[pixelIndex(3, 3)] = (pixels[pixelIndex(3, 3)] + 1) & 3;
+    return pixels;
+}
+
+/// Leaves one step on an empty undo stack: a one-pixel stroke, or a commit of
+/// a tile the browser shows.
+void makeStep(bool commit)
+{
+    TileDocument& doc = document();
+    doc.undoStack()->clear();
+    if (commit) {
+        chrPicker()->Scroller->setValue(0);
+        doc.setBoxPixels(kStepBox, changedPixels(doc), QStringLiteral("Paste"));
+        doc.undoStack()->clear();
+        doc.commitBox(kStepBox);
+    } else {
+        const int value = (doc.box(kStepBox).pixels[pixelIndex(3, 3)] + 1) & 3;
+        doc.beginStroke(kStepBox);
+        doc.strokePixel(kStepBox, 3, 3, value);
+        doc.finishStroke();
+    }
+    if (doc.undoStack()->count() != 1)
+        fail("the edit did not leave exactly one step");
+    QCoreApplication::processEvents();
+}
+
+/// Undo and redo of one step; with paint, each is painted before the next, as
+/// a user pressing Ctrl+Z and Ctrl+Shift+Z sees it.
+void undoRedo(benchmark::State& state, bool commit, bool paint)
+{
+    makeStep(commit);
+    TileDocument& doc = document();
+    CHRPicker* picker = chrPicker();
+    PaintSpy browser;
+    picker->TheIcons->installEventFilter(&browser);
+    for (auto _ : state) {
+        doc.undo();
+        if (paint)
+            QCoreApplication::processEvents();
+        doc.redo();
+        if (paint)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    picker->TheIcons->removeEventFilter(&browser);
+    // The browser repaints the changed tile's cell alone, and nothing for a stroke.
+    const QRect cell = picker->cellRect(doc.box(kStepBox).tile);
+    if (!commit && browser.count != 0)
+        fail("undoing a stroke repainted the browser");
+    if (commit && (browser.last != cell || (paint && browser.count < 2 * state.iterations())))
+        fail("undoing a commit did not repaint exactly the tile's cell");
+}
+
+/// A document of its own, with no views: the figure is the document's work alone.
+std::unique_ptr<TileDocument> openAlone(std::vector<std::uint8_t> bytes)
+{
+    auto doc = std::make_unique<TileDocument>();
+    MemoryStream stream(std::move(bytes));
+    if (!doc->core().open(stream).opened())
+        fail("a file for the modified figure did not open");
+    doc->adoptFile(QString(), nullptr);
+    return doc;
+}
+
+/// One edit of the bank (a commit), whether anything is left to save, and
+/// the undo that makes the next round start alike.
+void editAndCheck(benchmark::State& state, TileDocument* doc)
+{
+    doc->setBoxPixels(kStepBox, changedPixels(*doc), QStringLiteral("Paste"));
+    for (auto _ : state) {
+        doc->commitBox(kStepBox);
+        benchmark::DoNotOptimize(doc->isModified());
+        doc->undo();
+    }
+    if (!doc->isModified() || !doc->boxUncommitted(kStepBox))
+        fail("the commit was not undone");
+}
+
+std::vector<std::uint8_t> readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Heap in use, in bytes, every arena and mapped block counted.
+double heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
+/// How much the heap grows with 1,000 stroke steps on the undo stack.
+double strokeStepsHeap()
+{
+    constexpr int kStrokes = 1000;
+    TileDocument& doc = document();
+    doc.undoStack()->clear();
+    QCoreApplication::processEvents();
+    const double before = heapInUse();
+    for (int i = 0; i < kStrokes; ++i) {
+        const int x = i % kTileSide, y = i / kTileSide % kTileSide;
+        doc.beginStroke(kStepBox);
+        doc.strokePixel(kStepBox, x, y, (doc.box(kStepBox).pixels[pixelIndex(x, y)] + 1) & 3);
+        doc.finishStroke();
+    }
+    QCoreApplication::processEvents();
+    if (doc.undoStack()->count() != kStrokes)
+        fail("the strokes did not all become steps");
+    return heapInUse() - before;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -226,6 +354,24 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_FullRepaintQueued", fullRepaint, true)
         ->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+    for (const bool paint : {false, true})
+        for (const bool commit : {false, true}) {
+            const std::string name =
+                std::string("BM_UndoRedo") + (commit ? "Commit" : "Stroke") + (paint ? "AndPaint" : "");
+            benchmark::RegisterBenchmark(name.c_str(), undoRedo, commit, paint)
+                ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        }
+    const std::unique_ptr<TileDocument> largest = openAlone(readWhole(rom));
+    // A tiny file: one bank of 512 tiles.
+    std::vector<std::uint8_t> tiny(512 * kTileBytes);
+    for (std::size_t i = 0; i < tiny.size(); ++i)
+        tiny[i] = std::uint8_t(i * 7);
+    const std::unique_ptr<TileDocument> small = openAlone(std::move(tiny));
+    benchmark::RegisterBenchmark("BM_EditAndCheckLargest", editAndCheck, largest.get())
+        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_EditAndCheckTiny", editAndCheck, small.get())
+        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);
 
@@ -242,5 +388,25 @@ int main(int argc, char** argv)
                       0.2);
     bench::printRatio("4c. drag event + its paint, us (update+paint)", us("BM_DragEventAndPaint"),
                       us("BM_FullRepaintQueued"), 0.2);
+
+    bench::printRatio("7a. undo+redo of a stroke, us (repaint)", us("BM_UndoRedoStroke"), us("BM_FullRepaint"), 1.0);
+    bench::printRatio("7b. undo+redo of a commit, us (repaint)", us("BM_UndoRedoCommit"), us("BM_FullRepaint"), 1.0);
+    // With the paints each step causes: what the user waits for, well under a millisecond.
+    constexpr double kStepsLimitUs = 1000;
+    const std::pair<const char*, const char*> painted[] = {
+        {"7c. the same of a stroke, painted, us (repaint)", "BM_UndoRedoStrokeAndPaint"},
+        {"7d. the same of a commit, painted, us (repaint)", "BM_UndoRedoCommitAndPaint"},
+    };
+    for (const auto& [figure, name] : painted) {
+        const double time = us(name);
+        const bool met = time > 0 && time < kStepsLimitUs;
+        bench::printRow(figure, time, us("BM_FullRepaint"), "< 1000 us", bench::verdict(met));
+    }
+    bench::printRatio("8. edit + modified check, us (tiny file)", us("BM_EditAndCheckLargest"),
+                      us("BM_EditAndCheckTiny"), 2.0);
+    constexpr double kMegabyte = 1e6;
+    const double heap = strokeStepsHeap() / kMegabyte;
+    const double bank = double(mainWindow()->CHRData().regionSize()) / kMegabyte;
+    bench::printRow("9. heap of 1,000 stroke steps, MB (bank)", heap, bank, "< 1 MB", bench::verdict(heap < 1));
     return 0;
 }

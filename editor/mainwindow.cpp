@@ -216,6 +216,10 @@ void MainWindow::followDocument()
         // that square alone instead of rendering the whole canvas again.
         editCanvas(box)->update(PixelSquare(x, y, gridShown()));
         previewCanvas(box)->update();
+        // The stroke may make the box differ from its tile or match it again,
+        // which no other announcement tells when the file as a whole was
+        // already modified.
+        updateCaption(box);
     });
     connect(&m_doc, &TileDocument::colorsChanged, this, [this] { ColorChange(true, true); });
     connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {

@@ -86,6 +86,9 @@ void TileDocument::pickTile(int box, std::int32_t tile)
 {
     finishStroke();
     const BoxContent after = m_core.contains(tile) ? BoxContent{m_core.tile(tile), tile} : BoxContent{};
+    // Picking the tile a box already shows unedited would be a step that undoes nothing.
+    if (m_boxes[box] == after)
+        return;
     auto* command = new EditCommand(*this, tr("Pick"));
     command->addBox(box, m_boxes[box], after);
     m_undo.push(command);
