@@ -13,6 +13,8 @@ public:
     int question(QWidget* parent, const QString& text) override;
     SaveChoice askToSave(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
+    std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
+                                                       const std::array<QColor, 4>& colors) override;
     void beep() override;
 };
 

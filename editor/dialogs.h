@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -32,6 +34,10 @@ public:
     virtual SaveChoice askToSave(QWidget* parent, const QString& text) = 0;
     /// The colour chooser; nullopt when cancelled.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
+    /// Two pixel values to exchange, shown in their display colours; nullopt
+    /// when cancelled.
+    virtual std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
+                                                               const std::array<QColor, 4>& colors) = 0;
     /// The system alert sound.
     virtual void beep() = 0;
 };

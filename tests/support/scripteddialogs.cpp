@@ -46,6 +46,13 @@ std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QString& prom
     return take(colorAnswers, std::optional<QColor>());
 }
 
+std::optional<std::pair<int, int>> ScriptedDialogs::chooseValuePair(QWidget*, const QString& prompt,
+                                                                    const std::array<QColor, 4>&)
+{
+    valuePairPrompts << prompt;
+    return take(valuePairAnswers, std::optional<std::pair<int, int>>());
+}
+
 void ScriptedDialogs::beep() { ++beeps; }
 
 } // namespace pw

@@ -18,12 +18,14 @@ public:
     std::deque<int> questionAnswers;
     std::deque<SaveChoice> saveChoiceAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<std::optional<std::pair<int, int>>> valuePairAnswers;
 
     QStringList alerts;
     QStringList questions;
     QStringList saveChoiceQuestions;
     QStringList colorPrompts;
     QList<QColor> colorPresets;
+    QStringList valuePairPrompts;
     QStringList saveSuggestions;
     int openCount = 0;
     int beeps = 0;
@@ -34,6 +36,8 @@ public:
     int question(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
+    std::optional<std::pair<int, int>> chooseValuePair(QWidget*, const QString& prompt,
+                                                       const std::array<QColor, 4>& colors) override;
     void beep() override;
 };
 
