@@ -4,7 +4,7 @@
 
 namespace pw {
 
-/// The program's one menu bar: File, Edit and View. Items are found by object
+/// The program's one menu bar: File, Edit, Tile and View. Items are found by object
 /// name ("FileSave", "ViewGrid", ...).
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
@@ -15,6 +15,7 @@ private:
     void Untitled1();
     void Untitled2();
     void Untitled3();
+    void tileMenu();
 };
 
 } // namespace pw

@@ -656,12 +656,20 @@ private slots:
         QStringList menus;
         for (const QAction* item : bar.actions())
             menus << item->objectName() + "=" + item->text();
-        QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "ViewMenu=&View"}));
+        QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "TileMenu=&Tile", "ViewMenu=&View"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
                  (QStringList{"FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
                  (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
+        QStringList tileItems;
+        for (const QAction* item : bar.findChild<QMenu*>("TileMenu")->actions())
+            if (!item->isSeparator())
+                tileItems << item->objectName();
+        QCOMPARE(tileItems, (QStringList{"TileFlipH", "TileFlipV", "TileRotateCW", "TileRotateCCW", "TileShiftLeft",
+                                         "TileShiftRight", "TileShiftUp", "TileShiftDown", "TileSwapColors",
+                                         "TileWholeBlock", "TilePen", "TileFill", "TilePick", "TileBoxUL",
+                                         "TileBoxUR", "TileBoxLL", "TileBoxLR"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid", "AppleAbout"}));
     }
 
