@@ -62,7 +62,9 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     setWindowTitle(QStringLiteral("Pixelwren"));
     m_keys = &defaultKeys();
     buildControls();
+    buildActiveFrame();
     AddMenuHandlers();
+    addToolHandlers();
     followDocument();
 }
 
@@ -226,10 +228,9 @@ void MainWindow::followDocument()
     });
     connect(&m_doc, &TileDocument::reset, this, [this] {
         updateTitle();
-        for (int box = 0; box < kBoxCount; ++box) {
-            m_boxViews[box].lastPainted = QPoint(-1, -1);
+        m_lineStart = QPoint(-1, -1);
+        for (int box = 0; box < kBoxCount; ++box)
             showBox(box);
-        }
     });
     QUndoStack* stack = m_doc.undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
@@ -287,6 +288,7 @@ void MainWindow::LoadTemp(std::int32_t tile, int box)
 void MainWindow::pickIntoNextBox(std::int32_t tile)
 {
     LoadTemp(tile, NextBox);
+    setActiveBox(NextBox);
     NextBox = (NextBox + 1) % kBoxCount;
     control(QStringLiteral("LoadInto"))->update();
 }
@@ -303,7 +305,7 @@ void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
 
 void MainWindow::showBox(int box)
 {
-    m_boxViews[box].lastPainted = QPoint(-1, -1);
+    m_strokeLast = QPoint(-1, -1);
     repaintBox(box);
     updateCaption(box);
 }
@@ -352,6 +354,7 @@ void MainWindow::BoxEnabled_Action(int box)
     const bool on = boxEnabled(box);
     for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
         control(boxName(box, role))->setEnabled(on);
+    updateEditItems();
     // Qt repaints a widget whose enabled state changes, so the box shows its
     // switched-off or switched-on look at once.
 }
@@ -423,6 +426,7 @@ void MainWindow::Event_EnableMenuItems()
     for (const char* name : {"AppleAbout", "FileSave", "ViewGrid"})
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(true);
+    clipboardChanged();
 }
 
 bool MainWindow::Event_KeyDown(const QString& key)
@@ -445,7 +449,10 @@ void MainWindow::Event_Moved()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    Event_KeyDown(event->text());
+    // A key held with Ctrl or Alt is a command, never a colour key, even when
+    // its command is disabled and the key falls through to here.
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        Event_KeyDown(event->text());
     event->ignore();
 }
 
