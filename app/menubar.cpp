@@ -38,6 +38,7 @@ MenuBar1::MenuBar1()
     setObjectName(QStringLiteral("MenuBar1"));
     Untitled1();
     Untitled2();
+    tileMenu();
     Untitled3();
 }
 
@@ -97,6 +98,44 @@ void MenuBar1::PaletteItems(QMenu* view)
     addItem(view, "ViewLoadMaster", QStringLiteral("Load &Master Palette..."), nullptr);
     addItem(view, "ViewLoadSets", QStringLiteral("&Load Palette Sets..."), nullptr);
     addItem(view, "ViewSaveSets", QStringLiteral("Sa&ve Palette Sets..."), nullptr);
+}
+
+void MenuBar1::tileMenu()
+{
+    // Every shortcut carries Ctrl: the colour keys chosen in Preferences are
+    // plain characters, and a plain letter here would take one of them away.
+    QMenu* tile = makeMenu(this, "TileMenu", QStringLiteral("&Tile"));
+    addItem(tile, "TileFlipH", QStringLiteral("Flip &Horizontal"), "Ctrl+[");
+    addItem(tile, "TileFlipV", QStringLiteral("Flip &Vertical"), "Ctrl+]");
+    addItem(tile, "TileRotateCW", QStringLiteral("Rotate &Clockwise"), "Ctrl+R");
+    addItem(tile, "TileRotateCCW", QStringLiteral("Rotate C&ounter-clockwise"), "Ctrl+Shift+R");
+    tile->addSeparator();
+    addItem(tile, "TileShiftLeft", QStringLiteral("Shift &Left"), "Ctrl+Left");
+    addItem(tile, "TileShiftRight", QStringLiteral("Shift &Right"), "Ctrl+Right");
+    addItem(tile, "TileShiftUp", QStringLiteral("Shift &Up"), "Ctrl+Up");
+    addItem(tile, "TileShiftDown", QStringLiteral("Shift &Down"), "Ctrl+Down");
+    tile->addSeparator();
+    addItem(tile, "TileSwapColors", QStringLiteral("&Swap Colors..."), "Ctrl+Shift+X");
+    addItem(tile, "TileWholeBlock", QStringLiteral("Whole &Block"), "Ctrl+B")->setCheckable(true);
+
+    // Exactly one tool, and one active box, at a time.
+    const auto addChoices = [this, tile](std::initializer_list<std::array<const char*, 3>> items) {
+        tile->addSeparator();
+        auto* group = new QActionGroup(this);
+        for (const auto& [name, text, shortcut] : items) {
+            QAction* item = addItem(tile, name, QString::fromLatin1(text), shortcut);
+            item->setCheckable(true);
+            group->addAction(item);
+        }
+        group->actions().constFirst()->setChecked(true);
+    };
+    addChoices({{"TilePen", "&Pen", "Ctrl+Shift+P"},
+                {"TileFill", "&Fill", "Ctrl+Shift+F"},
+                {"TilePick", "Pic&k Color", "Ctrl+Shift+I"}});
+    addChoices({{"TileBoxUL", "Upper Left Box", "Ctrl+1"},
+                {"TileBoxUR", "Upper Right Box", "Ctrl+2"},
+                {"TileBoxLL", "Lower Left Box", "Ctrl+3"},
+                {"TileBoxLR", "Lower Right Box", "Ctrl+4"}});
 }
 
 } // namespace pw

@@ -4,7 +4,7 @@
 
 namespace pw {
 
-/// The program's one menu bar: File, Edit and View. Items are found by object
+/// The program's one menu bar: File, Edit, Tile and View. Items are found by object
 /// name ("FileSave", "ViewGrid", ...).
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
@@ -17,6 +17,7 @@ private:
     void Untitled3();
     /// View > Palette with the eight sets, and the palette file items.
     void PaletteItems(QMenu* view);
+    void tileMenu();
 };
 
 } // namespace pw

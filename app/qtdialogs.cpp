@@ -4,8 +4,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 
 namespace pw {
 
@@ -63,6 +69,45 @@ NesColorChoice QtDialogs::chooseNesColor(QWidget* parent, const QString& title, 
     if (dialog.exec() != QDialog::Accepted)
         return NesColorChoice::cancelled();
     return dialog.choice();
+}
+
+namespace {
+
+constexpr int kSwatchSide = 16;
+
+// A choice of the four pixel values, each shown with its display colour.
+QComboBox* valueChooser(const std::array<QColor, 4>& colors, int initial, QWidget* parent)
+{
+    auto* chooser = new QComboBox(parent);
+    for (int value = 0; value < int(colors.size()); ++value) {
+        QPixmap swatch(kSwatchSide, kSwatchSide);
+        swatch.fill(colors[value]);
+        chooser->addItem(QIcon(swatch), QString::number(value));
+    }
+    chooser->setCurrentIndex(initial);
+    return chooser;
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> QtDialogs::chooseValuePair(QWidget* parent, const QString& prompt,
+                                                              const std::array<QColor, 4>& colors)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QApplication::applicationDisplayName());
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(new QLabel(prompt, &dialog));
+    QComboBox* first = valueChooser(colors, 1, &dialog);
+    QComboBox* second = valueChooser(colors, 2, &dialog);
+    form->addRow(QStringLiteral("Swap:"), first);
+    form->addRow(QStringLiteral("With:"), second);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair(first->currentIndex(), second->currentIndex());
 }
 
 void QtDialogs::beep()

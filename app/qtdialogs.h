@@ -15,6 +15,8 @@ public:
     std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
                                   int current) override;
+    std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
+                                                       const std::array<QColor, 4>& colors) override;
     void beep() override;
 };
 

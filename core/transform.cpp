@@ -79,4 +79,27 @@ PixelPicture SwapValues(const PixelPicture& picture, std::uint8_t a, std::uint8_
     return out;
 }
 
+PixelPicture ApplyTransform(const PixelPicture& picture, TileTransform transform)
+{
+    switch (transform) {
+    case TileTransform::FlipHorizontal:
+        return FlipHorizontal(picture);
+    case TileTransform::FlipVertical:
+        return FlipVertical(picture);
+    case TileTransform::RotateClockwise:
+        return RotateClockwise(picture);
+    case TileTransform::RotateCounterClockwise:
+        return RotateCounterClockwise(picture);
+    case TileTransform::ShiftLeft:
+        return Shift(picture, -1, 0);
+    case TileTransform::ShiftRight:
+        return Shift(picture, 1, 0);
+    case TileTransform::ShiftUp:
+        return Shift(picture, 0, -1);
+    case TileTransform::ShiftDown:
+        return Shift(picture, 0, 1);
+    }
+    return picture;
+}
+
 } // namespace pw

@@ -24,4 +24,20 @@ PixelPicture Shift(const PixelPicture& picture, int dx, int dy);
 /// The picture with every pixel of value a set to b and every pixel of b set to a.
 PixelPicture SwapValues(const PixelPicture& picture, std::uint8_t a, std::uint8_t b);
 
+/// The moves of a tile or block that a user can ask for by name: the editor's
+/// Tile menu and the command line both offer these.
+enum class TileTransform {
+    FlipHorizontal,
+    FlipVertical,
+    RotateClockwise,
+    RotateCounterClockwise,
+    ShiftLeft,
+    ShiftRight,
+    ShiftUp,
+    ShiftDown,
+};
+
+/// The picture after the named transform; shifts move one pixel, with wrap-around.
+PixelPicture ApplyTransform(const PixelPicture& picture, TileTransform transform);
+
 } // namespace pw

@@ -39,6 +39,7 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     // A disabled widget gets no mouse events from Qt, so a switched-off box
     // ignores presses and drags without a check here.
     const QPoint p = canvasPoint(event);
+    m_pressModifiers = event->modifiers();
     const bool contextual = event->button() == Qt::RightButton
         || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
     m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : false;

@@ -31,6 +31,8 @@ public:
     /// The colour this canvas paints with between paints (an edit canvas's pen).
     QColor penColor() const { return m_pen; }
     void setPenColor(const QColor& color) { m_pen = color; }
+    /// The keys held at the last press (Shift draws a line, Ctrl picks a colour).
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +47,7 @@ private:
     ReleaseHandler m_release;
     QColor m_pen = Qt::black;
     bool m_dragging = false;
+    Qt::KeyboardModifiers m_pressModifiers;
 };
 
 } // namespace pw

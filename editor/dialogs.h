@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -50,6 +52,10 @@ public:
     /// "Other Color…" answers with a colour from chooseColor.
     virtual NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
                                           int current) = 0;
+    /// Two pixel values to exchange, shown in their display colours; nullopt
+    /// when cancelled.
+    virtual std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
+                                                               const std::array<QColor, 4>& colors) = 0;
     /// The system alert sound.
     virtual void beep() = 0;
 };

@@ -1,7 +1,5 @@
 #include "editgeometry.h"
 
-#include <cstdlib>
-
 namespace pw {
 
 QPoint PixelAt(int x, int y)
@@ -20,32 +18,47 @@ QRect PixelSquare(int column, int row, bool grid)
     return grid ? QRect(16 * column + 1, 16 * row + 1, 15, 15) : QRect(16 * column, 16 * row, 16, 16);
 }
 
-std::vector<QPoint> LinePixels(const QPoint& from, const QPoint& to)
+namespace {
+
+constexpr int kTileSquares = 8;
+
+// The block pixel along one axis at a position measured from the first
+// canvas's edge, or -1 outside the block.
+int blockAlong(int position)
 {
-    // Bresenham's line: every step moves one pixel, so the line has no gaps.
-    std::vector<QPoint> points;
-    int x = from.x();
-    int y = from.y();
-    const int dx = std::abs(to.x() - x);
-    const int dy = -std::abs(to.y() - y);
-    const int sx = x < to.x() ? 1 : -1;
-    const int sy = y < to.y() ? 1 : -1;
-    int error = dx + dy;
-    while (true) {
-        points.emplace_back(x, y);
-        if (x == to.x() && y == to.y())
-            break;
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            error += dx;
-            y += sy;
-        }
-    }
-    return points;
+    const int tile = position >= kEditCanvasStride ? 1 : 0;
+    int pixel = (position - tile * kEditCanvasStride) / 16;
+    if (tile == 0 && pixel == kTileSquares)
+        pixel = kTileSquares - 1; // the line between the two canvases
+    if (pixel < 0 || pixel >= kTileSquares)
+        return -1;
+    return tile * kTileSquares + pixel;
+}
+
+} // namespace
+
+QPoint BlockPixelAt(int box, int x, int y)
+{
+    const int bx = blockAlong(x + (box % 2) * kEditCanvasStride);
+    const int by = blockAlong(y + (box / 2) * kEditCanvasStride);
+    if (bx < 0 || by < 0)
+        return {-1, -1};
+    return {bx, by};
+}
+
+int BoxOfBlockPixel(const QPoint& pixel)
+{
+    return (pixel.y() / kTileSquares) * 2 + pixel.x() / kTileSquares;
+}
+
+QPoint PixelInBox(const QPoint& pixel)
+{
+    return {pixel.x() % kTileSquares, pixel.y() % kTileSquares};
+}
+
+QPoint BoxOrigin(int box)
+{
+    return {(box % 2) * kTileSquares, (box / 2) * kTileSquares};
 }
 
 } // namespace pw

@@ -3,7 +3,6 @@
 #include <QPoint>
 #include <QRect>
 
-#include <vector>
 
 namespace pw {
 
@@ -19,8 +18,21 @@ bool IsTilePixel(const QPoint& pixel);
 /// grid is shown, the full 16 x 16 otherwise.
 QRect PixelSquare(int column, int row, bool grid);
 
-/// The pixels of a straight line between two tile pixels, both ends included,
-/// in order from `from` to `to`.
-std::vector<QPoint> LinePixels(const QPoint& from, const QPoint& to);
+/// How far apart the four edit canvases sit, left to right and top to bottom:
+/// 128 screen pixels of squares and the closing grid line.
+inline constexpr int kEditCanvasStride = 129;
+
+/// The pixel of the 16 x 16 block under a position on box's edit canvas, for a
+/// drag that may have left that canvas for a neighbour. Positions just left of
+/// or above the block truncate toward zero as PixelAt does; the closing line
+/// between two canvases counts as the last pixel before it, so a drag across
+/// it stays joined. (-1, -1) outside the block.
+QPoint BlockPixelAt(int box, int x, int y);
+
+/// The box that holds a block pixel, and the pixel's place in that box.
+int BoxOfBlockPixel(const QPoint& pixel);
+QPoint PixelInBox(const QPoint& pixel);
+/// Where box starts in the block.
+QPoint BoxOrigin(int box);
 
 } // namespace pw

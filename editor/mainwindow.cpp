@@ -66,8 +66,10 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     m_keys = &defaultKeys();
     m_recovery = std::make_unique<RecoveryKeeper>(m_doc);
     buildControls();
+    buildActiveFrame();
     AddMenuHandlers();
     AddPaletteHandlers();
+    addToolHandlers();
     followDocument();
 }
 
@@ -235,10 +237,9 @@ void MainWindow::followDocument()
     });
     connect(&m_doc, &TileDocument::reset, this, [this] {
         updateTitle();
-        for (int box = 0; box < kBoxCount; ++box) {
-            m_boxViews[box].lastPainted = QPoint(-1, -1);
+        m_lineStart = QPoint(-1, -1);
+        for (int box = 0; box < kBoxCount; ++box)
             showBox(box);
-        }
     });
     QUndoStack* stack = m_doc.undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
@@ -317,6 +318,7 @@ void MainWindow::LoadTemp(std::int32_t tile, int box)
 void MainWindow::pickIntoNextBox(std::int32_t tile)
 {
     LoadTemp(tile, NextBox);
+    setActiveBox(NextBox);
     NextBox = (NextBox + 1) % kBoxCount;
     control(QStringLiteral("LoadInto"))->update();
 }
@@ -333,7 +335,7 @@ void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
 
 void MainWindow::showBox(int box)
 {
-    m_boxViews[box].lastPainted = QPoint(-1, -1);
+    m_strokeLast = QPoint(-1, -1);
     repaintBox(box);
     updateCaption(box);
 }
@@ -382,6 +384,7 @@ void MainWindow::BoxEnabled_Action(int box)
     const bool on = boxEnabled(box);
     for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
         control(boxName(box, role))->setEnabled(on);
+    updateEditItems();
     // Qt repaints a widget whose enabled state changes, so the box shows its
     // switched-off or switched-on look at once.
 }
@@ -453,6 +456,7 @@ void MainWindow::Event_EnableMenuItems()
     for (const char* name : {"AppleAbout", "FileSave", "ViewGrid"})
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(true);
+    clipboardChanged();
 }
 
 bool MainWindow::Event_KeyDown(const QString& key)
@@ -475,7 +479,10 @@ void MainWindow::Event_Moved()
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    Event_KeyDown(event->text());
+    // A key held with Ctrl or Alt is a command, never a colour key, even when
+    // its command is disabled and the key falls through to here.
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        Event_KeyDown(event->text());
     event->ignore();
 }
 

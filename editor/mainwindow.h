@@ -2,6 +2,7 @@
 
 #include "chr.h"
 #include "tiledocument.h"
+#include "transform.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -153,6 +154,40 @@ public:
     /// Whether the bank holds committed tiles that the file does not have yet.
     bool hasUnsavedTiles() const { return m_doc.core().isModified(); }
 
+    // --- tools and the active box (mainwindow_tools.cpp) ----------------------
+    /// What a press on an edit canvas does; Shift+press always draws a line and
+    /// Ctrl+press always picks a colour.
+    enum class Tool { Pen, Fill, Pick };
+    /// The tool chosen in the Tile menu.
+    Tool tool() const { return m_tool; }
+    /// Chooses the tool and checks its Tile menu item.
+    void setTool(Tool tool);
+    /// The box that the Edit and Tile menu commands act on, shown framed.
+    int activeBox() const { return m_activeBox; }
+    /// Makes box the active one: its frame and Tile menu item show it.
+    void setActiveBox(int box);
+    /// Whether tools and transforms treat the four boxes as one 16 x 16 picture
+    /// (the check mark of Tile > Whole Block).
+    bool wholeBlock() const;
+    /// Flips, turns or shifts the active box or the whole block, as one undo
+    /// step. Refused with a beep when that would change a disabled box or move
+    /// pixels into or out of one: on the block, every box must be enabled.
+    void TileTransform_Action(TileTransform transform);
+    /// Asks for two values and exchanges them in the active box, or in every
+    /// enabled box of the block (a swap moves no pixel, so a disabled box
+    /// simply keeps its own).
+    void TileSwapColors_Action();
+    /// Copies the active box to the clipboard, then clears it (one undo step).
+    void EditCut_Action();
+    /// Copies the active box to the clipboard.
+    void EditCopy_Action();
+    /// Pastes the clipboard's tile into the active box.
+    void EditPaste_Action();
+    /// Sets every pixel of the active box to 0.
+    void EditClear_Action();
+    /// Enables the Edit items that can act on the active box now.
+    void updateEditItems();
+
 signals:
     /// The window has been moved by the user.
     void moved();
@@ -175,7 +210,6 @@ private:
     void showBox(int box);
     void updateCaption(int box);
     void repaintBox(int box);
-    void paintPixel(int box, int column, int row);
     bool failLoading(const QString& message);
     /// Saves the document into the open file with the windows still painting.
     Status saveInBackground(FileStream& file);
@@ -188,6 +222,22 @@ private:
     /// Offers the work an earlier run left unsaved on this file.
     void offerRecovery();
     void endRun();
+
+    void addToolHandlers();
+    void buildActiveFrame();
+    void clipboardChanged();
+    /// The block pixel under a press or drag on box's canvas: any pixel of the
+    /// block on the whole block, else only box's own; (-1, -1) when none.
+    QPoint strokePixelAt(int box, int x, int y) const;
+    /// Paints one pixel of a stroke, given in block coordinates; a pixel of a
+    /// disabled box is left alone.
+    void paintBlockPixel(const QPoint& pixel);
+    void paintLine(const QPoint& from, const QPoint& to);
+    void pickValueAt(const QPoint& pixel);
+    void fillAt(int box, const QPoint& pixel);
+    /// Replaces the pixels of the boxes in a 16 x 16 picture that changed.
+    void setBlockPicture(const PixelPicture& picture, const QString& text);
+    PixelPicture blockPicture() const;
 
     Canvas* editCanvas(int box) const { return m_boxViews[box].edit; }
     Canvas* previewCanvas(int box) const { return m_boxViews[box].preview; }
@@ -209,10 +259,21 @@ private:
         Canvas* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
-        /// Last pixel painted in the box's stroke, for joining fast drags; x < 0 when none.
-        QPoint lastPainted{-1, -1};
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
+    /// Last pixel painted in the stroke, in block coordinates, for joining fast
+    /// drags; x < 0 when none.
+    QPoint m_strokeLast{-1, -1};
+    /// Last pixel painted by any stroke, in block coordinates: where a
+    /// Shift+click line starts; x < 0 when none.
+    QPoint m_lineStart{-1, -1};
+    Tool m_tool = Tool::Pen;
+    int m_activeBox = 0;
+    Canvas* m_activeFrame = nullptr;
+    QPointer<QAction> m_wholeBlock;
+    /// Whether the clipboard holds a tile, kept from its last change: asking
+    /// another program's clipboard at every click could stall the window.
+    bool m_clipboardHoldsTile = false;
     QPointer<QAction> m_viewGrid;
     bool m_quitting = false;
     bool m_saving = false;

@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "dialogs.h"
 #include "editgeometry.h"
+#include "line.h"
 
 #include <QPainter>
 #include <QPen>
@@ -22,40 +23,51 @@ constexpr int kMarkerOutline = 2;
 
 bool MainWindow::Edit_MouseDown(int box, int x, int y)
 {
-    const QPoint pixel = PixelAt(x, y);
-    m_boxViews[box].lastPainted = QPoint(-1, -1);
-    m_doc.beginStroke(box);
-    if (IsTilePixel(pixel))
-        paintPixel(box, pixel.x(), pixel.y());
+    setActiveBox(box);
+    const Qt::KeyboardModifiers keys = editCanvas(box)->pressModifiers();
+    const QPoint pixel = strokePixelAt(box, x, y);
+    if (m_tool == Tool::Pick || (keys & Qt::ControlModifier)) {
+        pickValueAt(pixel);
+        return false;
+    }
+    const bool line = (keys & Qt::ShiftModifier) && m_lineStart.x() >= 0 && pixel.x() >= 0
+        && (wholeBlock() || BoxOfBlockPixel(m_lineStart) == box);
+    if (m_tool == Tool::Fill && !line) {
+        fillAt(box, pixel);
+        return false;
+    }
+    m_strokeLast = QPoint(-1, -1);
+    // The line and the drag that may follow it are one step.
+    m_doc.beginStroke(box, line ? tr("Line") : QString());
+    if (line)
+        paintLine(m_lineStart, pixel);
+    else if (pixel.x() >= 0)
+        paintBlockPixel(pixel);
     return true;
 }
 
 void MainWindow::Edit_MouseDrag(int box, int x, int y)
 {
-    const QPoint pixel = PixelAt(x, y);
-    if (!IsTilePixel(pixel)) {
+    const QPoint pixel = strokePixelAt(box, x, y);
+    if (pixel.x() < 0) {
         // Leaving the squares ends the segment: a stroke that comes back in
         // elsewhere must not be joined straight across pixels the pointer
         // never went over.
-        m_boxViews[box].lastPainted = QPoint(-1, -1);
+        m_strokeLast = QPoint(-1, -1);
         return;
     }
     // Join this pixel to the last one of the stroke, so that a fast drag leaves
-    // no gaps between the positions the mouse reported.
-    const QPoint from = m_boxViews[box].lastPainted;
-    if (from.x() < 0) {
-        paintPixel(box, pixel.x(), pixel.y());
+    // no gaps between the positions the mouse reported. Every drag event
+    // writes its pixel, even one the stroke already painted (the pen may have
+    // changed since); the joining line adds only new pixels.
+    const QPoint from = m_strokeLast;
+    if (from.x() < 0 || pixel == from) {
+        paintBlockPixel(pixel);
         return;
     }
-    // Every drag event writes its pixel, even one the stroke already painted
-    // (the pen may have changed since); the joining line adds only new pixels.
-    if (pixel == from) {
-        paintPixel(box, pixel.x(), pixel.y());
-        return;
-    }
-    for (const QPoint& p : LinePixels(from, pixel))
-        if (p != from)
-            paintPixel(box, p.x(), p.y());
+    for (const PixelPoint& p : LinePoints(from.x(), from.y(), pixel.x(), pixel.y()))
+        if (QPoint(p.x, p.y) != from)
+            paintBlockPixel(QPoint(p.x, p.y));
 }
 
 void MainWindow::Edit_MouseUp(int /*box*/)
@@ -64,10 +76,23 @@ void MainWindow::Edit_MouseUp(int /*box*/)
     m_doc.finishStroke();
 }
 
-void MainWindow::paintPixel(int box, int column, int row)
+void MainWindow::paintLine(const QPoint& from, const QPoint& to)
 {
-    m_boxViews[box].lastPainted = QPoint(column, row);
-    m_doc.strokePixel(box, column, row, CurrentColor);
+    for (const PixelPoint& p : LinePoints(from.x(), from.y(), to.x(), to.y()))
+        paintBlockPixel(QPoint(p.x, p.y));
+}
+
+void MainWindow::paintBlockPixel(const QPoint& pixel)
+{
+    // The joining line goes on through a disabled box without painting it.
+    m_strokeLast = pixel;
+    const int box = BoxOfBlockPixel(pixel);
+    if (!boxEnabled(box))
+        return;
+    m_lineStart = pixel;
+    setActiveBox(box);
+    const QPoint inBox = PixelInBox(pixel);
+    m_doc.strokePixel(box, inBox.x(), inBox.y(), CurrentColor);
 }
 
 void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)

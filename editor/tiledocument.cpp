@@ -160,29 +160,49 @@ void TileDocument::restoreWork(const std::vector<std::pair<std::int32_t, TileByt
     m_undo.push(command);
 }
 
-void TileDocument::beginStroke(int box)
+void TileDocument::changeBoxes(const std::array<std::optional<TilePixels>, kBoxCount>& pixels,
+                               const QString& text)
 {
     finishStroke();
-    m_stroke = {box, m_boxes[box]};
+    auto command = std::make_unique<EditCommand>(*this, text);
+    for (int b = 0; b < kBoxCount; ++b)
+        if (pixels[b] && *pixels[b] != m_boxes[b].pixels)
+            command->addBox(b, m_boxes[b], {*pixels[b], m_boxes[b].tile});
+    if (!command->isEmpty())
+        m_undo.push(command.release());
+}
+
+void TileDocument::beginStroke(int box, const QString& text)
+{
+    finishStroke();
+    m_stroke.active = true;
+    m_stroke.text = text;
+    m_stroke.before[box] = m_boxes[box];
 }
 
 void TileDocument::strokePixel(int box, int x, int y, int value)
 {
-    if (m_stroke.box != box)
+    if (!m_stroke.active)
         beginStroke(box);
+    // A stroke on the whole block crosses into a box when it first paints there.
+    if (!m_stroke.before[box])
+        m_stroke.before[box] = m_boxes[box];
     m_boxes[box].pixels[pixelIndex(x, y)] = value;
     emit boxPixelChanged(box, x, y);
 }
 
 void TileDocument::finishStroke()
 {
-    const Stroke stroke = m_stroke;
+    const Stroke stroke = std::move(m_stroke);
     m_stroke = {};
-    if (stroke.box < 0 || m_boxes[stroke.box] == stroke.before)
+    if (!stroke.active)
         return;
-    auto* command = new EditCommand(*this, tr("Paint"));
-    command->addBox(stroke.box, stroke.before, m_boxes[stroke.box]);
-    m_undo.push(command);
+    auto command = std::make_unique<EditCommand>(*this, stroke.text.isEmpty() ? tr("Paint") : stroke.text);
+    for (int b = 0; b < kBoxCount; ++b)
+        if (stroke.before[b] && *stroke.before[b] != m_boxes[b])
+            command->addBox(b, *stroke.before[b], m_boxes[b]);
+    if (!command->isEmpty())
+        m_undo.push(command.release());
 }
 
 void TileDocument::undo()

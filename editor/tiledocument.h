@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pw {
@@ -81,8 +82,13 @@ public:
     void restoreWork(const std::vector<std::pair<std::int32_t, TileBytes>>& tiles,
                      const std::array<BoxContent, kBoxCount>& boxes);
 
-    /// A stroke paints pixels at once and becomes one step when it ends.
-    void beginStroke(int box);
+    /// New pixels for several boxes as one step; nullopt leaves a box as it is.
+    /// Nothing is recorded when no box changes.
+    void changeBoxes(const std::array<std::optional<TilePixels>, kBoxCount>& pixels, const QString& text);
+
+    /// A stroke paints pixels at once, in one box or across several, and
+    /// becomes one step when it ends; text names it ("Paint" when empty).
+    void beginStroke(int box, const QString& text = QString());
     void strokePixel(int box, int x, int y, int value);
     void finishStroke();
 
@@ -159,9 +165,11 @@ private:
     QUndoStack m_undo;
     bool m_modified = false;
 
+    /// The boxes a stroke has painted in, as they were before it.
     struct Stroke {
-        int box = -1;
-        BoxContent before;
+        bool active = false;
+        QString text;
+        std::array<std::optional<BoxContent>, kBoxCount> before;
     };
     Stroke m_stroke;
 };

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
@@ -252,7 +253,8 @@ private slots:
         for (const QObject* child : w.centralWidget()->children())
             if (child->isWidgetType())
                 created << child->objectName();
-        QStringList expected{"EditorBox", "ULEdit", "UREdit", "LLEdit", "LREdit"};
+        // The active box's frame lies under the canvases, showing along its outer edges.
+        QStringList expected{"EditorBox", "ActiveBoxFrame", "ULEdit", "UREdit", "LLEdit", "LREdit"};
         for (const char* p : {"UL", "UR", "LL", "LR"})
             for (const char* role : {"Buttons", "Save", "Revert", "Copy", "Paste", "Enabled"})
                 expected << QLatin1String(p) + QLatin1String(role);
@@ -659,7 +661,7 @@ private slots:
         QStringList menus;
         for (const QAction* item : bar.actions())
             menus << item->objectName() + "=" + item->text();
-        QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "ViewMenu=&View"}));
+        QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "TileMenu=&Tile", "ViewMenu=&View"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
                  (QStringList{"FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
@@ -672,6 +674,14 @@ private slots:
         QVERIFY(sets.removeOne(QString())); // the separator between background and sprite sets
         QCOMPARE(sets, (QStringList{"ViewPalette1", "ViewPalette2", "ViewPalette3", "ViewPalette4", "ViewPalette5",
                                     "ViewPalette6", "ViewPalette7", "ViewPalette8"}));
+        QStringList tileItems;
+        for (const QAction* item : bar.findChild<QMenu*>("TileMenu")->actions())
+            if (!item->isSeparator())
+                tileItems << item->objectName();
+        QCOMPARE(tileItems, (QStringList{"TileFlipH", "TileFlipV", "TileRotateCW", "TileRotateCCW", "TileShiftLeft",
+                                         "TileShiftRight", "TileShiftUp", "TileShiftDown", "TileSwapColors",
+                                         "TileWholeBlock", "TilePen", "TileFill", "TilePick", "TileBoxUL",
+                                         "TileBoxUR", "TileBoxLL", "TileBoxLR"}));
     }
 
     void menuItems_data()
@@ -729,14 +739,19 @@ private slots:
             QVERIFY2(w->menuItem(name)->isEnabled(), qPrintable(name));
     }
 
-    void editItemsChangeNothing()
+    // With nothing to undo and nothing on the clipboard, those items are off and
+    // change nothing.
+    void editItemsWithNothingToActOnChangeNothing()
     {
         MainWindow* w = startWith(512);
         QVERIFY(w);
+        QGuiApplication::clipboard()->clear();
         const TilePixels box0 = w->TempCHRData(0);
         const TileBank bank = w->CHRData();
-        for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"})
+        for (const char* name : {"EditUndo", "EditRedo", "EditPaste"}) {
+            QVERIFY2(!w->menuItem(name)->isEnabled(), name);
             w->menuItem(name)->trigger();
+        }
         QCOMPARE(w->TempCHRData(0), box0);
         QVERIFY(w->CHRData() == bank);
     }

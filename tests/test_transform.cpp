@@ -1,6 +1,7 @@
 #include "pixelfixtures.h"
 #include "transform.h"
 
+#include <QPoint>
 #include <QTest>
 
 #include <functional>
@@ -227,6 +228,45 @@ private slots:
         QFETCH(QStringList, expected);
         const PixelPicture picture = fromRows({"0123", "2301"});
         QCOMPARE(toRows(SwapValues(picture, std::uint8_t(a), std::uint8_t(b))), expected);
+    }
+
+    // Each row: a named transform of a tile or block whose only marks are 1 at
+    // (0, 0), 2 at (1, 0) and 3 at (0, 1), and where the three marks end up. A
+    // shift wraps the one column or row that leaves the edge, and nothing else.
+    void namedTransform_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("transform");
+        QTest::addColumn<QList<QPoint>>("marks"); // where 1, 2 and 3 end up
+        for (int side : {kTileSide, kBlockSide}) {
+            const QByteArray what = side == kTileSide ? "tile: " : "block: ";
+            const int e = side - 1;
+            const auto row = [&](const char* name, TileTransform t, QList<QPoint> marks) {
+                QTest::newRow(what + name) << side << int(t) << marks;
+            };
+            row("flip horizontal", TileTransform::FlipHorizontal, {{e, 0}, {e - 1, 0}, {e, 1}});
+            row("flip vertical", TileTransform::FlipVertical, {{0, e}, {1, e}, {0, e - 1}});
+            row("rotate clockwise", TileTransform::RotateClockwise, {{e, 0}, {e, 1}, {e - 1, 0}});
+            row("rotate counter-clockwise", TileTransform::RotateCounterClockwise, {{0, e}, {0, e - 1}, {1, e}});
+            row("shift left wraps column 0", TileTransform::ShiftLeft, {{e, 0}, {0, 0}, {e, 1}});
+            row("shift right", TileTransform::ShiftRight, {{1, 0}, {2, 0}, {1, 1}});
+            row("shift up wraps row 0", TileTransform::ShiftUp, {{0, e}, {1, e}, {0, 0}});
+            row("shift down", TileTransform::ShiftDown, {{0, 1}, {1, 1}, {0, 2}});
+        }
+    }
+    void namedTransform()
+    {
+        QFETCH(int, side);
+        QFETCH(int, transform);
+        QFETCH(QList<QPoint>, marks);
+        PixelPicture picture(side, side);
+        picture.set(0, 0, 1);
+        picture.set(1, 0, 2);
+        picture.set(0, 1, 3);
+        PixelPicture expected(side, side);
+        for (int value = 1; value <= 3; ++value)
+            expected.set(marks[value - 1].x(), marks[value - 1].y(), std::uint8_t(value));
+        QCOMPARE(toRows(ApplyTransform(picture, TileTransform(transform))), toRows(expected));
     }
 
     void emptyPictureSurvivesEveryTransform()

@@ -61,6 +61,13 @@ NesColorChoice ScriptedDialogs::chooseNesColor(QWidget* parent, const QString& t
     return color ? NesColorChoice::ofOther(*color) : NesColorChoice::cancelled();
 }
 
+std::optional<std::pair<int, int>> ScriptedDialogs::chooseValuePair(QWidget*, const QString& prompt,
+                                                                    const std::array<QColor, 4>&)
+{
+    valuePairPrompts << prompt;
+    return take(valuePairAnswers, std::optional<std::pair<int, int>>());
+}
+
 void ScriptedDialogs::beep() { ++beeps; }
 
 } // namespace pw

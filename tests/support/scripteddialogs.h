@@ -21,12 +21,14 @@ public:
     /// An Other answer without a colour presses "Other Color…", which then
     /// takes its colour from colorAnswers (cancelled there: cancelled here).
     std::deque<NesColorChoice> nesColorAnswers;
+    std::deque<std::optional<std::pair<int, int>>> valuePairAnswers;
 
     QStringList alerts;
     QStringList questions;
     QStringList saveChoiceQuestions;
     QStringList colorPrompts;
     QList<QColor> colorPresets;
+    QStringList valuePairPrompts;
     QStringList saveSuggestions;
     QStringList nesColorTitles;
     QList<int> nesColorPresets;
@@ -41,6 +43,8 @@ public:
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
     NesColorChoice chooseNesColor(QWidget*, const QString& title, const MasterPalette& palette,
                                   int current) override;
+    std::optional<std::pair<int, int>> chooseValuePair(QWidget*, const QString& prompt,
+                                                       const std::array<QColor, 4>& colors) override;
     void beep() override;
 };
 

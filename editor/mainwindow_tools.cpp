@@ -1,0 +1,278 @@
+// The active box, the Tile menu's transforms and tools, and the Edit commands
+// that act on the active box.
+#include "mainwindow.h"
+
+#include "canvas.h"
+#include "dialogs.h"
+#include "editgeometry.h"
+#include "fill.h"
+#include "tileclipboard.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+
+namespace pw {
+
+namespace {
+
+/// How far the active box's frame reaches beyond its canvas. The frame lies
+/// beneath the canvases, so it shows along the box's outer edges.
+constexpr int kFrameWidth = 3;
+
+struct TransformItem {
+    const char* name;
+    TileTransform transform;
+    const char* text; ///< the undo step's name
+};
+constexpr TransformItem kTransformItems[] = {
+    {"TileFlipH", TileTransform::FlipHorizontal, "Flip Horizontal"},
+    {"TileFlipV", TileTransform::FlipVertical, "Flip Vertical"},
+    {"TileRotateCW", TileTransform::RotateClockwise, "Rotate Clockwise"},
+    {"TileRotateCCW", TileTransform::RotateCounterClockwise, "Rotate Counter-clockwise"},
+    {"TileShiftLeft", TileTransform::ShiftLeft, "Shift Left"},
+    {"TileShiftRight", TileTransform::ShiftRight, "Shift Right"},
+    {"TileShiftUp", TileTransform::ShiftUp, "Shift Up"},
+    {"TileShiftDown", TileTransform::ShiftDown, "Shift Down"},
+};
+
+constexpr std::array<const char*, kBoxCount> kBoxItems{"TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"};
+
+QString transformText(TileTransform transform)
+{
+    for (const TransformItem& item : kTransformItems)
+        if (item.transform == transform)
+            return QString::fromLatin1(item.text);
+    return {};
+}
+
+bool clipboardHoldsTile()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasFormat(QString::fromLatin1(kTileMimeType));
+}
+
+} // namespace
+
+void MainWindow::buildActiveFrame()
+{
+    m_activeFrame = new Canvas(QStringLiteral("ActiveBoxFrame"), {}, centralWidget());
+    m_activeFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_activeFrame->setPaintHandler([this](QPainter& p, const QRect&) {
+        p.fillRect(m_activeFrame->rect(), m_activeFrame->palette().color(QPalette::Highlight));
+    });
+    m_activeFrame->stackUnder(editCanvas(0));
+    setActiveBox(m_activeBox);
+}
+
+void MainWindow::addToolHandlers()
+{
+    for (const TransformItem& item : kTransformItems)
+        if (QAction* action = menuItem(QString::fromLatin1(item.name)))
+            connect(action, &QAction::triggered, this,
+                    [this, transform = item.transform] { TileTransform_Action(transform); });
+    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
+        {"TileSwapColors", &MainWindow::TileSwapColors_Action},
+        {"EditCut", &MainWindow::EditCut_Action},
+        {"EditCopy", &MainWindow::EditCopy_Action},
+        {"EditPaste", &MainWindow::EditPaste_Action},
+        {"EditClear", &MainWindow::EditClear_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, handler);
+    const std::pair<const char*, Tool> tools[] = {
+        {"TilePen", Tool::Pen}, {"TileFill", Tool::Fill}, {"TilePick", Tool::Pick}};
+    for (const auto& [name, tool] : tools)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, [this, tool] { setTool(tool); });
+    for (int box = 0; box < kBoxCount; ++box)
+        if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
+            connect(item, &QAction::triggered, this, [this, box] { setActiveBox(box); });
+    m_wholeBlock = menuItem(QStringLiteral("TileWholeBlock"));
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
+    clipboardChanged();
+}
+
+// --- the active box and the tool -------------------------------------------------
+
+void MainWindow::setActiveBox(int box)
+{
+    if (box < 0 || box >= kBoxCount)
+        return;
+    const bool changed = box != m_activeBox;
+    m_activeBox = box;
+    m_activeFrame->setGeometry(editCanvas(box)->geometry().adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth,
+                                                                    kFrameWidth));
+    if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
+        item->setChecked(true);
+    if (changed)
+        updateEditItems();
+}
+
+void MainWindow::setTool(Tool tool)
+{
+    m_tool = tool;
+    const char* names[] = {"TilePen", "TileFill", "TilePick"};
+    if (QAction* item = menuItem(QString::fromLatin1(names[int(tool)])))
+        item->setChecked(true);
+}
+
+bool MainWindow::wholeBlock() const
+{
+    return m_wholeBlock && m_wholeBlock->isChecked();
+}
+
+void MainWindow::clipboardChanged()
+{
+    m_clipboardHoldsTile = clipboardHoldsTile();
+    updateEditItems();
+}
+
+void MainWindow::updateEditItems()
+{
+    const bool on = boxEnabled(m_activeBox);
+    for (const char* name : {"EditCut", "EditCopy", "EditClear"})
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            item->setEnabled(on);
+    if (QAction* paste = menuItem(QStringLiteral("EditPaste")))
+        paste->setEnabled(on && m_clipboardHoldsTile);
+}
+
+// --- pixels under the pointer -------------------------------------------------------
+
+QPoint MainWindow::strokePixelAt(int box, int x, int y) const
+{
+    if (wholeBlock())
+        return BlockPixelAt(box, x, y);
+    const QPoint pixel = PixelAt(x, y);
+    if (!IsTilePixel(pixel))
+        return {-1, -1};
+    return BoxOrigin(box) + pixel;
+}
+
+void MainWindow::pickValueAt(const QPoint& pixel)
+{
+    if (pixel.x() < 0)
+        return;
+    const QPoint inBox = PixelInBox(pixel);
+    CurrentColor = TempCHRData(BoxOfBlockPixel(pixel))[pixelIndex(inBox.x(), inBox.y())] & 3;
+    ColorChange(false, true);
+}
+
+void MainWindow::fillAt(int box, const QPoint& pixel)
+{
+    if (pixel.x() < 0)
+        return;
+    const auto value = static_cast<std::uint8_t>(CurrentColor);
+    if (wholeBlock()) {
+        PixelPicture block = blockPicture();
+        std::array<bool, kBlockTiles> enabled{};
+        for (int b = 0; b < kBoxCount; ++b)
+            enabled[b] = boxEnabled(b);
+        if (FloodFill(block, pixel.x(), pixel.y(), value, BlockPaintMask(enabled)))
+            setBlockPicture(block, tr("Fill"));
+        return;
+    }
+    PixelPicture tile = PictureFromTile(TempCHRData(box));
+    const QPoint inBox = PixelInBox(pixel);
+    if (FloodFill(tile, inBox.x(), inBox.y(), value))
+        m_doc.setBoxPixels(box, TileFromPicture(tile, 0, 0), tr("Fill"));
+}
+
+PixelPicture MainWindow::blockPicture() const
+{
+    std::array<TilePixels, kBlockTiles> tiles;
+    for (int b = 0; b < kBoxCount; ++b)
+        tiles[b] = TempCHRData(b);
+    return PictureFromBlock(tiles);
+}
+
+void MainWindow::setBlockPicture(const PixelPicture& picture, const QString& text)
+{
+    const std::array<TilePixels, kBlockTiles> tiles = BlockFromPicture(picture);
+    std::array<std::optional<TilePixels>, kBoxCount> changes;
+    for (int b = 0; b < kBoxCount; ++b)
+        changes[b] = tiles[b];
+    m_doc.changeBoxes(changes, text);
+}
+
+// --- Tile menu -------------------------------------------------------------------------
+
+void MainWindow::TileTransform_Action(TileTransform transform)
+{
+    const QString text = transformText(transform);
+    if (wholeBlock()) {
+        // A disabled box cannot stay put while the picture moves around it, nor
+        // take part: the whole block moves or nothing does.
+        for (int b = 0; b < kBoxCount; ++b)
+            if (!boxEnabled(b)) {
+                dialogs().beep();
+                return;
+            }
+        setBlockPicture(ApplyTransform(blockPicture(), transform), text);
+        return;
+    }
+    if (!boxEnabled(m_activeBox)) {
+        dialogs().beep();
+        return;
+    }
+    const PixelPicture tile = ApplyTransform(PictureFromTile(TempCHRData(m_activeBox)), transform);
+    m_doc.setBoxPixels(m_activeBox, TileFromPicture(tile, 0, 0), text);
+}
+
+void MainWindow::TileSwapColors_Action()
+{
+    std::array<bool, kBoxCount> targets{};
+    bool any = false;
+    for (int b = 0; b < kBoxCount; ++b) {
+        targets[b] = (wholeBlock() || b == m_activeBox) && boxEnabled(b);
+        any = any || targets[b];
+    }
+    if (!any) {
+        dialogs().beep();
+        return;
+    }
+    const auto pair = dialogs().chooseValuePair(this, tr("Swap which two colors?"), Colors());
+    if (!pair)
+        return;
+    const auto a = static_cast<std::uint8_t>(pair->first & 3);
+    const auto b = static_cast<std::uint8_t>(pair->second & 3);
+    std::array<std::optional<TilePixels>, kBoxCount> changes;
+    for (int box = 0; box < kBoxCount; ++box)
+        if (targets[box])
+            changes[box] = TileFromPicture(SwapValues(PictureFromTile(TempCHRData(box)), a, b), 0, 0);
+    m_doc.changeBoxes(changes, tr("Swap Colors"));
+}
+
+// --- Edit menu ---------------------------------------------------------------------------
+
+void MainWindow::EditCut_Action()
+{
+    if (!boxEnabled(m_activeBox))
+        return;
+    CopyToClipboard(m_activeBox);
+    m_doc.setBoxPixels(m_activeBox, TilePixels{}, tr("Cut"));
+}
+
+void MainWindow::EditCopy_Action()
+{
+    if (boxEnabled(m_activeBox))
+        CopyToClipboard(m_activeBox);
+}
+
+void MainWindow::EditPaste_Action()
+{
+    if (boxEnabled(m_activeBox))
+        PasteToBox(m_activeBox);
+}
+
+void MainWindow::EditClear_Action()
+{
+    if (boxEnabled(m_activeBox))
+        m_doc.setBoxPixels(m_activeBox, TilePixels{}, tr("Clear"));
+}
+
+} // namespace pw
