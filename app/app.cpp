@@ -9,6 +9,7 @@
 #include "prefsfile.h"
 #include "prefswindow.h"
 #include "qtdialogs.h"
+#include "recentfiles.h"
 #include "savefile.h"
 #include "signalwatcher.h"
 #include "tiledocument.h"
@@ -70,8 +71,34 @@ MainWindow* App::mainWindow()
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
+        connect(m_mainWindow, &MainWindow::fileOpened, this, [this](const QString& path) {
+            recentFiles()->add(path);
+        });
     }
     return m_mainWindow;
+}
+
+RecentFiles* App::recentFiles()
+{
+    if (!m_recentFiles) {
+        // Lives with the menu bar that shows it.
+        if (!m_menuBar)
+            m_menuBar = new MenuBar1;
+        m_recentFiles = new RecentFiles(m_menuBar);
+        m_recentFiles->load();
+        m_recentFiles->attach(m_menuBar->findChild<QMenu*>(QStringLiteral("FileOpenRecent")));
+        connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
+            if (!QFileInfo::exists(path)) {
+                dialogs().alert(mainWindow(), QStringLiteral("The file \"%1\" is no longer there; it has been "
+                                                             "removed from Open Recent.")
+                                                  .arg(QDir::toNativeSeparators(path)));
+                m_recentFiles->remove(path);
+                return;
+            }
+            mainWindow()->openFromUser(path);
+        });
+    }
+    return m_recentFiles;
 }
 
 TileDocument* App::document()
@@ -95,6 +122,9 @@ CHRPicker* App::chrPicker()
                 if (auto* item = m_menuBar->findChild<QAction*>(QStringLiteral("ViewPalette%1").arg(set)))
                     picker->addAction(item);
         connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
+        // The colour keys work while the browser has the focus, as they do in the window.
+        connect(picker, &CHRPicker::keyTyped, window, &MainWindow::Event_KeyDown);
+        connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,
                 [picker, window] { picker->placeBeside(*window, CHRPicker::kFollowGap); });

@@ -17,6 +17,7 @@ class Dialogs;
 class MainWindow;
 class MenuBar1;
 class Prefs;
+class RecentFiles;
 class TileDocument;
 
 /// The application object: the settings, the menu bar and the windows.
@@ -52,6 +53,8 @@ public:
     bool gridDefault() const { return m_gridDefault; }
 
     MenuBar1* menuBar1() const { return m_menuBar; }
+    /// The files opened last, and File > Open Recent.
+    RecentFiles* recentFiles();
     /// The open file, created on first use.
     TileDocument* document();
     MainWindow* mainWindow();
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<MenuBar1> m_menuBar;
     QPointer<TileDocument> m_document;
+    QPointer<RecentFiles> m_recentFiles;
     QPointer<MainWindow> m_mainWindow;
     QPointer<CHRPicker> m_chrPicker;
     QPointer<Prefs> m_prefsWindow;

@@ -45,8 +45,14 @@ MenuBar1::MenuBar1()
 void MenuBar1::Untitled1()
 {
     QMenu* file = makeMenu(this, "FileMenu", QStringLiteral("&File"));
+    addItem(file, "FileOpen", QStringLiteral("&Open..."), "Ctrl+O");
+    auto* recent = new QMenu(QStringLiteral("Open &Recent"), file);
+    recent->setObjectName(QStringLiteral("FileOpenRecent"));
+    recent->menuAction()->setObjectName(QStringLiteral("FileOpenRecent"));
+    file->addMenu(recent);
+    file->addSeparator();
     addItem(file, "FileSave", QStringLiteral("&Save"), "Ctrl+S");
-    addItem(file, "FileSaveAs", QStringLiteral("Save &As..."), nullptr);
+    addItem(file, "FileSaveAs", QStringLiteral("Save &As..."), "Ctrl+Shift+S");
     addItem(file, "ApplePrefs", QStringLiteral("Preferences..."), "Ctrl+,", QAction::PreferencesRole);
     addItem(file, "FileQuit", QStringLiteral("Quit"), "Ctrl+Q", QAction::QuitRole);
 }

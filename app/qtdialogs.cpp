@@ -11,13 +11,15 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPixmap>
 
 namespace pw {
 
 QString QtDialogs::openFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("All files (*)"));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+                                        QStringLiteral("NES ROMs and CHR files (*.nes *.chr *.bin);;All files (*)"));
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& suggested)
@@ -108,6 +110,18 @@ std::optional<std::pair<int, int>> QtDialogs::chooseValuePair(QWidget* parent, c
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return std::pair(first->currentIndex(), second->currentIndex());
+}
+
+int QtDialogs::choose(QWidget* parent, const QString& text, const QStringList& choices)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 void QtDialogs::beep()

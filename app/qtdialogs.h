@@ -17,6 +17,7 @@ public:
                                   int current) override;
     std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
                                                        const std::array<QColor, 4>& colors) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
     void beep() override;
 };
 

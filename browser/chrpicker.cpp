@@ -2,15 +2,20 @@
 
 #include "browsergrid.h"
 #include "canvas.h"
+#include "droppedfile.h"
 #include "fonts.h"
 #include "tiledocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QMimeData>
+#include <QTimer>
 
 namespace pw {
 
@@ -63,6 +68,7 @@ CHRPicker::CHRPicker(TileDocument& document)
     TheIcons->setPaintHandler([this](QPainter& painter, const QRect& area) { TheIcons_Paint(painter, area); });
     TheIcons->setPressHandler([this](int x, int y, bool) { return TheIcons_MouseDown(x, y); });
     TheIcons->installEventFilter(this);
+    setAcceptDrops(true);
 
     Scroller = new QScrollBar(Qt::Vertical, this);
     Scroller->setObjectName(QStringLiteral("Scroller"));
@@ -205,10 +211,28 @@ void CHRPicker::keyPressEvent(QKeyEvent* event)
 {
     const QAbstractSlider::SliderAction action = scrollAction(event->key());
     if (action == QAbstractSlider::SliderNoAction) {
+        if (!event->text().isEmpty())
+            emit keyTyped(event->text());
         QWidget::keyPressEvent(event);
         return;
     }
     Scroller->triggerAction(action);
+}
+
+void CHRPicker::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CHRPicker::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop is over, so that the source program is not kept waiting.
+    QTimer::singleShot(0, this, [this, path] { emit fileDropped(path); });
 }
 
 bool CHRPicker::eventFilter(QObject* watched, QEvent* event)

@@ -49,11 +49,17 @@ public:
 signals:
     /// A tile was clicked (tile numbers from 1).
     void tilePicked(std::int32_t tile);
+    /// A key the browser has no use for (the main window's colour keys).
+    void keyTyped(const QString& text);
+    /// A file was dropped on the browser.
+    void fileDropped(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -59,7 +59,7 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         layout = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
     }
     if (layout.kind == Layout::Kind::NotRecognised)
-        return {OpenResult::Kind::NotRecognised, {}};
+        return {OpenResult::Kind::NotRecognised, NotRecognisedMessage(static_cast<std::uint64_t>(length))};
     if (layout.kind == Layout::Kind::TooLarge)
         return {OpenResult::Kind::TooLarge, TooLargeMessage()};
     if (layout.kind == Layout::Kind::CutShort)
@@ -187,6 +187,17 @@ void Document::markSaved()
     m_regionInFile = std::max(m_regionInFile, regionBytesToWrite());
     std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
     m_differing = 0;
+}
+
+void Document::takeFileContent(Document&& fresh)
+{
+    m_head = std::move(fresh.m_head);
+    m_tail = std::move(fresh.m_tail);
+    m_fileRegion = std::move(fresh.m_fileRegion);
+    m_regionInFile = fresh.m_regionInFile;
+    m_differing = 0;
+    for (std::int32_t t = 1; t <= total(); ++t)
+        m_differing += tileDiffers(t);
 }
 
 Status Document::regionUnchanged(BinaryStream& stream, bool& unchanged) const

@@ -73,6 +73,16 @@ public:
     Status writeWhole(BinaryStream& out) const;
     /// The file now holds the bank.
     void markSaved();
+    /// Takes what another program left in the file (fresh, opened from it with
+    /// the same layout) as what the file holds, keeping this bank: every tile
+    /// that now differs from the file counts as changed.
+    void takeFileContent(Document&& fresh);
+    /// Whether fresh has the tile region where this one has it.
+    bool sameLayout(const Document& fresh) const
+    {
+        return fresh.location() == location() && fresh.total() == total();
+    }
+
     /// Whether the tile region in stream holds what this document last read
     /// or wrote there; anything else was written by another program.
     Status regionUnchanged(BinaryStream& stream, bool& unchanged) const;

@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "numbers.h"
+
 #include "chr.h"
 
 #include <cctype>
@@ -138,20 +140,27 @@ Layout PrgAsTilesLayout(std::uint64_t fileLength)
     return withTotal(Layout::Kind::Ines, kInesHeaderBytes, total, " possible CHRs");
 }
 
+std::string NotRecognisedMessage(std::uint64_t fileLength)
+{
+    if (fileLength == 0)
+        return "it is empty";
+    return FormatCount(fileLength) + (fileLength == 1 ? " byte" : " bytes")
+        + " is not a whole number of 8 KiB banks, and there is no NES header";
+}
+
 std::string TooLargeMessage()
 {
-    return "This file holds more than " + std::to_string(kMaxTiles)
-        + " tiles (16 MiB of tile data), which is more than any NES ROM or CHR file.\n"
-          "The Pixelwren will now exit.";
+    return "it holds more than " + FormatCount(kMaxTiles)
+        + " tiles (16 MiB of tile data), more than any NES ROM or CHR file";
 }
 
 std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength)
 {
     const std::uint64_t needed = bytesNeeded(layout);
-    const std::string neededText = needed == kSizeBeyondReach ? "more than " + std::to_string(needed)
-                                                              : std::to_string(needed);
-    return "This file is cut short: its NES 2.0 header needs " + neededText + " bytes, but the file has "
-        + std::to_string(fileLength) + " bytes.\nThe Pixelwren will now exit.";
+    const std::string neededText = needed == kSizeBeyondReach ? "more than " + FormatCount(needed)
+                                                              : FormatCount(needed);
+    return "it is cut short: its NES 2.0 header needs " + neededText + " bytes, but the file has "
+        + FormatCount(fileLength) + " bytes";
 }
 
 std::string HeaderName(Layout::Header header)

@@ -58,6 +58,9 @@ Layout PrgAsTilesLayout(std::uint64_t fileLength);
 
 /// The message for a file whose tile region exceeds kMaxTiles.
 std::string TooLargeMessage();
+/// Why a file with no NES header and a length that is no whole number of
+/// banks is not opened.
+std::string NotRecognisedMessage(std::uint64_t fileLength);
 
 /// The message for a CutShort layout: the bytes its header needs and the bytes the file has.
 std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength);

@@ -87,4 +87,12 @@ std::string TileStatusText(std::int32_t tile, std::int64_t regionStart)
         + ") at " + FormatOffset(offset);
 }
 
+std::string FormatCount(std::uint64_t count)
+{
+    std::string digits = std::to_string(count);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(std::size_t(i), 1, ',');
+    return digits;
+}
+
 } // namespace pw

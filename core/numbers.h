@@ -24,4 +24,8 @@ std::string FormatOffset(std::int64_t offset);
 /// where regionStart is the file offset of tile 1.
 std::string TileStatusText(std::int32_t tile, std::int64_t regionStart);
 
+/// A count in decimal with thousands separated by commas ("8,193"), as the
+/// program's messages give sizes.
+std::string FormatCount(std::uint64_t count);
+
 } // namespace pw

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -57,6 +58,9 @@ public:
     virtual std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
                                                                const std::array<QColor, 4>& colors) = 0;
     /// The system alert sound.
+    /// A message with a button for each choice (the first is the default);
+    /// the index of the one pressed, or -1 when the box was closed.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
     virtual void beep() = 0;
 };
 

@@ -65,6 +65,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     setWindowTitle(QStringLiteral("Pixelwren"));
     m_keys = &defaultKeys();
     m_recovery = std::make_unique<RecoveryKeeper>(m_doc);
+    setAcceptDrops(true);
     buildControls();
     buildActiveFrame();
     AddMenuHandlers();
@@ -185,6 +186,7 @@ void MainWindow::AddMenuHandlers()
     const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
         {"FileQuit", &MainWindow::FileQuit_Action},     {"ViewGrid", &MainWindow::ViewGrid_Action},
         {"FileSave", &MainWindow::FileSave_Action},     {"FileSaveAs", &MainWindow::FileSaveAs_Action},
+        {"FileOpen", &MainWindow::FileOpen_Action},
         {"AppleAbout", &MainWindow::AppleAbout_Action}, {"ApplePrefs", &MainWindow::ApplePrefs_Action},
         {"EditUndo", &MainWindow::EditUndo_Action},     {"EditRedo", &MainWindow::EditRedo_Action},
     };
@@ -241,6 +243,7 @@ void MainWindow::followDocument()
         for (int box = 0; box < kBoxCount; ++box)
             showBox(box);
     });
+    connect(&m_doc, &TileDocument::pathChanged, this, &MainWindow::updateTitle);
     QUndoStack* stack = m_doc.undoStack();
     connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
     connect(stack, &QUndoStack::cleanChanged, this, &MainWindow::updateUndoItems);
@@ -249,10 +252,14 @@ void MainWindow::followDocument()
 
 void MainWindow::updateTitle()
 {
-    const QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
+    QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
+    if (!name.isEmpty() && m_doc.isReadOnly())
+        name += QStringLiteral(" (read-only)");
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren")
                                   : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
     setWindowModified(m_doc.isModified());
+    if (QAction* save = menuItem(QStringLiteral("FileSave")))
+        save->setEnabled(!m_doc.isReadOnly());
 }
 
 void MainWindow::updateUndoItems()
@@ -456,6 +463,9 @@ void MainWindow::Event_EnableMenuItems()
     for (const char* name : {"AppleAbout", "FileSave", "ViewGrid"})
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(true);
+    // A file opened read-only is saved only elsewhere.
+    if (QAction* save = menuItem(QStringLiteral("FileSave")))
+        save->setEnabled(!m_doc.isReadOnly());
     clipboardChanged();
 }
 

@@ -13,6 +13,9 @@
 #include <vector>
 
 class QAction;
+class QFileSystemWatcher;
+class QMimeData;
+class QTimer;
 class QCheckBox;
 class QGroupBox;
 class QMenuBar;
@@ -109,6 +112,11 @@ public:
     void ViewGrid_Action();
     void FileSave_Action();
     void FileSaveAs_Action();
+    void FileOpen_Action();
+    /// Opens path as the user asked (Open, Open Recent, a drop): first the
+    /// unsaved-changes question, then every check of start-up; a refusal
+    /// leaves the open file as it is.
+    bool openFromUser(const QString& path);
     void EditUndo_Action();
     void EditRedo_Action();
     void AppleAbout_Action();
@@ -189,11 +197,15 @@ public:
     void updateEditItems();
 
 signals:
+    /// A file was opened or saved as: it goes to the recent files.
+    void fileOpened(const QString& path);
     /// The window has been moved by the user.
     void moved();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -210,7 +222,6 @@ private:
     void showBox(int box);
     void updateCaption(int box);
     void repaintBox(int box);
-    bool failLoading(const QString& message);
     /// Saves the document into the open file with the windows still painting.
     Status saveInBackground(FileStream& file);
     /// Save and Save As; false when nothing was saved (failed or cancelled).
@@ -218,7 +229,17 @@ private:
     bool saveCopy();
     /// Asks whether to save the work that would be lost; false when the user
     /// cancels.
-    bool confirmDiscard();
+    bool confirmDiscard(const QString& before = QString());
+    /// After Save As: the copy is the open file from now on.
+    void switchToCopy(const QString& target);
+    /// Opens path; a refusal at start-up ends the run, at other times leaves
+    /// the open file as it is.
+    bool openPath(const QString& path, bool atStartup);
+    bool refuseFile(const QString& path, const QString& reason, bool atStartup);
+    /// Watches the open file for changes by other programs.
+    void watchFile();
+    void checkFileOnDisk();
+    void reactToFileChange(bool reload);
     /// Offers the work an earlier run left unsaved on this file.
     void offerRecovery();
     void endRun();
@@ -278,6 +299,12 @@ private:
     bool m_quitting = false;
     bool m_saving = false;
     bool m_endAfterSave = false;
+    /// Another program changed the file's layout and the user kept the tiles:
+    /// Save must go to another file.
+    bool m_mustSaveAs = false;
+    bool m_askingAboutFile = false;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_watchDelay = nullptr;
     std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 

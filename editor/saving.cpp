@@ -59,6 +59,10 @@ bool MainWindow::saveToOpenFile()
         return false;
     if (m_saving)
         return false;
+    // A file opened read-only, or one whose layout another program changed,
+    // can only be saved elsewhere.
+    if (m_doc.isReadOnly() || m_mustSaveAs)
+        return saveCopy();
     if (!file->pathStillNamesOpenFile()) {
         // Writing into a deleted or replaced file would report success for data
         // nobody can reach.
@@ -189,17 +193,38 @@ bool MainWindow::saveCopy()
         dialogs().alert(this, copyFailed(target, QString::fromStdString(status.message)));
         return false;
     }
+    switchToCopy(target);
     return true;
 }
 
-bool MainWindow::confirmDiscard()
+void MainWindow::switchToCopy(const QString& target)
+{
+    // The copy holds the work now, and later saves go there: the original is
+    // what the user copied to keep it untouched.
+    auto stream = std::make_unique<FileStream>();
+    if (!stream->open(target)) {
+        dialogs().alert(this, QStringLiteral("The tiles were saved to \"%1\", but it could not be opened "
+                                             "for editing:\n%2\nYou are still editing \"%3\".")
+                                  .arg(fileName(target), QString::fromStdString(stream->errorString()),
+                                       fileName(TheROM())));
+        return;
+    }
+    m_recovery->remove();
+    m_mustSaveAs = false;
+    m_doc.switchFile(target, std::move(stream));
+    m_recovery->writeNow();
+    watchFile();
+    emit fileOpened(target);
+}
+
+bool MainWindow::confirmDiscard(const QString& before)
 {
     if (!m_doc.isModified())
         return true;
     switch (dialogs().askToSave(
-        this, QStringLiteral("Do you want to save the tiles you changed in \"%1\" before quitting?\n"
+        this, QStringLiteral("Do you want to save the tiles you changed in \"%1\" before %2?\n"
                              "Your changes will be lost if you don't save them.")
-                  .arg(fileName(TheROM())))) {
+                  .arg(fileName(TheROM()), before.isEmpty() ? QStringLiteral("quitting") : before))) {
     case Dialogs::SaveChoice::Save:
         // Pixels painted in a box but not yet put in the bank are part of the work.
         m_doc.commitAllBoxes();

@@ -52,6 +52,44 @@ void TileDocument::adoptFile(const QString& path, std::unique_ptr<FileStream> fi
     emit reset();
 }
 
+void TileDocument::switchFile(const QString& path, std::unique_ptr<FileStream> file)
+{
+    m_path = path;
+    m_file = std::move(file);
+    m_core.markSaved();
+    updateModified();
+    emit pathChanged();
+}
+
+void TileDocument::takeFileContent(Document&& fresh, std::unique_ptr<FileStream> file, bool reload)
+{
+    finishStroke();
+    if (file)
+        m_file = std::move(file);
+    const TileBank before = m_core.bank();
+    m_core.takeFileContent(std::move(fresh));
+    if (reload) {
+        auto* command = new EditCommand(*this, tr("Reload"));
+        const std::vector<std::int32_t> changed = m_core.changedTiles();
+        for (std::int32_t tile : changed) {
+            TileBytes now;
+            std::copy_n(m_core.fileRegion().data() + std::size_t(tile - 1) * kTileBytes, kTileBytes, now.begin());
+            command->addTile(tile, before.tileBytes(tile), now);
+            // Boxes showing such a tile without edits of their own show the new one.
+            const TilePixels old = before.pixels(tile);
+            for (int b = 0; b < kBoxCount; ++b)
+                if (m_boxes[b].tile == tile && m_boxes[b].pixels == old)
+                    command->addBox(b, m_boxes[b], {DecodeTile(now), tile});
+        }
+        if (!command->isEmpty()) {
+            m_undo.push(command);
+            return;
+        }
+        delete command;
+    }
+    updateModified();
+}
+
 bool TileDocument::closeFile()
 {
     return !m_file || m_file->close();

@@ -51,6 +51,15 @@ public:
     /// Takes a file whose tiles are now in core(): the boxes show its first
     /// tiles, the undo stack starts empty, and every view starts afresh.
     void adoptFile(const QString& path, std::unique_ptr<FileStream> file);
+    /// After Save As: the copy, which holds the bank, is the open file now.
+    void switchFile(const QString& path, std::unique_ptr<FileStream> file);
+    /// Whether the file was opened for reading only (Save is not possible).
+    bool isReadOnly() const { return m_file && m_file->isReadOnly(); }
+    /// Another program changed the file; fresh was read from it with the same
+    /// layout. With reload, the bank takes the file's tiles as one undo step
+    /// (boxes with pixels of their own keep them); without, the bank is kept
+    /// and what differs from the new file is unsaved work.
+    void takeFileContent(Document&& fresh, std::unique_ptr<FileStream> file, bool reload);
     /// Closes the open stream; false when closing reported an error.
     bool closeFile();
     /// The file now holds the bank (after a successful save).
@@ -150,6 +159,8 @@ signals:
     void modifiedChanged(bool modified);
     /// Another file was opened: everything is new.
     void reset();
+    /// The open file has another name or access now (after Save As).
+    void pathChanged();
 
 private:
     void updateModified();

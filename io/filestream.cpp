@@ -73,12 +73,14 @@ std::string DeviceStream::errorString() const
     return m_error.toStdString();
 }
 
-bool FileStream::open(const QString& path)
+bool FileStream::open(const QString& path, bool readOnly)
 {
     m_file.setFileName(path);
+    m_readOnly = readOnly;
     // Unbuffered, so that a write that fails says so at once instead of at some
     // later flush, and nothing of a failed save lingers in a buffer.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+    const QIODevice::OpenMode mode = readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    if (!m_file.open(mode | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
         fail(m_file.errorString());
         return false;
     }
@@ -142,6 +144,23 @@ bool FileStream::isOpenFile(const QString& path) const
     if (::stat(name.constData(), &info) != 0)
         return false;
     return info.st_dev == m_device && info.st_ino == m_inode;
+}
+
+QString lockReason(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0)
+        return {};
+    switch (errno) {
+    case EROFS:
+        return QStringLiteral("it is on a read-only medium");
+    case EPERM:
+        return QStringLiteral("it is marked as not to be changed (immutable)");
+    case ETXTBSY:
+        return QStringLiteral("a running program is using it");
+    default:
+        return QStringLiteral("you do not have permission to change it");
+    }
 }
 
 bool isLocked(const QString& path)

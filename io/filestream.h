@@ -38,8 +38,10 @@ class FileStream : public DeviceStream {
 public:
     FileStream() : DeviceStream(&m_file) {}
 
-    /// Opens an existing regular file for reading and writing; never creates one.
-    bool open(const QString& path);
+    /// Opens an existing regular file for reading and writing, or for reading
+    /// only; never creates one.
+    bool open(const QString& path, bool readOnly = false);
+    bool isReadOnly() const { return m_readOnly; }
     /// False when closing reported an error.
     bool close();
     bool isOpen() const { return m_file.isOpen(); }
@@ -68,6 +70,7 @@ private:
     State currentState() const;
 
     QFile m_file;
+    bool m_readOnly = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
     State m_state;
@@ -76,5 +79,7 @@ private:
 /// True when the file exists but this user cannot change it: not writable, on a
 /// read-only file system, or marked immutable.
 bool isLocked(const QString& path);
+/// Why a locked file cannot be changed, in words for the user ("" when it can).
+QString lockReason(const QString& path);
 
 } // namespace pw

@@ -142,14 +142,12 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<qint64>("length");
         QTest::addColumn<QString>("message");
-        const QString exit = "\nThe Pixelwren will now exit.";
         QTest::newRow("one bank each, trainer")
             << header({{4, 1}, {5, 1}, {6, 0x04}, {7, kNes2}}) << 16400ll
-            << "This file is cut short: its NES 2.0 header needs 25104 bytes, but the file has 16400 bytes." + exit;
+            << "it is cut short: its NES 2.0 header needs 25,104 bytes, but the file has 16,400 bytes";
         QTest::newRow("beyond 64 bits") << header({{5, 0xff}, {7, kNes2}, {9, 0xf0}}) << 16ll
-                                        << "This file is cut short: its NES 2.0 header needs more than "
-                                           "18446744073709551615 bytes, but the file has 16 bytes."
-                + exit;
+                                        << "it is cut short: its NES 2.0 header needs more than "
+                                           "18,446,744,073,709,551,615 bytes, but the file has 16 bytes";
     }
     void cutShortMessage()
     {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -23,16 +24,23 @@ using namespace pw::fixtures;
 
 namespace {
 
-const QString kNotRom = QStringLiteral("This is not a NES ROM or CHR file!\nThe Pixelwren will now exit.");
-const QString kLocked = QStringLiteral("This file is locked! Please unlock it and try again.");
+QString refused(const QString& reason)
+{
+    return QStringLiteral("The file \"hostile\" cannot be opened: %1.\nPixelwren will now exit.").arg(reason);
+}
+
+QString notRom(int length)
+{
+    return refused(QStringLiteral("%1 is not a whole number of 8 KiB banks, and there is no NES header")
+                       .arg(length == 1 ? QStringLiteral("1 byte") : QLocale(QLocale::English).toString(length) + " bytes"));
+}
 const QString kOddName = QStringLiteral("Mega Man – Ünïcödé 東方 ☃.nes");
 
 bool runAsRoot() { return ::geteuid() == 0; }
 
-QString cannotOpen(const QString& name, const QString& why)
+QString cannotOpen(const QString&, const QString& why)
 {
-    return QStringLiteral("The file \"%1\" cannot be opened for reading and writing:\n%2\nThe Pixelwren will now exit.")
-        .arg(name, why);
+    return refused("it cannot be opened for reading and writing: " + why);
 }
 
 QByteArray randomBytes(int length, quint32 seed)
@@ -194,14 +202,14 @@ private slots:
         const QString notRegular = cannotOpen("hostile", "it is not a regular file");
 
         QTest::newRow("empty") << file << QByteArray() << 0 << 0 << "";
-        QTest::newRow("1 byte") << file << QByteArray(1, 'N') << 0 << -1 << kNotRom;
-        QTest::newRow("3 bytes NES") << file << QByteArray("NES") << 0 << -1 << kNotRom;
+        QTest::newRow("1 byte") << file << QByteArray(1, 'N') << 0 << -1 << notRom(1);
+        QTest::newRow("3 bytes NES") << file << QByteArray("NES") << 0 << -1 << notRom(3);
         // The missing bank counts read as 0: a ROM without CHR banks.
         QTest::newRow("NES+26 and nothing after, Yes") << file << QByteArray("NES\x1a") << yes << 0 << "";
         QTest::newRow("NES+26 and nothing after, No") << file << QByteArray("NES\x1a") << no << -1 << "";
         QTest::newRow("8 bytes of a header with 1+1 banks") << file << header(1, 1).left(8) << 0 << 512 << "";
         QTest::newRow("15 bytes of a header with 2+2 banks") << file << header(2, 2).left(15) << 0 << 1024 << "";
-        QTest::newRow("15 random bytes") << file << randomBytes(15, 1) << 0 << -1 << kNotRom;
+        QTest::newRow("15 random bytes") << file << randomBytes(15, 1) << 0 << -1 << notRom(15);
         QTest::newRow("255 PRG and 255 CHR banks over 10 bytes")
             << file << header(255, 255) + pattern(10) << 0 << 255 * kTilesPerChrBank << "";
         QTest::newRow("0 CHR banks, 20 bytes, Yes") << file << header(1, 0) + pattern(4) << yes << 0 << "";
@@ -209,21 +217,22 @@ private slots:
         QTest::newRow("0 CHR banks, 31 bytes, No") << file << header(1, 0) + pattern(15) << no << -1 << "";
         QTest::newRow("random, 1 bank") << file << randomBytes(8192, 2) << 0 << 512 << "";
         QTest::newRow("random, 3 banks") << file << randomBytes(3 * 8192, 3) << 0 << 1536 << "";
-        QTest::newRow("random, a byte short of 1 bank") << file << randomBytes(8191, 4) << 0 << -1 << kNotRom;
+        QTest::newRow("random, a byte short of 1 bank") << file << randomBytes(8191, 4) << 0 << -1 << notRom(8191);
         QTest::newRow("directory") << "directory" << QByteArray() << 0 << -1
                                    << cannotOpen("hostile", "Is a directory");
         QTest::newRow("missing") << "missing" << QByteArray() << 0 << -1
-                                 << cannotOpen("hostile", "there is no such file");
+                                 << refused("there is no such file");
         QTest::newRow("dangling symbolic link") << "dangling link" << QByteArray() << 0 << -1
-                                                << cannotOpen("hostile", "there is no such file");
+                                                << refused("there is no such file");
         QTest::newRow("symbolic link to itself") << "link loop" << QByteArray() << 0 << -1
-                                                 << cannotOpen("hostile", "there is no such file");
-        QTest::newRow("unreadable") << "unreadable" << pattern(8192) << 0 << -1 << kLocked;
+                                                 << refused("there is no such file");
+        // A file that cannot be written is offered read-only; the script cancels that.
+        QTest::newRow("unreadable") << "unreadable" << pattern(8192) << 0 << -1 << "";
         QTest::newRow("write-only") << "write-only" << pattern(8192) << 0 << -1
                                     << cannotOpen("hostile", "Permission denied");
-        QTest::newRow("locked") << "locked" << pattern(8192) << 0 << -1 << kLocked;
+        QTest::newRow("locked") << "locked" << pattern(8192) << 0 << -1 << "";
         QTest::newRow("over the size limit") << "over the size limit" << QByteArray() << 0 << -1
-                                             << QString::fromStdString(TooLargeMessage());
+                                             << refused(QString::fromStdString(TooLargeMessage()));
         QTest::newRow("named pipe") << "fifo" << QByteArray() << 0 << -1 << notRegular;
         QTest::newRow("symbolic link to a ROM") << "link" << ines(1, 1) << 0 << 512 << "";
     }
@@ -308,17 +317,17 @@ private slots:
         if (!linkedTo.isEmpty())
             QCOMPARE(QFileInfo(path(name)).symLinkTarget(), path(linkedTo));
 
-        QDir().mkpath(path("copies"));
-        saveAs(path("copies/" + kOddName));
-        QCOMPARE(readFile(path("copies/" + kOddName)), expected);
-        QCOMPARE(m_dialogs->alerts, QStringList());
-
         // A message about the file spells its name as the user sees it.
         QVERIFY(QFile::remove(real));
         save();
         QCOMPARE(m_dialogs->questions.size(), 1);
         QVERIFY2(m_dialogs->questions.first().startsWith("The file \"" + name + "\" has been deleted"),
                  qPrintable(m_dialogs->questions.first()));
+
+        QDir().mkpath(path("copies"));
+        saveAs(path("copies/" + kOddName));
+        QCOMPARE(readFile(path("copies/" + kOddName)), expected);
+        QCOMPARE(m_dialogs->alerts, QStringList());
     }
 
     // Save As onto places that are not a file: the user is told, the tiles are

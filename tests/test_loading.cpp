@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -48,10 +49,13 @@ private slots:
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("alert");
-        const QString notRom = "This is not a NES ROM or CHR file!\nThe Pixelwren will now exit.";
+        const auto refused = [](const QString& reason) {
+            return "The file \"rom\" cannot be opened: " + reason + ".\nPixelwren will now exit.";
+        };
         QTest::newRow("empty raw") << QByteArray() << 0 << true << 0 << 0 << "0 CHRs" << "";
         QTest::newRow("raw 8192") << pattern(8192) << 0 << true << 0 << 512 << "512 CHRs" << "";
-        QTest::newRow("raw 8193") << pattern(8193) << 0 << false << 0 << 0 << "0 CHRs" << notRom;
+        QTest::newRow("raw 8193") << pattern(8193) << 0 << false << 0 << 0 << "0 CHRs"
+                                  << refused("8,193 bytes is not a whole number of 8 KiB banks, and there is no NES header");
         QTest::newRow("ines 1+1") << ines(1, 1) << 0 << true << 16400 << 512 << "512 CHRs" << "";
         QTest::newRow("ines lower case") << ("nes" + ines(2, 4).mid(3)) << 0 << true << 32784 << 2048 << "2048 CHRs"
                                          << "";
@@ -59,7 +63,9 @@ private slots:
         QTest::newRow("ines truncated after header") << ines(1, 1).left(20) << 0 << true << 16400 << 512
                                                      << "512 CHRs" << "";
         QTest::newRow("ines 3 bytes short of the signature") << QByteArray("NES", 3) << 0 << false << 0 << 0
-                                                             << "0 CHRs" << notRom;
+                                                             << "0 CHRs"
+                                                             << refused("3 bytes is not a whole number of 8 KiB banks, "
+                                                                        "and there is no NES header");
         QTest::newRow("no chr, Yes") << ines(2, 0) << int(Dialogs::Yes) << true << 16 << 2048
                                      << "2048 possible CHRs" << "";
         QTest::newRow("no chr, No") << ines(2, 0) << int(Dialogs::No) << false << 0 << 0 << "" << "";
@@ -67,8 +73,8 @@ private slots:
         nes2[7] = char(0x08);
         QTest::newRow("nes2") << nes2 << 0 << true << 16400 << 512 << "512 CHRs" << "";
         QTest::newRow("nes2 cut short") << nes2.left(24000) << 0 << false << 0 << 0 << ""
-                                        << "This file is cut short: its NES 2.0 header needs 24592 bytes, but the "
-                                           "file has 24000 bytes.\nThe Pixelwren will now exit.";
+                                        << refused("it is cut short: its NES 2.0 header needs 24,592 bytes, but the "
+                                                   "file has 24,000 bytes");
         QTest::newRow("no chr, Yes, under 32 bytes") << ines(0, 0) + QByteArray(10, 1) << int(Dialogs::Yes) << true
                                                      << 16 << 0 << "0 possible CHRs" << "";
     }
@@ -169,7 +175,8 @@ private slots:
         QTest::addColumn<QString>("alertStart");
         QTest::newRow("missing") << "missing" << "The file \"missing\" cannot be opened";
         QTest::newRow("directory") << "directory" << "The file \"directory\" cannot be opened";
-        QTest::newRow("over the size limit") << "huge" << "This file holds more than 1048576 tiles";
+        QTest::newRow("over the size limit")
+            << "huge" << "The file \"huge\" cannot be opened: it holds more than 1,048,576 tiles";
     }
     void refusedFiles()
     {
@@ -189,9 +196,19 @@ private slots:
         QVERIFY(!QFile::exists(App::prefsPath()));
     }
 
+    // A file that cannot be written is offered read-only: everything works
+    // but Save, and Save As keeps the work in another file.
+    void lockedFile_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::newRow("Cancel") << 1;
+        QTest::newRow("closed") << -1;
+        QTest::newRow("Open Read-Only") << 0;
+    }
     void lockedFile()
     {
-        const QString file = path("locked");
+        QFETCH(int, choice);
+        const QString file = path("locked.chr");
         writeFile(file, pattern(8192));
         const QByteArray before = readFile(file);
         bool locked = false;
@@ -204,11 +221,31 @@ private slots:
         }
         if (!locked)
             QSKIP("cannot lock a file here: running as root where chattr +i is not supported");
+        m_dialogs->choiceAnswers = {choice};
         const bool started = startWith(file);
-        if (::geteuid() == 0)
-            QProcess::execute("chattr", {"-i", file});
-        QVERIFY(!started);
-        QCOMPARE(m_dialogs->alerts, QStringList{"This file is locked! Please unlock it and try again."});
+        const auto unlock = qScopeGuard([&] {
+            if (::geteuid() == 0)
+                QProcess::execute("chattr", {"-i", file});
+        });
+        QCOMPARE(started, choice == 0);
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QCOMPARE(m_dialogs->choiceButtons, (QList<QStringList>{{"Open Read-Only", "Cancel"}}));
+        QVERIFY2(m_dialogs->choiceTexts.first().startsWith("The file \"locked.chr\" cannot be changed: "),
+                 qPrintable(m_dialogs->choiceTexts.first()));
+        if (started) {
+            MainWindow* w = mainWindow();
+            QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
+            QVERIFY(!w->menuItem("FileSave")->isEnabled());
+            w->LoadTemp(7, 0);
+            w->setBoxPixels(0, filled(3));
+            w->Save(0);
+            // Save goes elsewhere; the copy is the open, writable file from then on.
+            m_dialogs->saveAnswers = {path("copy.chr")};
+            w->FileSave_Action();
+            QCOMPARE(readFile(path("copy.chr")).mid(6 * 16, 16), QByteArray(16, char(0xFF)));
+            QCOMPARE(w->windowTitle(), QStringLiteral("copy.chr[*] \u2014 Pixelwren"));
+            QVERIFY(w->menuItem("FileSave")->isEnabled());
+        }
         QCOMPARE(readFile(file), before);
     }
 };

@@ -663,7 +663,7 @@ private slots:
             menus << item->objectName() + "=" + item->text();
         QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "TileMenu=&Tile", "ViewMenu=&View"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
-                 (QStringList{"FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
+                 (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
                  (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
@@ -692,7 +692,9 @@ private slots:
         QTest::addColumn<int>("role");
         const int plain = QAction::NoRole;
         QTest::newRow("Save") << "FileSave" << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << plain;
-        QTest::newRow("Save As") << "FileSaveAs" << "Save &As..." << QKeySequence() << plain;
+        QTest::newRow("Open") << "FileOpen" << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O) << plain;
+        QTest::newRow("Save As") << "FileSaveAs" << "Save &As..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                                 << plain;
         QTest::newRow("Preferences") << "ApplePrefs" << "Preferences..." << QKeySequence(Qt::CTRL | Qt::Key_Comma)
                                      << int(QAction::PreferencesRole);
         QTest::newRow("Quit") << "FileQuit" << "Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q) << int(QAction::QuitRole);

@@ -670,7 +670,9 @@ private slots:
         processDeletes();
         QVERIFY(!prefs);
         QCOMPARE(readFile(prefsFile()), content);
-        QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"pixelwren.prefs"});
+        // No half-written file is left beside it.
+        QCOMPARE(QDir(configFolder()).entryList({"*pixelwren.prefs*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"pixelwren.prefs"});
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith("The preferences could not be saved to"),
                  qPrintable(m_dialogs->alerts[0]));

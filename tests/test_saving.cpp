@@ -338,12 +338,16 @@ private slots:
         const QByteArray atSaveAs = withTile(content, 16400 + 2 * 16, stripes());
         QCOMPARE(readFile(path("copy.nes")), atSaveAs);
         QCOMPARE(readFile(file), content); // Save As leaves the open file alone
+        // Regression: the next Save wrote into the original, the very file the
+        // user had copied to keep it untouched. The copy is the open file now.
+        QCOMPARE(mainWindow()->TheROM(), path("copy.nes"));
+        QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("copy.nes[*] \u2014 Pixelwren"));
+        QVERIFY(!mainWindow()->isWindowModified());
 
         commit(4, filled(2));
         save();
-        QCOMPARE(readFile(path("copy.nes")), atSaveAs);
-        QCOMPARE(readFile(file), withTile(atSaveAs, 16400 + 3 * 16, filled(2)));
-        QCOMPARE(mainWindow()->TheROM(), file);
+        QCOMPARE(readFile(path("copy.nes")), withTile(atSaveAs, 16400 + 3 * 16, filled(2)));
+        QCOMPARE(readFile(file), content);
         QVERIFY(m_dialogs->alerts.isEmpty());
     }
 
@@ -461,7 +465,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(path("rescued")));
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        // Saved elsewhere, the copy is the open file and holds every tile.
+        QCOMPARE(mainWindow()->hasUnsavedTiles(), answer != Dialogs::Yes);
     }
 
     // --- write failures ----------------------------------------------------------
@@ -536,11 +541,14 @@ private slots:
         QVERIFY(m_dialogs->alerts.isEmpty());
         const QByteArray expected = withTile(QByteArray(8192, '\0'), 199 * 16, stripes());
         QCOMPARE(readFile(path("copy.chr")), expected);
-        disk.makeRoom();
+        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        // The copy is the open file now; the file on the full disk is as it was.
+        commit(201, stripes());
         save();
         QVERIFY(m_dialogs->alerts.isEmpty());
-        QCOMPARE(readFile(file), expected);
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QCOMPARE(readFile(path("copy.chr")), withTile(expected, 200 * 16, stripes()));
+        disk.makeRoom();
+        QCOMPARE(readFile(file), QByteArray(8192, '\0'));
     }
 
     void saveThatStopsPartWay()

@@ -68,6 +68,13 @@ std::optional<std::pair<int, int>> ScriptedDialogs::chooseValuePair(QWidget*, co
     return take(valuePairAnswers, std::optional<std::pair<int, int>>());
 }
 
+int ScriptedDialogs::choose(QWidget*, const QString& text, const QStringList& choices)
+{
+    choiceTexts << text;
+    choiceButtons << choices;
+    return take(choiceAnswers, -1);
+}
+
 void ScriptedDialogs::beep() { ++beeps; }
 
 } // namespace pw

@@ -23,6 +23,11 @@ public:
     std::deque<NesColorChoice> nesColorAnswers;
     std::deque<std::optional<std::pair<int, int>>> valuePairAnswers;
 
+    /// Indexes of the choices pressed in choose(); empty answers -1 (closed).
+    std::deque<int> choiceAnswers;
+    QStringList choiceTexts;
+    QList<QStringList> choiceButtons;
+
     QStringList alerts;
     QStringList questions;
     QStringList saveChoiceQuestions;
@@ -45,6 +50,7 @@ public:
                                   int current) override;
     std::optional<std::pair<int, int>> chooseValuePair(QWidget*, const QString& prompt,
                                                        const std::array<QColor, 4>& colors) override;
+    int choose(QWidget*, const QString& text, const QStringList& choices) override;
     void beep() override;
 };
 

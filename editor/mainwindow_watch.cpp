@@ -1,0 +1,139 @@
+// The open file and other programs: watching it, and files dropped on the window.
+#include "mainwindow.h"
+
+#include "dialogs.h"
+#include "droppedfile.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QMimeData>
+#include <QTimer>
+
+namespace pw {
+
+namespace {
+
+/// A build writes a file in several steps; one question after the last of them.
+constexpr int kWatchDelayMs = 400;
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+} // namespace
+
+void MainWindow::watchFile()
+{
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        m_watchDelay = new QTimer(this);
+        m_watchDelay->setSingleShot(true);
+        m_watchDelay->setInterval(kWatchDelayMs);
+        connect(m_watchDelay, &QTimer::timeout, this, &MainWindow::checkFileOnDisk);
+        const auto later = [this] { m_watchDelay->start(); };
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, later);
+        // The folder too: a file replaced or deleted is no longer watched by name.
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, later);
+    }
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    if (TheROM().isEmpty())
+        return;
+    m_watcher->addPath(TheROM());
+    m_watcher->addPath(QFileInfo(TheROM()).absolutePath());
+}
+
+void MainWindow::checkFileOnDisk()
+{
+    FileStream* file = m_doc.file();
+    if (!file || !file->isOpen())
+        return;
+    // Our own saves, and changes while a question about the file is open,
+    // are looked at once they are over.
+    if (m_saving || m_askingAboutFile) {
+        m_watchDelay->start();
+        return;
+    }
+    const QString path = TheROM();
+    // A rename over the file drops it from the watch; watch the new one.
+    if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
+        m_watcher->addPath(path);
+
+    enum class Change { None, InPlace, Replaced, Deleted };
+    Change change = Change::None;
+    if (!QFileInfo::exists(path)) {
+        change = Change::Deleted;
+    } else if (!file->isOpenFile(path)) {
+        change = Change::Replaced;
+    } else if (!file->pathStillNamesOpenFile()) {
+        change = Change::InPlace;
+    } else {
+        bool unchanged = true;
+        if (m_doc.core().regionUnchanged(*file, unchanged) && !unchanged)
+            change = Change::InPlace;
+    }
+    if (change == Change::None)
+        return;
+
+    m_askingAboutFile = true;
+    if (change == Change::Deleted) {
+        dialogs().alert(this, QStringLiteral("The file \"%1\" has been deleted by another program.\n\n"
+                                             "Your tiles are still here: use Save As to keep them in a file.")
+                                  .arg(fileName(path)));
+        m_askingAboutFile = false;
+        return;
+    }
+    const QString what = change == Change::Replaced ? QStringLiteral("replaced by another file")
+                                                    : QStringLiteral("changed by another program");
+    const int choice = dialogs().choose(
+        this,
+        QStringLiteral("The file \"%1\" has been %2.\n\n"
+                       "Reload reads its tiles again (you can undo that); boxes with painted pixels keep them. "
+                       "Keep Mine keeps the tiles shown here, and the next Save writes them into the file.")
+            .arg(fileName(path), what),
+        {QStringLiteral("Reload"), QStringLiteral("Keep Mine")});
+    reactToFileChange(choice == 0);
+    m_askingAboutFile = false;
+}
+
+void MainWindow::reactToFileChange(bool reload)
+{
+    const QString path = TheROM();
+    auto stream = std::make_unique<FileStream>();
+    Document fresh;
+    const bool readable = stream->open(path, m_doc.isReadOnly()) && fresh.open(*stream).opened();
+    if (readable && m_doc.core().sameLayout(fresh)) {
+        m_mustSaveAs = false;
+        m_doc.takeFileContent(std::move(fresh), std::move(stream), reload);
+        return;
+    }
+    if (reload) {
+        // Another layout: the file is a new one, read as at start-up.
+        if (!openPath(path, false))
+            return;
+        return;
+    }
+    // The tiles no longer fit the file; writing them there would land on other data.
+    m_mustSaveAs = true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened after the drop is over, so that the source program is not kept
+    // waiting by the questions opening may ask.
+    QTimer::singleShot(0, this, [this, path] { openFromUser(path); });
+}
+
+} // namespace pw
