@@ -26,6 +26,9 @@ struct SourceImage {
 /// The four colours the values are shown in, as 0xRRGGBB, value 0 first.
 using DisplayColours = std::array<std::uint32_t, 4>;
 
+/// The colours the editor starts with: white, light grey, dark grey, black.
+inline constexpr DisplayColours kDefaultDisplayColours = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000};
+
 struct MapResult {
     PixelPicture picture;
     /// How many pixels had none of the display colours and took the nearest one.
