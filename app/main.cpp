@@ -1,10 +1,15 @@
 #include "app.h"
+#include "commandline.h"
 #include "display.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A command runs before anything asks for a display; a file named like one
+    // opens in the editor as ./NAME.
+    if (argc > 1 && pw::IsCommandLine(argv[1]))
+        return pw::RunCommandLine(argc, argv);
     if (!pw::displayAvailable()) {
         std::fprintf(stderr, "pixelwren: no display to show the editor on (DISPLAY and WAYLAND_DISPLAY name "
                              "no running display); start it from a desktop session.\n");
