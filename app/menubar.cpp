@@ -36,6 +36,7 @@ MenuBar1::MenuBar1()
     Untitled1();
     Untitled2();
     Untitled3();
+    addImageItems();
 }
 
 void MenuBar1::Untitled1()
@@ -70,6 +71,24 @@ void MenuBar1::Untitled3()
     QMenu* view = makeMenu(this, "ViewMenu", QStringLiteral("&View"));
     addItem(view, "ViewGrid", QStringLiteral("Show &Grid"), "Ctrl+G")->setCheckable(true);
     addItem(view, "AppleAbout", QStringLiteral("About Pixelwren..."), nullptr, QAction::AboutRole);
+}
+
+void MenuBar1::addImageItems()
+{
+    // Beside Save As in File, ahead of Preferences and Quit.
+    auto* file = findChild<QMenu*>(QStringLiteral("FileMenu"));
+    QAction* before = findChild<QAction*>(QStringLiteral("ApplePrefs"));
+    QAction* separator = file->insertSeparator(before);
+    QAction* exportItem = addItem(file, "FileExportImage", QStringLiteral("&Export Tiles as PNG..."), nullptr);
+    file->insertAction(separator, exportItem);
+    file->insertAction(separator,
+                       addItem(file, "FileImportImage", QStringLiteral("&Import Tiles from PNG..."), nullptr));
+    file->insertSeparator(exportItem);
+
+    QMenu* edit = findChild<QMenu*>(QStringLiteral("EditMenu"));
+    edit->addSeparator();
+    addItem(edit, "EditCopyBlock", QStringLiteral("Copy &Block"), "Ctrl+Shift+C");
+    addItem(edit, "EditPasteBlock", QStringLiteral("Paste B&lock"), "Ctrl+Shift+V");
 }
 
 } // namespace pw

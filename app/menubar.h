@@ -15,6 +15,8 @@ private:
     void Untitled1();
     void Untitled2();
     void Untitled3();
+    /// Exchanging tiles with images: File > Export and Import, Edit > Copy Block and Paste Block.
+    void addImageItems();
 };
 
 } // namespace pw

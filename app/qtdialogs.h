@@ -14,6 +14,10 @@ public:
     SaveChoice askToSave(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     void beep() override;
+    QString openImage(QWidget* parent) override;
+    QString saveImage(QWidget* parent, const QString& suggested) override;
+    std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
+                                               std::int32_t total, std::int32_t maxCount) override;
 };
 
 } // namespace pw

@@ -63,6 +63,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     m_keys = &defaultKeys();
     buildControls();
     AddMenuHandlers();
+    AddImageMenuHandlers();
     followDocument();
 }
 

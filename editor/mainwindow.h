@@ -99,6 +99,17 @@ public:
     // --- clipboard ----------------------------------------------------------
     void CopyToClipboard(int box);
     void PasteToBox(int box);
+    /// Copies the four boxes as one 16x16 picture.
+    void CopyBlockToClipboard();
+    /// Pastes a 16x16 picture into the four boxes as one undo step.
+    void PasteBlock();
+
+    // --- images ----------------------------------------------------------------
+    /// Asks which tiles and where, and writes them as a PNG sheet.
+    void FileExportImage_Action();
+    /// Asks for an image and which tiles it goes into, and puts it in the bank
+    /// as one undo step; the file changes only with Save.
+    void FileImportImage_Action();
 
     // --- commands -----------------------------------------------------------
     void FileQuit_Action();
@@ -153,6 +164,7 @@ private:
     void buildControls();
     void buildBox(int box);
     void AddMenuHandlers();
+    void AddImageMenuHandlers();
     void followDocument();
     void updateTitle();
     void updateUndoItems();

@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "filestream.h"
+#include "sheetimage.h"
 #include "tilepicture.h"
 
 #include <QObject>
@@ -72,6 +73,13 @@ public:
     /// Commits every box with uncommitted pixels (before a save).
     void commitAllBoxes();
 
+    /// Replaces the pixels of all four boxes at once (a block paste); text names the step.
+    void setBlockPixels(const std::array<TilePixels, kBoxCount>& pixels, const QString& text);
+    /// Replaces bank tiles from first with tileBytes (16 bytes a tile), as one
+    /// step named text; tiles past the end of the bank are ignored. Boxes
+    /// showing those tiles without edits of their own follow them.
+    void replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text);
+
     /// A stroke paints pixels at once and becomes one step when it ends.
     void beginStroke(int box);
     void strokePixel(int box, int x, int y, int value);
@@ -85,6 +93,8 @@ public:
     const Palette& colors() const { return m_colors; }
     void setColors(const Palette& colors);
     void setColor(int value, const QColor& color);
+    /// The display colours as 0xRRGGBB, as images are read and written in them.
+    DisplayColours displayColours() const;
 
     // --- pictures ----------------------------------------------------------------
     /// A bank tile at scale; a tile outside the bank renders empty.

@@ -18,6 +18,10 @@ public:
     std::deque<int> questionAnswers;
     std::deque<SaveChoice> saveChoiceAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<QString> openImageAnswers;
+    std::deque<QString> saveImageAnswers;
+    /// An answer with count 0 takes the count the dialog was opened with.
+    std::deque<std::optional<SheetRange>> rangeAnswers;
 
     QStringList alerts;
     QStringList questions;
@@ -27,6 +31,10 @@ public:
     QStringList saveSuggestions;
     int openCount = 0;
     int beeps = 0;
+    /// What each sheet range dialog was opened with: its title, start, total and largest count.
+    QStringList rangeTitles;
+    QList<SheetRange> rangeInitials;
+    QList<std::int32_t> rangeMaxCounts;
 
     QString openFile(QWidget*) override;
     QString saveFile(QWidget*, const QString& suggested) override;
@@ -35,6 +43,10 @@ public:
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
     void beep() override;
+    QString openImage(QWidget*) override;
+    QString saveImage(QWidget*, const QString& suggested) override;
+    std::optional<SheetRange> chooseSheetRange(QWidget*, const QString& title, const SheetRange& initial,
+                                               std::int32_t total, std::int32_t maxCount) override;
 };
 
 } // namespace pw
