@@ -59,6 +59,14 @@ int fail(const QString& file, const std::string& why)
     return kFailed;
 }
 
+/// How messages name an image given as "-".
+QString imageName(const QString& path, bool output)
+{
+    if (path != QStringLiteral("-"))
+        return path;
+    return output ? QStringLiteral("standard output") : QStringLiteral("standard input");
+}
+
 int usageError(const std::string& why)
 {
     print(stderr, "pixelwren: " + why + "\nTry 'pixelwren --help'.\n");
@@ -290,9 +298,9 @@ int runExport(Options options)
         TilesToSheet(document.bank().bytes(options.first), std::size_t(options.count), options.order);
     QByteArray png;
     if (const Status encoded = EncodeSheetPng(sheet, options.colours, png); !encoded)
-        return fail(options.image, encoded.message);
+        return fail(imageName(options.image, true), encoded.message);
     if (const Status written = WriteWholeFile(options.image, png); !written)
-        return fail(options.image, written.message);
+        return fail(imageName(options.image, true), written.message);
     return kDone;
 }
 
@@ -325,10 +333,10 @@ int runImport(Options options)
 {
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)
-        return fail(options.image, read.message);
+        return fail(imageName(options.image, false), read.message);
     SheetTiles tiles;
     if (const Status decoded = DecodeSheetTiles(bytes, options.order, options.colours, tiles); !decoded)
-        return fail(options.image, decoded.message);
+        return fail(imageName(options.image, false), decoded.message);
     bytes.clear();
 
     // A copy onto FILE itself is FILE saved in place, as Save As onto the open file is.
@@ -341,7 +349,7 @@ int runImport(Options options)
     if (!why.empty())
         return fail(options.file, why);
     if (const Status fits = FitImportRange(tiles.bytes, options.first, options.count, document.total()); !fits)
-        return fail(options.image, fits.message);
+        return fail(imageName(options.image, false), fits.message);
     const std::size_t count = tiles.bytes.size() / kTileBytes;
     for (std::size_t i = 0; i < count; ++i) {
         TileBytes tile;
@@ -356,7 +364,7 @@ int runImport(Options options)
         return fail(options.output, failed + " Nothing was written there.");
     }
     if (tiles.approximated > 0)
-        print(stderr, "pixelwren: " + local(options.image) + ": " + std::to_string(tiles.approximated)
+        print(stderr, "pixelwren: " + local(imageName(options.image, false)) + ": " + std::to_string(tiles.approximated)
                           + (tiles.approximated == 1 ? " pixel had" : " pixels had")
                           + " none of the four colours and took the nearest one.\n");
     return kDone;
