@@ -46,9 +46,13 @@ Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, 
     if (count == 0)
         while (take > room && blankTile(tileBytes.data() + (take - 1) * kTileBytes))
             --take;
-    if (take > room)
+    if (take > room && take == held)
         return Status::failure("The image holds " + tiles(take) + ", which from tile " + std::to_string(first)
             + " would run past the end: " + bankHas(total));
+    if (take > room)
+        return Status::failure("The image holds " + tiles(held) + "; even without the blank ones at its end, the "
+            + std::to_string(take) + " from tile " + std::to_string(first) + " would run past the end: "
+            + bankHas(total));
     tileBytes.resize(std::size_t(take) * kTileBytes);
     return Status::success();
 }
