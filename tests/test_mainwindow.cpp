@@ -658,9 +658,11 @@ private slots:
             menus << item->objectName() + "=" + item->text();
         QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "ViewMenu=&View"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
-                 (QStringList{"FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
+                 (QStringList{"FileSave", "FileSaveAs", "", "FileExportImage", "FileImportImage", "", "ApplePrefs",
+                              "FileQuit"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
-                 (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
+                 (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear",
+                              "", "EditCopyBlock", "EditPasteBlock"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid", "AppleAbout"}));
     }
@@ -685,6 +687,12 @@ private slots:
         QTest::newRow("Clear") << "EditClear" << "Clear" << QKeySequence() << plain;
         QTest::newRow("Show Grid") << "ViewGrid" << "Show &Grid" << QKeySequence(Qt::CTRL | Qt::Key_G) << plain;
         QTest::newRow("About") << "AppleAbout" << "About Pixelwren..." << QKeySequence() << int(QAction::AboutRole);
+        QTest::newRow("Export") << "FileExportImage" << "&Export Tiles as PNG..." << QKeySequence() << plain;
+        QTest::newRow("Import") << "FileImportImage" << "&Import Tiles from PNG..." << QKeySequence() << plain;
+        QTest::newRow("Copy Block") << "EditCopyBlock" << "Copy &Block"
+                                    << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << plain;
+        QTest::newRow("Paste Block") << "EditPasteBlock" << "Paste B&lock"
+                                     << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V) << plain;
     }
     void menuItems()
     {
