@@ -71,7 +71,8 @@ void MainWindow::FileExportImage_Action()
     const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
     if (target.isEmpty())
         return;
-    std::int32_t count = range->count;
+    // The count offered is "all": from a later first tile, that is all to the end.
+    std::int32_t count = range->count == total ? 0 : range->count;
     if (const Status fits = FitExportRange(range->first, count, total); !fits) {
         dialogs().alert(this, exportFailed(target, fits.message));
         return;

@@ -99,6 +99,21 @@ private slots:
         QCOMPARE(image.pixelIndex(16, 8), 0); // past the last tile: blank
     }
 
+    // The count the dialog offers is every tile; from a later first tile that
+    // means every tile to the end, not a refusal.
+    void exportAllFromAMiddleTile()
+    {
+        m_dialogs->rangeAnswers = {Range{1001, 0, SheetOrder::Tiles8x8}};
+        m_dialogs->saveImageAnswers = {path("rest.png")};
+        trigger("FileExportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QImage image;
+        QVERIFY(image.load(path("rest.png")));
+        QCOMPARE(image.size(), QSize(128, 16)); // 24 tiles: two rows
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(image.pixelIndex(7 * 8 + x, 8), mainWindow()->CHRData().at(kTiles, x, 0));
+    }
+
     void exportCancelledWritesNothing_data()
     {
         QTest::addColumn<bool>("rangeChosen");
