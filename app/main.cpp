@@ -1,4 +1,5 @@
 #include "app.h"
+#include "commandline.h"
 #include "display.h"
 #include "installpaths.h"
 #include "pictures.h"
@@ -7,6 +8,10 @@
 
 int main(int argc, char** argv)
 {
+    // A command runs before anything asks for a display; a file named like one
+    // opens in the editor as ./NAME.
+    if (argc > 1 && pw::IsCommandLine(argv[1]))
+        return pw::RunCommandLine(argc, argv);
     if (!pw::displayAvailable()) {
         std::fprintf(stderr, "pixelwren: no display to show the editor on (DISPLAY and WAYLAND_DISPLAY name "
                              "no running display); start it from a desktop session.\n");

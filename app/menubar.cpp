@@ -40,6 +40,7 @@ MenuBar1::MenuBar1()
     Untitled2();
     tileMenu();
     Untitled3();
+    addImageItems();
 }
 
 void MenuBar1::Untitled1()
@@ -142,6 +143,24 @@ void MenuBar1::tileMenu()
                 {"TileBoxUR", "Upper Right Box", "Ctrl+2"},
                 {"TileBoxLL", "Lower Left Box", "Ctrl+3"},
                 {"TileBoxLR", "Lower Right Box", "Ctrl+4"}});
+}
+
+void MenuBar1::addImageItems()
+{
+    // Beside Save As in File, ahead of Preferences and Quit.
+    auto* file = findChild<QMenu*>(QStringLiteral("FileMenu"));
+    QAction* before = findChild<QAction*>(QStringLiteral("ApplePrefs"));
+    QAction* separator = file->insertSeparator(before);
+    QAction* exportItem = addItem(file, "FileExportImage", QStringLiteral("&Export Tiles as PNG..."), nullptr);
+    file->insertAction(separator, exportItem);
+    file->insertAction(separator,
+                       addItem(file, "FileImportImage", QStringLiteral("&Import Tiles from PNG..."), nullptr));
+    file->insertSeparator(exportItem);
+
+    QMenu* edit = findChild<QMenu*>(QStringLiteral("EditMenu"));
+    edit->addSeparator();
+    addItem(edit, "EditCopyBlock", QStringLiteral("Copy &Block"), "Ctrl+Shift+C");
+    addItem(edit, "EditPasteBlock", QStringLiteral("Paste B&lock"), "Ctrl+Shift+V");
 }
 
 } // namespace pw

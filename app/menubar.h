@@ -18,6 +18,8 @@ private:
     /// View > Palette with the eight sets, and the palette file items.
     void PaletteItems(QMenu* view);
     void tileMenu();
+    /// Exchanging tiles with images: File > Export and Import, Edit > Copy Block and Paste Block.
+    void addImageItems();
 };
 
 } // namespace pw

@@ -19,6 +19,10 @@ public:
                                                        const std::array<QColor, 4>& colors) override;
     int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
     void beep() override;
+    QString openImage(QWidget* parent) override;
+    QString saveImage(QWidget* parent, const QString& suggested) override;
+    std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
+                                               std::int32_t total, std::int32_t maxCount) override;
 };
 
 } // namespace pw

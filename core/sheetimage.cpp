@@ -1,5 +1,7 @@
 #include "sheetimage.h"
 
+#include "palettesettings.h"
+
 #include <cstring>
 #include <limits>
 
@@ -130,6 +132,16 @@ MapResult MapImageToValues(const SourceImage& image, const DisplayColours& colou
     else
         result.approximated = mapArgb(image, colours, result.picture);
     return result;
+}
+
+DisplayColours DefaultDisplayColours()
+{
+    const PaletteSettings palette;
+    const auto colours = SetColours(palette.sets, palette.shownSet, palette.master);
+    DisplayColours out{};
+    for (int i = 0; i < 4; ++i)
+        out[i] = std::uint32_t(colours[i].r) << 16 | std::uint32_t(colours[i].g) << 8 | colours[i].b;
+    return out;
 }
 
 } // namespace pw

@@ -26,6 +26,11 @@ struct SourceImage {
 /// The four colours the values are shown in, as 0xRRGGBB, value 0 first.
 using DisplayColours = std::array<std::uint32_t, 4>;
 
+/// The display colours the editor starts with: the first palette set through
+/// the default master palette, so that a sheet exported by the command line
+/// matches one exported from a fresh window.
+DisplayColours DefaultDisplayColours();
+
 struct MapResult {
     PixelPicture picture;
     /// How many pixels had none of the display colours and took the nearest one.

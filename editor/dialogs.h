@@ -1,12 +1,14 @@
 #pragma once
 
 #include "nespalette.h"
+#include "sheet.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -30,6 +32,14 @@ struct NesColorChoice {
 /// so that tests can answer from a script instead of blocking on a real dialog.
 class Dialogs {
 public:
+    /// Which tiles go to or come from an image: the first (1-based), how many,
+    /// and their order on the sheet.
+    struct SheetRange {
+        std::int32_t first = 1;
+        std::int32_t count = 1;
+        SheetOrder order = SheetOrder::Tiles8x8;
+    };
+
     /// The answer codes of a Yes/No question.
     enum Answer { Yes = 6, No = 7 };
     enum class SaveChoice { Save, Discard, Cancel };
@@ -62,6 +72,16 @@ public:
     /// the index of the one pressed, or -1 when the box was closed.
     virtual int choose(QWidget* parent, const QString& text, const QStringList& choices) = 0;
     virtual void beep() = 0;
+    /// The open-file dialog over images; an empty string when cancelled.
+    virtual QString openImage(QWidget* parent) = 0;
+    /// The save-file dialog for a PNG image with a suggested path; an empty
+    /// string when cancelled. Replacing a file is confirmed inside the dialog.
+    virtual QString saveImage(QWidget* parent, const QString& suggested) = 0;
+    /// Asks which tiles to export or import, starting from initial: the first
+    /// from 1 to total, the count from 1 to maxCount; nullopt when cancelled.
+    virtual std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title,
+                                                       const SheetRange& initial, std::int32_t total,
+                                                       std::int32_t maxCount) = 0;
 };
 
 /// The application's dialogs; set once at start-up (tests install their own).

@@ -71,6 +71,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     AddMenuHandlers();
     AddPaletteHandlers();
     addToolHandlers();
+    AddImageMenuHandlers();
     followDocument();
 }
 

@@ -106,6 +106,17 @@ public:
     // --- clipboard ----------------------------------------------------------
     void CopyToClipboard(int box);
     void PasteToBox(int box);
+    /// Copies the four boxes as one 16x16 picture.
+    void CopyBlockToClipboard();
+    /// Pastes a 16x16 picture into the four boxes as one undo step.
+    void PasteBlock();
+
+    // --- images ----------------------------------------------------------------
+    /// Asks which tiles and where, and writes them as a PNG sheet.
+    void FileExportImage_Action();
+    /// Asks for an image and which tiles it goes into, and puts it in the bank
+    /// as one undo step; the file changes only with Save.
+    void FileImportImage_Action();
 
     // --- commands -----------------------------------------------------------
     void FileQuit_Action();
@@ -216,6 +227,7 @@ private:
     void AddPaletteHandlers();
     /// The check mark on the set shown, and each set's colours as its icon.
     void updatePaletteItems();
+    void AddImageMenuHandlers();
     void followDocument();
     void updateTitle();
     void updateUndoItems();

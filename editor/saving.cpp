@@ -1,11 +1,11 @@
 // Writing the bank back to the file, and clipboard exchange of box tiles.
 #include "mainwindow.h"
 
+#include "clipboardimages.h"
 #include "dialogs.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 #include "tileclipboard.h"
-#include "tiletext.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -239,26 +239,21 @@ bool MainWindow::confirmDiscard(const QString& before)
 
 void MainWindow::CopyToClipboard(int box)
 {
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kTileMimeType),
-                  QByteArray::fromStdString(FormatTileText(TempCHRData(box).data())));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(
+        PictureMimeData(PictureFromTile(TempCHRData(box)), kTileMimeType, m_doc.displayColours()));
 }
 
 void MainWindow::PasteToBox(int box)
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QString type = QString::fromLatin1(kTileMimeType);
-    if (!data || !data->hasFormat(type)) {
+    // Our own item first, then an image, then text; digits 4 to 9, an image
+    // smaller than a tile or text that is not a tile get the beep.
+    const std::optional<PixelPicture> picture = PictureFromMimeData(
+        QGuiApplication::clipboard()->mimeData(), kTileMimeType, kTileSide, m_doc.displayColours());
+    if (!picture) {
         dialogs().beep();
         return;
     }
-    const std::optional<TilePixels> pixels = ParseTileText(data->data(type).toStdString());
-    if (!pixels) {
-        dialogs().beep(); // digits 4 to 9 are no pixel values
-        return;
-    }
-    setBoxPixels(box, *pixels);
+    setBoxPixels(box, TileFromPicture(*picture, 0, 0));
 }
 
 } // namespace pw

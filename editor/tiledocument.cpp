@@ -3,6 +3,8 @@
 #include "editcommand.h"
 #include "palettecommand.h"
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -176,6 +178,48 @@ void TileDocument::commitAllBoxes()
     for (int b = 0; b < kBoxCount; ++b)
         if (boxUncommitted(b))
             commitBox(b);
+}
+
+void TileDocument::setBlockPixels(const std::array<TilePixels, kBoxCount>& pixels, const QString& text)
+{
+    finishStroke();
+    auto* command = new EditCommand(*this, text);
+    for (int b = 0; b < kBoxCount; ++b)
+        if (m_boxes[b].pixels != pixels[b])
+            command->addBox(b, m_boxes[b], {pixels[b], m_boxes[b].tile});
+    if (command->isEmpty()) {
+        delete command;
+        return;
+    }
+    m_undo.push(command);
+}
+
+void TileDocument::replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text)
+{
+    finishStroke();
+    auto* command = new EditCommand(*this, text);
+    const auto count = static_cast<std::int64_t>(tileBytes.size() / kTileBytes);
+    std::array<bool, kBoxCount> following{};
+    // Only boxes without edits of their own follow: judged before any tile changes.
+    for (int b = 0; b < kBoxCount; ++b)
+        following[b] = !boxUncommitted(b);
+    for (std::int64_t i = 0; i < count && m_core.contains(std::int32_t(first + i)); ++i) {
+        const auto tile = std::int32_t(first + i);
+        TileBytes after;
+        std::copy_n(tileBytes.begin() + i * kTileBytes, kTileBytes, after.begin());
+        const TileBytes before = m_core.bank().tileBytes(tile);
+        if (before == after)
+            continue;
+        command->addTile(tile, before, after);
+        for (int b = 0; b < kBoxCount; ++b)
+            if (following[b] && m_boxes[b].tile == tile)
+                command->addBox(b, m_boxes[b], {DecodeTile(after), tile});
+    }
+    if (command->isEmpty()) {
+        delete command;
+        return;
+    }
+    m_undo.push(command);
 }
 
 void TileDocument::restoreWork(const std::vector<std::pair<std::int32_t, TileBytes>>& tiles,
@@ -369,6 +413,15 @@ void TileDocument::applyPalette(const PaletteSettings& settings)
         emit colorsChanged();
     }
     emit paletteChanged();
+}
+
+DisplayColours TileDocument::displayColours() const
+{
+    constexpr QRgb kRgbOnly = 0xFFFFFF;
+    DisplayColours colours{};
+    for (std::size_t v = 0; v < colours.size(); ++v)
+        colours[v] = m_colors[v].rgb() & kRgbOnly;
+    return colours;
 }
 
 QImage TileDocument::tilePicture(std::int32_t tile, int scale) const

@@ -3,6 +3,7 @@
 #include "document.h"
 #include "filestream.h"
 #include "palettesettings.h"
+#include "sheetimage.h"
 #include "tilepicture.h"
 
 #include <QObject>
@@ -95,6 +96,13 @@ public:
     /// Nothing is recorded when no box changes.
     void changeBoxes(const std::array<std::optional<TilePixels>, kBoxCount>& pixels, const QString& text);
 
+    /// Replaces the pixels of all four boxes at once (a block paste); text names the step.
+    void setBlockPixels(const std::array<TilePixels, kBoxCount>& pixels, const QString& text);
+    /// Replaces bank tiles from first with tileBytes (16 bytes a tile), as one
+    /// step named text; tiles past the end of the bank are ignored. Boxes
+    /// showing those tiles without edits of their own follow them.
+    void replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text);
+
     /// A stroke paints pixels at once, in one box or across several, and
     /// becomes one step when it ends; text names it ("Paint" when empty).
     void beginStroke(int box, const QString& text = QString());
@@ -133,6 +141,8 @@ public:
     void setPaletteSets(const PaletteSets& sets);
     /// Takes palette state remembered from an earlier run: no undo step.
     void restorePalette(const PaletteSettings& settings);
+    /// The display colours as 0xRRGGBB, as images are read and written in them.
+    DisplayColours displayColours() const;
 
     // --- pictures ----------------------------------------------------------------
     /// A bank tile at scale; a tile outside the bank renders empty.

@@ -5,8 +5,10 @@
 #include "fuzzcheck.h"
 #include "sheet.h"
 #include "sheetimage.h"
+#include "sheetrange.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -125,6 +127,41 @@ void checkSheet(const PixelPicture& picture, SheetOrder order)
         PW_FUZZ_CHECK(sheet == picture);
 }
 
+bool blank(const std::uint8_t* tile)
+{
+    for (int i = 0; i < kTileBytes; ++i)
+        if (tile[i] != 0)
+            return false;
+    return true;
+}
+
+// Fitting the sheet's tiles into a small bank: what goes in is a prefix that
+// fits, and only blank tiles past the end are ever left out unasked.
+void checkFit(const PixelPicture& picture, SheetOrder order, const std::uint8_t* data)
+{
+    std::vector<std::uint8_t> tiles;
+    if (!SheetToTiles(picture, order, tiles))
+        return;
+    const std::int32_t total = 1 + data[0] % 37;
+    const std::int32_t first = data[1] % (total + 2);
+    const std::int32_t count = data[2] >> 5;
+    const std::vector<std::uint8_t> before = tiles;
+    const Status status = FitImportRange(tiles, first, count, total);
+    if (!status) {
+        PW_FUZZ_CHECK(tiles == before && !status.message.empty());
+        return;
+    }
+    const std::size_t kept = tiles.size() / kTileBytes;
+    PW_FUZZ_CHECK(tiles.size() % kTileBytes == 0 && tiles.size() <= before.size());
+    PW_FUZZ_CHECK(std::equal(tiles.begin(), tiles.end(), before.begin()));
+    PW_FUZZ_CHECK(first >= 1 && std::int64_t(first) + std::int64_t(kept) - 1 <= total);
+    if (count > 0)
+        PW_FUZZ_CHECK(kept == std::size_t(count));
+    else
+        for (std::size_t t = kept; t < before.size() / kTileBytes; ++t)
+            PW_FUZZ_CHECK(blank(before.data() + t * kTileBytes));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -135,5 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MapResult result = MapImageToValues(in.image, in.colours);
     checkMapping(in, result);
     checkSheet(result.picture, in.order);
+    checkFit(result.picture, in.order, data);
     return 0;
 }

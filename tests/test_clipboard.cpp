@@ -1,4 +1,5 @@
 #include "app.h"
+#include "clipboardimages.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -7,7 +8,9 @@
 #include "tileclipboard.h"
 
 #include <QClipboard>
+#include <QAction>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -41,6 +44,16 @@ void putOnClipboard(const QString& type, const QByteArray& data)
     auto* mime = new QMimeData;
     mime->setData(type, data);
     QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+// An image in the display colours whose pixels hold the digits row by row.
+QImage imageOf(const QByteArray& digits, int width, int height)
+{
+    const Palette colours = DefaultColors();
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int k = 0; k < width * height; ++k)
+        image.setPixelColor(k % width, k / width, colours[digits.at(k) - '0']);
+    return image;
 }
 
 void click(const char* name) { mainWindow()->control<QPushButton>(QString::fromLatin1(name))->click(); }
@@ -82,7 +95,7 @@ private slots:
         endRun();
     }
 
-    void copyPutsTheTileTextOnly_data()
+    void copyPutsTileImageAndText_data()
     {
         QTest::addColumn<QByteArray>("digits");
         QTest::newRow("all zero") << QByteArray(64, '0');
@@ -90,16 +103,22 @@ private slots:
         QTest::newRow("left column 3") << QByteArray("30000000").repeated(8);
         QTest::newRow("every value") << QByteArray("0123").repeated(16);
     }
-    void copyPutsTheTileTextOnly()
+    // Our item for Pixelwren, and for other programs the same digits as text
+    // and the tile as an image at 1:1 in the display colours.
+    void copyPutsTileImageAndText()
     {
         QFETCH(QByteArray, digits);
         mainWindow()->setBoxPixels(2, fromRows(digits));
         click("LLCopy");
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
-        QCOMPARE(data->formats(), QStringList{kType}); // no plain-text item beside it
         QCOMPARE(data->data(kType), digits);
-        QVERIFY(!data->hasText());
+        QCOMPARE(data->text(), QString::fromLatin1(digits));
+        QVERIFY(data->hasImage());
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QCOMPARE(image.size(), QSize(kTileSide, kTileSide));
+        for (int k = 0; k < kTilePixels; ++k)
+            QCOMPARE(image.pixelColor(k % kTileSide, k / kTileSide), mainWindow()->Colors()[digits.at(k) - '0']);
     }
 
     void copyCarriesUnsavedEditsNotTheBank()
@@ -166,7 +185,10 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("empty clipboard") << QString() << QByteArray();
-        QTest::newRow("64 digits as plain text") << "text/plain" << QByteArray(64, '1');
+        QTest::newRow("63 digits as plain text") << "text/plain" << QByteArray(63, '1');
+        QTest::newRow("65 digits as plain text") << "text/plain" << QByteArray(65, '1');
+        QTest::newRow("digit 4 in plain text") << "text/plain" << "4" + QByteArray(63, '1');
+        QTest::newRow("a sentence") << "text/plain" << QByteArray("Tiles 0123 are here.");
         QTest::newRow("digit 4") << kType << "4" + QByteArray(63, '0');
         QTest::newRow("digit 9 as the 64th") << kType << QByteArray(63, '0') + "9";
         QTest::newRow("digits 4 to 9 among good ones") << kType << QByteArray("0123456789").repeated(7);
@@ -185,6 +207,125 @@ private slots:
         QCOMPARE(mainWindow()->TempCHRData(2), m_initial[2]);
         QVERIFY(mainWindow()->CHRData() == bankBefore);
         QVERIFY(m_dialogs->alerts.isEmpty());
+    }
+
+    // What a paste takes when the clipboard holds no item of ours, or holds
+    // several kinds at once; expected is the box as rows, or empty for the beep.
+    void pasteTakesImageOrText_data()
+    {
+        QTest::addColumn<QByteArray>("own");  // our item; null for none
+        QTest::addColumn<QImage>("image");    // null for none
+        QTest::addColumn<QString>("text");    // null for none
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray values = QByteArray("0123").repeated(16);
+        const QImage tile = imageOf(values, 8, 8);
+        QImage large = imageOf(QByteArray(24 * 16, '3'), 24, 16);
+        QPainter(&large).drawImage(0, 0, tile);
+        QImage near = tile;
+        near.setPixelColor(0, 0, QColor(250, 250, 250)); // nearest white, 0
+        near.setPixelColor(1, 0, QColor(160, 170, 180)); // nearest light grey, 1
+        QImage clear = tile.convertToFormat(QImage::Format_ARGB32);
+        clear.setPixelColor(3, 0, QColor(0, 0, 0, 0)); // fully transparent: 0
+        const QByteArray clearValues = QByteArray("0120") + values.mid(4);
+        QTest::newRow("8x8 image") << QByteArray() << tile << QString() << values;
+        QTest::newRow("larger image: its top-left 8x8") << QByteArray() << large << QString() << values;
+        QTest::newRow("near colours take the nearest") << QByteArray() << near << QString() << values;
+        QTest::newRow("transparent pixel is 0") << QByteArray() << clear << QString() << clearValues;
+        QTest::newRow("smaller image: beep") << QByteArray() << tile.copy(0, 0, 8, 7) << QString() << QByteArray();
+        QTest::newRow("64 digits as text") << QByteArray() << QImage() << QString::fromLatin1(values) << values;
+        QTest::newRow("8 lines of 8 digits") << QByteArray() << QImage()
+                                             << QString::fromLatin1(QByteArray("01230123\n").repeated(8)) << values;
+        QTest::newRow("image before text") << QByteArray() << tile << QStringLiteral("3").repeated(64) << values;
+        QTest::newRow("our item before the image") << QByteArray(64, '2') << tile << QString()
+                                                   << QByteArray(64, '2');
+    }
+    void pasteTakesImageOrText()
+    {
+        QFETCH(QByteArray, own);
+        QFETCH(QImage, image);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        auto* mime = new QMimeData;
+        if (!own.isNull())
+            mime->setData(kType, own);
+        if (!image.isNull())
+            mime->setImageData(image);
+        if (!text.isNull())
+            mime->setText(text);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        const int steps = mainWindow()->document().undoStack()->count();
+        click("URPaste");
+        if (expected.isEmpty()) {
+            QCOMPARE(m_dialogs->beeps, 1);
+            QCOMPARE(mainWindow()->TempCHRData(1), m_initial[1]);
+            return;
+        }
+        QCOMPARE(m_dialogs->beeps, 0);
+        QCOMPARE(rows(mainWindow()->TempCHRData(1)), expected);
+        QCOMPARE(mainWindow()->document().undoStack()->count(), steps + 1);
+    }
+
+    // The block is the four boxes as one 16x16 picture: upper left, upper right,
+    // lower left, lower right.
+    void copyBlockPutsOneImage()
+    {
+        mainWindow()->menuItem("EditCopyBlock")->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QCOMPARE(image.size(), QSize(16, 16));
+        const QPoint corners[kBoxCount] = {{0, 0}, {8, 0}, {0, 8}, {8, 8}};
+        for (int box = 0; box < kBoxCount; ++box)
+            for (int k = 0; k < kTilePixels; ++k) {
+                const int x = k % kTileSide, y = k / kTileSide;
+                QCOMPARE(image.pixelColor(corners[box] + QPoint(x, y)),
+                         mainWindow()->Colors()[m_initial[box][pixelIndex(x, y)]]);
+            }
+        const QByteArray digits = data->data(QString::fromLatin1(kBlockMimeType));
+        QCOMPARE(digits.size(), 256);
+        QCOMPARE(data->text(), QString::fromLatin1(digits));
+        QCOMPARE(digits.mid(2 * 16 + 5, 1), QByteArray("3")); // the 3 at (5, 2) of the upper-left box
+        QCOMPARE(digits.mid(8 * 16, 16), QByteArray("2222222233333333")); // tiles 3 and 4, all 2 and all 3
+    }
+
+    void pasteBlockIsOneStep()
+    {
+        MainWindow* w = mainWindow();
+        const QByteArray values = QByteArray("0123").repeated(4); // one row of 16
+        QImage block = imageOf(values.repeated(16), 16, 16);
+        auto* mime = new QMimeData;
+        mime->setImageData(block);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        const int steps = w->document().undoStack()->count();
+        w->menuItem("EditPasteBlock")->trigger();
+        QCOMPARE(m_dialogs->beeps, 0);
+        QCOMPARE(w->document().undoStack()->count(), steps + 1);
+        for (int box = 0; box < kBoxCount; ++box) {
+            QCOMPARE(rows(w->TempCHRData(box)), QByteArray("01230123").repeated(8));
+            QCOMPARE(w->TempCHRID(box), box + 1);
+        }
+        w->EditUndo_Action();
+        for (int box = 0; box < kBoxCount; ++box)
+            QCOMPARE(w->TempCHRData(box), m_initial[box]);
+
+        // A tile's worth is not a block.
+        mime = new QMimeData;
+        mime->setImageData(block.copy(0, 0, 8, 8));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        w->menuItem("EditPasteBlock")->trigger();
+        QCOMPARE(m_dialogs->beeps, 1);
+        QCOMPARE(w->TempCHRData(0), m_initial[0]);
+    }
+
+    void blockRoundTripsThroughTheClipboard()
+    {
+        MainWindow* w = mainWindow();
+        w->menuItem("EditCopyBlock")->trigger();
+        for (int box = 0; box < kBoxCount; ++box)
+            w->setBoxPixels(box, filled(0));
+        w->menuItem("EditPasteBlock")->trigger();
+        for (int box = 0; box < kBoxCount; ++box)
+            QCOMPARE(w->TempCHRData(box), m_initial[box]);
     }
 };
 

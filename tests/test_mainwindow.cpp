@@ -663,9 +663,11 @@ private slots:
             menus << item->objectName() + "=" + item->text();
         QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "TileMenu=&Tile", "ViewMenu=&View"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
-                 (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "ApplePrefs", "FileQuit"}));
+                 (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "", "FileExportImage",
+                              "FileImportImage", "", "ApplePrefs", "FileQuit"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
-                 (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
+                 (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear",
+                              "", "EditCopyBlock", "EditPasteBlock"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
                  (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewLoadSets", "ViewSaveSets",
@@ -709,6 +711,12 @@ private slots:
         QTest::newRow("Load Palette Sets") << "ViewLoadSets" << "&Load Palette Sets..." << QKeySequence() << plain;
         QTest::newRow("Save Palette Sets") << "ViewSaveSets" << "Sa&ve Palette Sets..." << QKeySequence() << plain;
         QTest::newRow("About") << "AppleAbout" << "About Pixelwren..." << QKeySequence() << int(QAction::AboutRole);
+        QTest::newRow("Export") << "FileExportImage" << "&Export Tiles as PNG..." << QKeySequence() << plain;
+        QTest::newRow("Import") << "FileImportImage" << "&Import Tiles from PNG..." << QKeySequence() << plain;
+        QTest::newRow("Copy Block") << "EditCopyBlock" << "Copy &Block"
+                                    << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << plain;
+        QTest::newRow("Paste Block") << "EditPasteBlock" << "Paste B&lock"
+                                     << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V) << plain;
     }
     void menuItems()
     {

@@ -1,5 +1,6 @@
 #include "sheet.h"
 #include "sheetimage.h"
+#include "sheetrange.h"
 
 #include <QTest>
 
@@ -338,6 +339,68 @@ private slots:
         QCOMPARE(result.picture.width, 0);
         QCOMPARE(result.picture.height, 8);
         QVERIFY(result.picture.values.empty());
+    }
+
+    // Tiles of a sheet ('x' drawn, '.' blank) fitted into a bank of 10 from
+    // first: how many go in, or -1 for a refusal that leaves them as they were.
+    void fitImport_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("all fit") << QByteArray("xxx") << 1 << 0 << 3;
+        QTest::newRow("padding falls off the end") << QByteArray("xx..") << 9 << 0 << 2;
+        QTest::newRow("blank tiles that fit stay") << QByteArray("x.x.") << 1 << 0 << 4;
+        QTest::newRow("only the blank tiles past the end fall off") << QByteArray("x.x.") << 8 << 0 << 3;
+        QTest::newRow("a drawn tile past the end") << QByteArray("xxxx") << 8 << 0 << -1;
+        QTest::newRow("a count given is never cut") << QByteArray("x...") << 9 << 4 << -1;
+        QTest::newRow("a count below what the sheet holds") << QByteArray("xxxx") << 1 << 2 << 2;
+        QTest::newRow("a count above what the sheet holds") << QByteArray("xx") << 1 << 3 << -1;
+        QTest::newRow("tile 0") << QByteArray("x") << 0 << 0 << -1;
+        QTest::newRow("first past the bank") << QByteArray("x") << 11 << 0 << -1;
+        QTest::newRow("the last tile") << QByteArray("x") << 10 << 0 << 1;
+    }
+    void fitImport()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(int, kept);
+        std::vector<std::uint8_t> bytes(std::size_t(sheet.size()) * kTileBytes, 0);
+        for (int i = 0; i < sheet.size(); ++i)
+            bytes[std::size_t(i) * kTileBytes + 15] = sheet.at(i) == 'x' ? 0x80 : 0;
+        const std::vector<std::uint8_t> before = bytes;
+        const Status status = FitImportRange(bytes, first, count, 10);
+        QCOMPARE(status.ok, kept >= 0);
+        QCOMPARE(status.message.empty(), kept >= 0);
+        if (kept < 0)
+            QVERIFY(bytes == before);
+        else
+            QVERIFY(bytes == std::vector<std::uint8_t>(before.begin(), before.begin() + kept * kTileBytes));
+    }
+
+    void fitExport_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("taken"); // -1: refused
+        QTest::newRow("all") << 1 << 0 << 5;
+        QTest::newRow("the rest from the middle") << 3 << 0 << 3;
+        QTest::newRow("the last one") << 5 << 1 << 1;
+        QTest::newRow("one too many") << 3 << 4 << -1;
+        QTest::newRow("past the bank") << 6 << 0 << -1;
+        QTest::newRow("tile 0") << 0 << 1 << -1;
+    }
+    void fitExport()
+    {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(int, taken);
+        std::int32_t n = count;
+        QCOMPARE(FitExportRange(first, n, 5).ok, taken >= 0);
+        if (taken >= 0)
+            QCOMPARE(n, taken);
     }
 };
 

@@ -52,7 +52,7 @@ make_chr() { perl -e 'print map { chr(($_ * 7 + 3) & 255) } 0 .. 8191' >"$1"; }
 start_editor() {
     "$binary" "$1" >"$work/editor.log" 2>&1 &
     pid=$!
-    main=$(wait_window "Pixelwren") && picker=$(wait_window "CHR Picker")
+    main=$(wait_window "$(basename "$1")\\*? — Pixelwren") && picker=$(wait_window "CHR Picker")
 }
 
 # quit_editor: Quit, then the editor must end by itself and cleanly (under the
@@ -141,7 +141,34 @@ test_clipboard() {
     fi
 }
 
+# An image from another program pastes into a box: the PNG the command line
+# exports of tile 5 (a 128x8 sheet, tile 5 in its top-left corner) goes on the
+# clipboard as image/png and into the lower-right box (tile 4).
+test_clipboard_image() {
+    local rom="$work/image.chr"
+    make_chr "$rom"
+    "$binary" export "$rom" "$work/tile5.png" --first 5 --count 1 ||
+        { fail clipboard_image "the command line did not export"; return; }
+    start_editor "$rom" || { fail clipboard_image "windows did not appear"; return; }
+    main_origin
+    xclip -selection clipboard -t image/png -i "$work/tile5.png"
+    sleep 0.3
+    click_at $((MX + 438 + 11)) $((MY + 278 + 10)) # Paste
+    click_at $((MX + 336 + 11)) $((MY + 278 + 10)) # Save
+    key ctrl+s
+    quit_editor || { fail clipboard_image "the editor did not quit cleanly"; return; }
+    local got want
+    got=$(od -An -tx1 -j48 -N16 "$rom" | tr -d ' \n')
+    want=$(od -An -tx1 -j64 -N16 "$rom" | tr -d ' \n')
+    if [ "$got" = "$want" ]; then
+        pass clipboard_image
+    else
+        fail clipboard_image "tile 4 holds $got, tile 5 $want"
+    fi
+}
+
 test_pick_paint_save
 test_clipboard
+test_clipboard_image
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -2,10 +2,15 @@
 
 #include "app.h"
 
+#include <QFile>
+
 namespace pw {
 
 void GuiTest::installDialogs()
 {
+    // Colours chosen in an earlier test are remembered; every test starts
+    // from the default ones.
+    QFile::remove(App::palettesPath());
     m_dialogs = new ScriptedDialogs;
     app()->setDialogs(m_dialogs);
 }

@@ -77,4 +77,25 @@ int ScriptedDialogs::choose(QWidget*, const QString& text, const QStringList& ch
 
 void ScriptedDialogs::beep() { ++beeps; }
 
+QString ScriptedDialogs::openImage(QWidget*) { return take(openImageAnswers, QString()); }
+
+QString ScriptedDialogs::saveImage(QWidget*, const QString& suggested)
+{
+    saveSuggestions << suggested;
+    return take(saveImageAnswers, QString());
+}
+
+std::optional<Dialogs::SheetRange> ScriptedDialogs::chooseSheetRange(QWidget*, const QString& title,
+                                                                     const SheetRange& initial, std::int32_t,
+                                                                     std::int32_t maxCount)
+{
+    rangeTitles << title;
+    rangeInitials << initial;
+    rangeMaxCounts << maxCount;
+    std::optional<SheetRange> answer = take(rangeAnswers, std::optional<SheetRange>());
+    if (answer && answer->count == 0)
+        answer->count = initial.count;
+    return answer;
+}
+
 } // namespace pw

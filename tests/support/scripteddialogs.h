@@ -27,6 +27,10 @@ public:
     std::deque<int> choiceAnswers;
     QStringList choiceTexts;
     QList<QStringList> choiceButtons;
+    std::deque<QString> openImageAnswers;
+    std::deque<QString> saveImageAnswers;
+    /// An answer with count 0 takes the count the dialog was opened with.
+    std::deque<std::optional<SheetRange>> rangeAnswers;
 
     QStringList alerts;
     QStringList questions;
@@ -39,6 +43,10 @@ public:
     QList<int> nesColorPresets;
     int openCount = 0;
     int beeps = 0;
+    /// What each sheet range dialog was opened with: its title, start, total and largest count.
+    QStringList rangeTitles;
+    QList<SheetRange> rangeInitials;
+    QList<std::int32_t> rangeMaxCounts;
 
     QString openFile(QWidget*) override;
     QString saveFile(QWidget*, const QString& suggested) override;
@@ -52,6 +60,10 @@ public:
                                                        const std::array<QColor, 4>& colors) override;
     int choose(QWidget*, const QString& text, const QStringList& choices) override;
     void beep() override;
+    QString openImage(QWidget*) override;
+    QString saveImage(QWidget*, const QString& suggested) override;
+    std::optional<SheetRange> chooseSheetRange(QWidget*, const QString& title, const SheetRange& initial,
+                                               std::int32_t total, std::int32_t maxCount) override;
 };
 
 } // namespace pw

@@ -1,0 +1,413 @@
+// The command line for build pipelines: the same document, save and image code
+// as the window, with messages on standard error instead of dialogs.
+#include "commandline.h"
+
+#include "document.h"
+#include "numbers.h"
+#include "savefile.h"
+#include "sheetimagefile.h"
+#include "sheetrange.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+constexpr int kColourCount = 4;
+constexpr int kColourDigits = 6;
+constexpr int kHexBase = 16;
+
+const char kUsageText[] =
+    "Usage:\n"
+    "  pixelwren [FILE]                 edit FILE in the window\n"
+    "  pixelwren info FILE              print where the tiles of FILE lie\n"
+    "  pixelwren export FILE OUT.png [--first N] [--count N] [--8x16] [--colors C,C,C,C]\n"
+    "  pixelwren import FILE IN.png [--first N] [--count N] [--8x16] [--colors C,C,C,C] [--output COPY]\n"
+    "  pixelwren --help | --version\n"
+    "\n"
+    "A sheet is 16 tiles (128 pixels) wide, tiles in reading order; with --8x16 the\n"
+    "even tile sits on top of the odd one. Tile numbers start at 1; N is decimal, or\n"
+    "hexadecimal after 0x or $. --count defaults to all tiles (export) or all the\n"
+    "image holds (import). --colors gives the four display colours as RRGGBB, value 0\n"
+    "first (default FFFFFF,AAAAAA,555555,000000). import writes the tiles into FILE\n"
+    "as File > Save does, or into a new file COPY with --output. --prg-as-tiles reads\n"
+    "the PRG data of a ROM without CHR banks as tiles. - as OUT.png or IN.png is\n"
+    "standard output or input.\n"
+    "\n"
+    "Exit status: 0 done, 1 the work failed, 2 the command line was wrong.\n";
+
+void print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+
+std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
+
+/// The work failed: the message names the file and says why.
+int fail(const QString& file, const std::string& why)
+{
+    print(stderr, "pixelwren: " + local(file) + ": " + why + "\n");
+    return kFailed;
+}
+
+/// How messages name an image given as "-".
+QString imageName(const QString& path, bool output)
+{
+    if (path != QStringLiteral("-"))
+        return path;
+    return output ? QStringLiteral("standard output") : QStringLiteral("standard input");
+}
+
+int usageError(const std::string& why)
+{
+    print(stderr, "pixelwren: " + why + "\nTry 'pixelwren --help'.\n");
+    return kUsage;
+}
+
+enum class Command { Info, Export, Import };
+
+struct Options {
+    Command command = Command::Info;
+    QString file;
+    QString image;
+    std::int32_t first = 1;
+    std::int32_t count = 0;
+    SheetOrder order = SheetOrder::Tiles8x8;
+    DisplayColours colours = DefaultDisplayColours();
+    QString output;
+    bool prgAsTiles = false;
+};
+
+std::optional<DisplayColours> parseColours(std::string_view text)
+{
+    DisplayColours colours{};
+    for (int i = 0; i < kColourCount; ++i) {
+        const std::size_t comma = text.find(',');
+        std::string_view part = text.substr(0, comma);
+        if ((comma == std::string_view::npos) != (i == kColourCount - 1))
+            return std::nullopt;
+        if (!part.empty() && part.front() == '#')
+            part.remove_prefix(1);
+        if (part.size() != kColourDigits)
+            return std::nullopt;
+        std::uint32_t value = 0;
+        for (char c : part) {
+            const char* digits = "0123456789abcdef";
+            const char* at = std::strchr(digits, c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+            if (!at || c == '\0')
+                return std::nullopt;
+            value = value * kHexBase + std::uint32_t(at - digits);
+        }
+        colours[i] = value;
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    }
+    return colours;
+}
+
+std::optional<std::int32_t> parsePositive(std::string_view text)
+{
+    const std::optional<std::int64_t> n = ParseNumber(text);
+    if (!n || *n < 1 || *n > kMaxTiles)
+        return std::nullopt;
+    return static_cast<std::int32_t>(*n);
+}
+
+/// Reads the arguments after the command word; the usage error, or empty.
+std::string parseArguments(int argc, char** argv, Options& options)
+{
+    const bool sheet = options.command != Command::Info;
+    QStringList files;
+    for (int i = 2; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        const bool option = arg.size() > 1 && arg.starts_with("--");
+        const std::size_t equals = arg.find('=');
+        if (option && equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+            arg = arg.substr(0, equals);
+        }
+        const std::string name(arg);
+        auto takeValue = [&]() -> bool {
+            if (equals != std::string_view::npos)
+                return true;
+            if (i + 1 >= argc)
+                return false;
+            value = argv[++i];
+            return true;
+        };
+        if (!option && !(arg.size() > 1 && arg.front() == '-')) {
+            files << QString::fromLocal8Bit(argv[i]);
+        } else if (name == "--prg-as-tiles") {
+            options.prgAsTiles = true;
+        } else if (sheet && name == "--8x16") {
+            options.order = SheetOrder::Sprites8x16;
+        } else if (sheet && (name == "--first" || name == "--count")) {
+            if (!takeValue())
+                return name + " needs a number.";
+            const std::optional<std::int32_t> n = parsePositive(value);
+            if (!n)
+                return name + " takes a tile number from 1 (decimal, or hexadecimal after 0x or $), not '"
+                    + std::string(value) + "'.";
+            (name == "--first" ? options.first : options.count) = *n;
+        } else if (sheet && name == "--colors") {
+            if (!takeValue())
+                return "--colors needs four colours.";
+            const std::optional<DisplayColours> colours = parseColours(value);
+            if (!colours)
+                return "--colors takes four colours as RRGGBB,RRGGBB,RRGGBB,RRGGBB, not '" + std::string(value) + "'.";
+            options.colours = *colours;
+        } else if (options.command == Command::Import && name == "--output") {
+            if (!takeValue() || value.empty())
+                return "--output needs the name of the new file.";
+            options.output = QString::fromLocal8Bit(value.data(), qsizetype(value.size()));
+        } else {
+            return "'" + name + "' is not an option of this command.";
+        }
+    }
+    const int wanted = sheet ? 2 : 1;
+    if (files.size() != wanted)
+        return std::string(sheet ? "give the ROM or CHR file and the image" : "give one ROM or CHR file")
+            + (files.size() < wanted ? "." : "; there are more names than that.");
+    options.file = files.at(0);
+    if (sheet)
+        options.image = files.at(1);
+    if (options.file == QStringLiteral("-"))
+        return "the ROM or CHR file must be a file, not standard input or output.";
+    return {};
+}
+
+/// Why a file the window would refuse is refused, in the same terms.
+std::string openFailure(const OpenResult& result)
+{
+    switch (result.kind) {
+    case OpenResult::Kind::Opened:
+        return {};
+    case OpenResult::Kind::NeedsPrgConfirmation:
+        return "this ROM has no CHR banks; add --prg-as-tiles to read its PRG banks as tiles (they hold "
+               "program data, which should not be edited, but may be where the sprites are).";
+    case OpenResult::Kind::NotRecognised:
+        return "this is not a NES ROM or CHR file.";
+    case OpenResult::Kind::TooLarge:
+    case OpenResult::Kind::Refused:
+        return result.reason;
+    case OpenResult::Kind::ReadFailed:
+        return "it cannot be read: " + result.reason;
+    }
+    return {};
+}
+
+/// Opens FILE for reading only (export, or import into a copy).
+std::string openForReading(const QString& path, bool prgAsTiles, QFile& file, Document& document)
+{
+    file.setFileName(path);
+    if (!QFileInfo::exists(path))
+        return "there is no such file.";
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return "it cannot be opened: " + local(file.errorString()) + ".";
+    DeviceStream stream(&file);
+    return openFailure(document.open(stream, prgAsTiles));
+}
+
+/// Opens FILE for reading and writing, as the window does.
+std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& file, Document& document)
+{
+    if (isLocked(path))
+        return "this file is locked; unlock it and try again.";
+    if (!QFileInfo::exists(path))
+        return "there is no such file.";
+    if (!file.open(path))
+        return "it cannot be opened for reading and writing: " + file.errorString() + ".";
+    return openFailure(document.open(file, prgAsTiles));
+}
+
+std::string bankCount(std::uint64_t bytes, std::int64_t bankBytes)
+{
+    if (bytes == kSizeBeyondReach)
+        return "more than 64 bits can count";
+    if (bytes % std::uint64_t(bankBytes) == 0)
+        return std::to_string(bytes / std::uint64_t(bankBytes));
+    return std::to_string(bytes) + " bytes";
+}
+
+int runInfo(const Options& options)
+{
+    QFile file(options.file);
+    if (!QFileInfo::exists(options.file))
+        return fail(options.file, "there is no such file.");
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(options.file, "it cannot be opened: " + local(file.errorString()) + ".");
+    const QByteArray head = file.read(kInesHeaderBytes);
+    const auto length = static_cast<std::uint64_t>(file.size());
+    Layout layout = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()),
+                                 length);
+    const bool noChr = layout.kind == Layout::Kind::InesNoChr;
+    if (noChr && options.prgAsTiles) {
+        const Layout prg = PrgAsTilesLayout(length);
+        layout.kind = prg.kind;
+        layout.location = prg.location;
+        layout.total = prg.total;
+    }
+    switch (layout.kind) {
+    case Layout::Kind::NotRecognised:
+        return fail(options.file, "this is not a NES ROM or CHR file.");
+    case Layout::Kind::TooLarge:
+        return fail(options.file, TooLargeMessage());
+    case Layout::Kind::CutShort:
+        return fail(options.file, CutShortMessage(layout, length));
+    default:
+        break;
+    }
+    const bool raw = layout.header == Layout::Header::None;
+    std::string text = "file: " + local(options.file) + "\n";
+    text += "header: " + HeaderName(layout.header) + "\n";
+    text += "prg banks: " + (raw ? std::string("0") : bankCount(layout.prgBytes, kPrgBankBytes)) + "\n";
+    text += "chr banks: " + bankCount(layout.chrBytes, kChrBankBytes) + "\n";
+    text += std::string("trainer: ") + (layout.trainer ? "yes" : "no") + "\n";
+    if (noChr && !options.prgAsTiles) {
+        text += "tiles start: none\ntiles: 0\n";
+        text += "note: no CHR banks; --prg-as-tiles reads the PRG data as tiles\n";
+    } else {
+        text += "tiles start: " + std::to_string(layout.location) + " (" + FormatOffset(layout.location) + ")\n";
+        text += "tiles: " + std::to_string(layout.total) + "\n";
+        if (noChr)
+            text += "note: the tiles are the PRG data\n";
+    }
+    text += "file size: " + std::to_string(length) + "\n";
+    print(stdout, text);
+    return kDone;
+}
+
+int runExport(Options options)
+{
+    QFile file;
+    Document document;
+    if (const std::string why = openForReading(options.file, options.prgAsTiles, file, document); !why.empty())
+        return fail(options.file, why);
+    if (const Status range = FitExportRange(options.first, options.count, document.total()); !range)
+        return fail(options.file, range.message);
+    const PixelPicture sheet =
+        TilesToSheet(document.bank().bytes(options.first), std::size_t(options.count), options.order);
+    QByteArray png;
+    if (const Status encoded = EncodeSheetPng(sheet, options.colours, png); !encoded)
+        return fail(imageName(options.image, true), encoded.message);
+    if (const Status written = WriteWholeFile(options.image, png); !written)
+        return fail(imageName(options.image, true), written.message);
+    return kDone;
+}
+
+/// Writes the whole document as a new file at path, replacing it only once complete.
+std::string writeCopy(const Document& document, const QString& path)
+{
+    QSaveFile out(path);
+    DeviceStream stream(&out);
+    std::string why;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        why = "could not create it: " + local(out.errorString()) + ".";
+    else if (const Status status = document.writeWhole(stream); !status)
+        why = status.message + ".";
+    else if (!stream.flush())
+        why = "could not write it to the disk: " + stream.errorString() + ".";
+    else if (!out.commit())
+        why = "could not finish it: " + local(out.errorString()) + ".";
+    if (!why.empty())
+        out.cancelWriting();
+    return why;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString first = QFileInfo(a).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+}
+
+int runImport(Options options)
+{
+    QByteArray bytes;
+    if (const Status read = ReadWholeFile(options.image, bytes); !read)
+        return fail(imageName(options.image, false), read.message);
+    SheetTiles tiles;
+    if (const Status decoded = DecodeSheetTiles(bytes, options.order, options.colours, tiles); !decoded)
+        return fail(imageName(options.image, false), decoded.message);
+    bytes.clear();
+
+    // A copy onto FILE itself is FILE saved in place, as Save As onto the open file is.
+    const bool inPlace = options.output.isEmpty() || sameFile(options.output, options.file);
+    Document document;
+    FileStream writable;
+    QFile readable;
+    const std::string why = inPlace ? openForWriting(options.file, options.prgAsTiles, writable, document)
+                                    : openForReading(options.file, options.prgAsTiles, readable, document);
+    if (!why.empty())
+        return fail(options.file, why);
+    if (const Status fits = FitImportRange(tiles.bytes, options.first, options.count, document.total()); !fits)
+        return fail(imageName(options.image, false), fits.message);
+    const std::size_t count = tiles.bytes.size() / kTileBytes;
+    for (std::size_t i = 0; i < count; ++i) {
+        TileBytes tile;
+        std::memcpy(tile.data(), tiles.bytes.data() + i * kTileBytes, kTileBytes);
+        document.setTileBytes(options.first + std::int32_t(i), tile);
+    }
+    if (inPlace) {
+        if (const Status saved = SaveDocument(document, options.file, writable); !saved)
+            return fail(options.file, "the tiles could not be saved: " + saved.message + ". The file is as it was.");
+        writable.close();
+    } else if (const std::string failed = writeCopy(document, options.output); !failed.empty()) {
+        return fail(options.output, failed + " Nothing was written there.");
+    }
+    if (tiles.approximated > 0)
+        print(stderr, "pixelwren: " + local(imageName(options.image, false)) + ": " + std::to_string(tiles.approximated)
+                          + (tiles.approximated == 1 ? " pixel had" : " pixels had")
+                          + " none of the four colours and took the nearest one.\n");
+    return kDone;
+}
+
+} // namespace
+
+bool IsCommandLine(const char* firstArgument)
+{
+    static constexpr std::string_view kWords[] = {"info", "export", "import", "--help", "-h", "--version"};
+    for (std::string_view word : kWords)
+        if (word == firstArgument)
+            return true;
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv)
+{
+    // Image formats other than PNG come as plugins, which Qt finds through the
+    // application object; it needs no display.
+    QCoreApplication application(argc, argv);
+    const std::string_view word = argv[1];
+    if (word == "--help" || word == "-h") {
+        print(stdout, kUsageText);
+        return argc == 2 ? kDone : usageError("--help takes nothing after it.");
+    }
+    if (word == "--version") {
+        print(stdout, std::string("pixelwren ") + PW_VERSION + "\n");
+        return argc == 2 ? kDone : usageError("--version takes nothing after it.");
+    }
+    Options options;
+    options.command = word == "info" ? Command::Info : word == "export" ? Command::Export : Command::Import;
+    if (const std::string why = parseArguments(argc, argv, options); !why.empty())
+        return usageError(std::string(word) + ": " + why);
+    switch (options.command) {
+    case Command::Info:
+        return runInfo(options);
+    case Command::Export:
+        return runExport(options);
+    case Command::Import:
+        return runImport(options);
+    }
+    return kFailed;
+}
+
+} // namespace pw

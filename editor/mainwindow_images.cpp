@@ -1,0 +1,153 @@
+// Tiles out to and in from images: PNG sheets and the 2x2 block on the clipboard.
+#include "mainwindow.h"
+
+#include "clipboardimages.h"
+#include "dialogs.h"
+#include "sheetimagefile.h"
+#include "sheetrange.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace pw {
+
+namespace {
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString exportFailed(const QString& path, const std::string& why)
+{
+    return QStringLiteral("The tiles could not be exported to \"%1\":\n%2")
+        .arg(fileName(path), QString::fromStdString(why));
+}
+
+QString importFailed(const QString& path, const std::string& why)
+{
+    return QStringLiteral("The tiles could not be imported from \"%1\":\n%2\nNothing was changed.")
+        .arg(fileName(path), QString::fromStdString(why));
+}
+
+QString approximatedNote(const QString& path, std::int64_t approximated)
+{
+    return QStringLiteral("%1 of \"%2\" had none of the four display colours; each took the nearest one.")
+        .arg(approximated == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(approximated),
+             fileName(path));
+}
+
+// Beside the open file, named after it.
+QString suggestedImagePath(const QString& romPath)
+{
+    const QFileInfo rom(romPath);
+    return rom.dir().filePath(rom.completeBaseName() + QStringLiteral(".png"));
+}
+
+} // namespace
+
+void MainWindow::AddImageMenuHandlers()
+{
+    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
+        {"FileExportImage", &MainWindow::FileExportImage_Action},
+        {"FileImportImage", &MainWindow::FileImportImage_Action},
+        {"EditCopyBlock", &MainWindow::CopyBlockToClipboard},
+        {"EditPasteBlock", &MainWindow::PasteBlock},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, handler);
+}
+
+void MainWindow::FileExportImage_Action()
+{
+    const std::int32_t total = CHRTotal();
+    if (!m_doc.file() || total < 1)
+        return;
+    const std::optional<Dialogs::SheetRange> range =
+        dialogs().chooseSheetRange(this, tr("Export Tiles as PNG"), {1, total, SheetOrder::Tiles8x8}, total, total);
+    if (!range)
+        return;
+    const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
+    if (target.isEmpty())
+        return;
+    // The count offered is "all": from a later first tile, that is all to the end.
+    std::int32_t count = range->count == total ? 0 : range->count;
+    if (const Status fits = FitExportRange(range->first, count, total); !fits) {
+        dialogs().alert(this, exportFailed(target, fits.message));
+        return;
+    }
+    const PixelPicture sheet = TilesToSheet(CHRData().bytes(range->first), std::size_t(count), range->order);
+    QByteArray png;
+    Status status = EncodeSheetPng(sheet, m_doc.displayColours(), png);
+    if (status)
+        status = WriteWholeFile(target, png);
+    if (!status)
+        dialogs().alert(this, exportFailed(target, status.message));
+}
+
+void MainWindow::FileImportImage_Action()
+{
+    const std::int32_t total = CHRTotal();
+    if (!m_doc.file() || total < 1)
+        return;
+    const QString source = dialogs().openImage(this);
+    if (source.isEmpty())
+        return;
+    QByteArray bytes;
+    QImage image;
+    Status status = ReadWholeFile(source, bytes);
+    if (status)
+        status = DecodeImage(bytes, image);
+    bytes.clear();
+    // Refused before any question: no choice of tiles can make these sizes fit.
+    if (status)
+        status = CheckSheetSize(image.width(), image.height(), SheetOrder::Tiles8x8);
+    if (!status) {
+        dialogs().alert(this, importFailed(source, status.message));
+        return;
+    }
+    const std::int64_t held = std::int64_t(image.width() / kTileSide) * (image.height() / kTileSide);
+    const auto largest = static_cast<std::int32_t>(std::min<std::int64_t>(held, kMaxTiles));
+    const std::optional<Dialogs::SheetRange> range = dialogs().chooseSheetRange(
+        this, tr("Import Tiles from PNG"), {1, largest, SheetOrder::Tiles8x8}, total, largest);
+    if (!range)
+        return;
+    SheetTiles tiles;
+    status = SheetTilesFromImage(image, range->order, m_doc.displayColours(), tiles);
+    image = QImage();
+    // The count the dialog offered is "all the image holds", which lets the
+    // blank padding of an export's last row fall off the end of the bank.
+    const std::int32_t count = range->count == largest ? 0 : range->count;
+    if (status)
+        status = FitImportRange(tiles.bytes, range->first, count, total);
+    if (!status) {
+        dialogs().alert(this, importFailed(source, status.message));
+        return;
+    }
+    m_doc.replaceTiles(range->first, tiles.bytes, tr("Import Tiles"));
+    if (tiles.approximated > 0)
+        dialogs().alert(this, approximatedNote(source, tiles.approximated));
+}
+
+void MainWindow::CopyBlockToClipboard()
+{
+    std::array<TilePixels, kBlockTiles> block;
+    for (int box = 0; box < kBoxCount; ++box)
+        block[box] = TempCHRData(box);
+    QGuiApplication::clipboard()->setMimeData(
+        PictureMimeData(PictureFromBlock(block), kBlockMimeType, m_doc.displayColours()));
+}
+
+void MainWindow::PasteBlock()
+{
+    const std::optional<PixelPicture> picture = PictureFromMimeData(
+        QGuiApplication::clipboard()->mimeData(), kBlockMimeType, kBlockSide, m_doc.displayColours());
+    if (!picture) {
+        dialogs().beep();
+        return;
+    }
+    m_doc.setBlockPixels(BlockFromPicture(*picture), tr("Paste Block"));
+}
+
+} // namespace pw

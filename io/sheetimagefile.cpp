@@ -1,0 +1,160 @@
+#include "sheetimagefile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace pw {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000;
+// Far above the largest sheet (16 MiB of tiles is 64 Mi pixels), so only a
+// file that cannot be a sheet is refused without a look.
+constexpr qint64 kMaxImageFileBytes = qint64(512) << 20;
+// The decoder's own limit on the memory of one image, in MiB: large enough for
+// a 32-bit image of every tile the largest file can hold.
+constexpr int kImageAllocationLimitMiB = 1024;
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+} // namespace
+
+QImage SheetImage(const PixelPicture& picture, const DisplayColours& colours)
+{
+    if (picture.width <= 0 || picture.height <= 0)
+        return {};
+    QImage image(picture.values.data(), picture.width, picture.height, picture.width, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (std::uint32_t colour : colours)
+        table.append(kOpaque | colour);
+    image.setColorTable(table);
+    return image;
+}
+
+Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png)
+{
+    png.clear();
+    const QImage image = SheetImage(picture, colours);
+    if (image.isNull())
+        return Status::failure("there are no tiles to write.");
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return Status::failure("could not make the PNG image: " + text(writer.errorString()));
+    return Status::success();
+}
+
+MapResult ImageValues(const QImage& image, const DisplayColours& colours)
+{
+    QImage source = image;
+    SourceImage description;
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB) {
+        // One byte a pixel keeps the indices as they are.
+        if (image.format() != QImage::Format_Indexed8)
+            source = image.convertToFormat(QImage::Format_Indexed8);
+        description.kind = SourceImage::Kind::Indexed;
+    } else {
+        if (image.format() != QImage::Format_ARGB32)
+            source = image.convertToFormat(QImage::Format_ARGB32);
+        description.kind = SourceImage::Kind::Argb;
+    }
+    description.width = source.width();
+    description.height = source.height();
+    description.pixels = source.constBits();
+    description.bytesPerLine = std::size_t(source.bytesPerLine());
+    return MapImageToValues(description, colours);
+}
+
+Status DecodeImage(const QByteArray& bytes, QImage& image)
+{
+    image = QImage();
+    if (bytes.isEmpty())
+        return Status::failure("the file is empty.");
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kImageAllocationLimitMiB);
+    if (!reader.read(&image)) {
+        if (reader.error() == QImageReader::UnsupportedFormatError)
+            return Status::failure("it is not an image in a format Pixelwren can read.");
+        return Status::failure("the image could not be read: " + text(reader.errorString()) + ".");
+    }
+    return Status::success();
+}
+
+Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles)
+{
+    if (Status status = CheckSheetSize(image.width(), image.height(), order); !status)
+        return status;
+    const MapResult mapped = ImageValues(image, colours);
+    SheetTiles result;
+    if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
+        return status;
+    result.approximated = mapped.approximated;
+    tiles = std::move(result);
+    return Status::success();
+}
+
+Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const DisplayColours& colours,
+                        SheetTiles& tiles)
+{
+    QImage image;
+    if (Status status = DecodeImage(fileBytes, image); !status)
+        return status;
+    return SheetTilesFromImage(image, order, colours, tiles);
+}
+
+Status ReadWholeFile(const QString& path, QByteArray& bytes)
+{
+    QFile file;
+    const bool opened = path == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                    : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        return Status::failure("could not open it: " + text(file.errorString()) + ".");
+    if (file.size() > kMaxImageFileBytes)
+        return Status::failure("it is far larger than any image of tiles can be.");
+    // In pieces until the end: standard input may be a pipe, whose size is unknown.
+    constexpr qint64 kPiece = 1 << 20;
+    bytes.clear();
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        if (file.error() != QFileDevice::NoError)
+            return Status::failure("could not read it: " + text(file.errorString()) + ".");
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > kMaxImageFileBytes)
+            return Status::failure("it is far larger than any image of tiles can be.");
+    }
+    return Status::success();
+}
+
+Status WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    if (path == QStringLiteral("-")) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            return Status::failure("could not write to standard output: " + text(out.errorString()) + ".");
+        return Status::success();
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return Status::failure("could not create it: " + text(out.errorString()) + ".");
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return Status::failure("could not write it: " + text(out.errorString()) + ".");
+    }
+    if (!out.commit())
+        return Status::failure("could not finish it: " + text(out.errorString()) + ".");
+    return Status::success();
+}
+
+} // namespace pw

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "sheet.h"
+#include "sheetimage.h"
+#include "stream.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace pw {
+
+/// The picture as an indexed image whose four palette entries are the colours,
+/// value 0 first. It shares the picture's memory: keep the picture alive and
+/// unchanged while the image is in use.
+QImage SheetImage(const PixelPicture& picture, const DisplayColours& colours);
+
+/// The bytes of an indexed PNG file of the picture in the colours.
+Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png);
+
+/// The pixel values of an image of any format (see MapImageToValues): indexed
+/// images by palette index, all others by colour.
+MapResult ImageValues(const QImage& image, const DisplayColours& colours);
+
+/// Decodes the bytes of an image file of any format Qt reads; the failure says
+/// why in words for the user (empty, not an image, damaged).
+Status DecodeImage(const QByteArray& bytes, QImage& image);
+
+/// What an image file gave as tiles.
+struct SheetTiles {
+    /// 16 bytes a tile, in the file's format, in sheet order.
+    std::vector<std::uint8_t> bytes;
+    /// How many pixels had none of the display colours and took the nearest.
+    std::int64_t approximated = 0;
+};
+
+/// Reads the tiles of a decoded image in the given order.
+Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles);
+
+/// Reads the tiles of an image file's bytes in the given order.
+Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const DisplayColours& colours,
+                        SheetTiles& tiles);
+
+/// The whole of a file, or of standard input for "-". Files larger than any
+/// sheet of tiles can be are refused before they are read.
+Status ReadWholeFile(const QString& path, QByteArray& bytes);
+
+/// Writes bytes as the whole file at path, or to standard output for "-". A
+/// file is replaced in one step once it is complete, so a failure leaves what
+/// was there before.
+Status WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace pw

@@ -1,0 +1,410 @@
+// The command line, run as the built binary with no display at all: exit
+// status, what it prints, and the bytes it leaves in the files.
+#include "fixtures.h"
+
+#include "sheetimage.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <random>
+
+using namespace pw::fixtures;
+
+namespace {
+
+constexpr int kTileBytes = 16;
+constexpr int kChrBank = 8192;
+constexpr int kPrgBank = 16384;
+constexpr int kHeader = 16;
+// The editor's starting colours, which the command line uses too.
+QList<QRgb> defaultColours()
+{
+    QList<QRgb> colours;
+    for (std::uint32_t rgb : pw::DefaultDisplayColours())
+        colours << (0xFF000000u | rgb);
+    return colours;
+}
+const QList<QRgb> kDefault = defaultColours();
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray randomBytes(int length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(length, '\0');
+    for (char& b : bytes)
+        b = char(random());
+    return bytes;
+}
+
+// The 16 bytes of a tile given as 64 values row by row.
+QByteArray tileOf(const QList<int>& values)
+{
+    QByteArray bytes(kTileBytes, '\0');
+    for (int i = 0; i < 64; ++i) {
+        const int x = i % 8, y = i / 8, v = values.value(i);
+        bytes[y] = char(bytes[y] | ((v & 1) << (7 - x)));
+        bytes[8 + y] = char(bytes[8 + y] | (((v >> 1) & 1) << (7 - x)));
+    }
+    return bytes;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        qFatal("cannot encode a fixture image");
+    return bytes;
+}
+
+// An 8x8 image whose pixel i (row by row) has colour colours[values[i]].
+QImage argbTile(const QList<int>& values, const QList<QRgb>& colours)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    for (int i = 0; i < 64; ++i)
+        image.setPixel(i % 8, i / 8, colours.at(values.at(i)));
+    return image;
+}
+
+QList<int> everyValue()
+{
+    QList<int> values;
+    for (int i = 0; i < 64; ++i)
+        values << (i * 5 + i / 8) % 4;
+    return values;
+}
+
+// A ROM without CHR banks holding 1029 tiles after its header when its PRG data is read as tiles.
+QByteArray prgOnlyRom(unsigned seed)
+{
+    QByteArray rom = ines(1, 0, 0);
+    rom.append(QByteArray(5 * kTileBytes, '\0'));
+    rom.replace(kHeader, rom.size() - kHeader, randomBytes(rom.size() - kHeader, seed));
+    return rom;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Runs the binary in the temporary folder with neither a display nor a chosen platform.
+    Run run(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(PW_BINARY), args);
+        if (!process.waitForStarted())
+            qFatal("the binary did not start");
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        Run result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+private slots:
+    // Export from one bank, import into another of the same size: the second
+    // must then hold the first's tiles in the range, and its own elsewhere.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("into");
+        QTest::addColumn<QStringList>("exportArgs");
+        QTest::addColumn<QStringList>("importArgs");
+        QTest::addColumn<int>("first"); // the range that moves, in tiles
+        QTest::addColumn<int>("count");
+        QByteArray romA = ines(2, 2, 0), romB = ines(2, 2, 0);
+        romA.replace(kHeader + 2 * kPrgBank, 2 * kChrBank, randomBytes(2 * kChrBank, 1));
+        romB.replace(kHeader + 2 * kPrgBank, 2 * kChrBank, randomBytes(2 * kChrBank, 2));
+        const QByteArray chrA = randomBytes(4 * kChrBank, 3), chrB = randomBytes(4 * kChrBank, 4);
+        QTest::newRow("whole ROM, 8x8") << romA << romB << QStringList() << QStringList() << 1 << 1024;
+        QTest::newRow("whole CHR, 8x16") << chrA << chrB << QStringList{"--8x16"} << QStringList{"--8x16"} << 1
+                                         << 2048;
+        QTest::newRow("middle range, 8x8") << chrA << chrB << QStringList{"--first", "100", "--count", "37"}
+                                           << QStringList{"--first", "100", "--count", "37"} << 100 << 37;
+        QTest::newRow("middle range in hex, 8x16")
+            << romA << romB << QStringList{"--first", "0x41", "--count", "$32", "--8x16"}
+            << QStringList{"--first=$41", "--count=50", "--8x16"} << 65 << 50;
+        QTest::newRow("the last tiles, padding falls off the end")
+            << chrA << chrB << QStringList{"--first", "2040"} << QStringList{"--first", "2040"} << 2040 << 9;
+        QTest::newRow("1029 tiles, not a multiple of 16")
+            << prgOnlyRom(5) << prgOnlyRom(6) << QStringList{"--prg-as-tiles"} << QStringList{"--prg-as-tiles"} << 1
+            << 1029;
+        QTest::newRow("1029 tiles in 8x16 order") << prgOnlyRom(7) << prgOnlyRom(8)
+                                                  << QStringList{"--prg-as-tiles", "--8x16"}
+                                                  << QStringList{"--8x16", "--prg-as-tiles"} << 1 << 1029;
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, into);
+        QFETCH(QStringList, exportArgs);
+        QFETCH(QStringList, importArgs);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        writeFile(path("from.bin"), from);
+        writeFile(path("into.bin"), into);
+        const Run exported = run(QStringList{"export", "from.bin", "sheet.png"} + exportArgs);
+        QCOMPARE(exported.err, QByteArray());
+        QCOMPARE(exported.status, 0);
+        const Run imported = run(QStringList{"import", "into.bin", "sheet.png"} + importArgs);
+        QCOMPARE(imported.err, QByteArray());
+        QCOMPARE(imported.status, 0);
+
+        // Where tile 1 lies: after the PRG banks, after the header (PRG as tiles), or at 0 (raw CHR).
+        const int location = !from.startsWith("NES") ? 0 : from.at(5) != 0 ? kHeader + 2 * kPrgBank : kHeader;
+        QByteArray expected = into;
+        expected.replace(location + (first - 1) * kTileBytes, count * kTileBytes,
+                         from.mid(location + (first - 1) * kTileBytes, count * kTileBytes));
+        QCOMPARE(readFile(path("into.bin")), expected);
+        QVERIFY(readFile(path("into.bin")) != into);
+        QCOMPARE(readFile(path("from.bin")), from);
+    }
+
+    // What an image gives a bank of 512 blank tiles: the first tile's bytes, or
+    // a refusal naming the image with nothing changed.
+    void importCases_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("message"); // in standard error; empty for none at all
+        QTest::addColumn<QByteArray>("firstTile");
+
+        QImage indexed(8, 8, QImage::Format_Indexed8);
+        indexed.setColorTable({0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444, 0xFF555555, 0xFF666666,
+                               0xFF777777});
+        QList<int> byIndex;
+        for (int i = 0; i < 64; ++i) {
+            indexed.setPixel(i % 8, i / 8, uint(i % 8));
+            byIndex << i % 4;
+        }
+        QTest::newRow("indexed with eight entries: index mod 4")
+            << png(indexed) << QStringList() << 0 << QByteArray() << tileOf(byIndex);
+
+        const QImage exact = argbTile(everyValue(), kDefault);
+        QTest::newRow("RGB, exact colours") << png(exact.convertToFormat(QImage::Format_RGB32)) << QStringList() << 0
+                                            << QByteArray() << tileOf(everyValue());
+        QImage near = exact;
+        near.setPixel(0, 0, 0xFFF0F0F0);                 // value 0, approximated
+        near.setPixel(1, 0, 0xFF101010);                 // value 3, approximated
+        near.setPixel(2, 0, kDefault[1]);                // value 1, exact
+        QList<int> nearValues = everyValue();
+        nearValues[0] = 0, nearValues[1] = 3, nearValues[2] = 1;
+        QTest::newRow("RGB, near colours are counted")
+            << png(near) << QStringList() << 0 << QByteArray("2 pixels had none of the four colours")
+            << tileOf(nearValues);
+        QImage clear = argbTile(QList<int>(64, 3), kDefault);
+        clear.setPixel(3, 0, 0x00FF0000);
+        QList<int> clearValues(64, 3);
+        clearValues[3] = 0;
+        QTest::newRow("fully transparent is 0") << png(clear) << QStringList() << 0 << QByteArray()
+                                                << tileOf(clearValues);
+        const QList<QRgb> custom = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+        QTest::newRow("colours given") << png(argbTile(everyValue(), custom))
+                                       << QStringList{"--colors", "102030,#405060,708090,a0B0c0"} << 0 << QByteArray()
+                                       << tileOf(everyValue());
+
+        const QByteArray blank(kTileBytes, '\0');
+        QImage wide(12, 8, QImage::Format_RGB32);
+        wide.fill(Qt::black);
+        QTest::newRow("width not a multiple of 8")
+            << png(wide) << QStringList() << 1 << QByteArray("in.png: The image is 12x8 pixels") << blank;
+        QTest::newRow("8x16 with a lone row of tiles")
+            << png(exact) << QStringList{"--8x16"} << 1 << QByteArray("multiple of 16") << blank;
+        QImage two(16, 8, QImage::Format_RGB32);
+        two.fill(Qt::black);
+        QTest::newRow("past the end") << png(two) << QStringList{"--first", "512"} << 1
+                                      << QByteArray("in.png: The image holds 2 tiles, which from tile 512 would run "
+                                                    "past the end: the file has 512 tiles.")
+                                      << blank;
+        QTest::newRow("more than the image holds")
+            << png(two) << QStringList{"--count", "3"} << 1 << QByteArray("The image holds 2 tiles, not 3.") << blank;
+        QTest::newRow("not an image") << QByteArray("This is text, not a picture.\n") << QStringList() << 1
+                                      << QByteArray("in.png: it is not an image") << blank;
+        QTest::newRow("cut-off PNG") << png(exact).left(60) << QStringList() << 1
+                                     << QByteArray("in.png: ") << blank;
+        QTest::newRow("empty file") << QByteArray() << QStringList() << 1 << QByteArray("in.png: the file is empty.")
+                                    << blank;
+    }
+    void importCases()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, message);
+        QFETCH(QByteArray, firstTile);
+        const QByteArray chr(kChrBank, '\0');
+        writeFile(path("blank.chr"), chr);
+        writeFile(path("in.png"), image);
+        const Run result = run(QStringList{"import", "blank.chr", "in.png"} + args);
+        QCOMPARE(result.status, status);
+        if (message.isEmpty())
+            QCOMPARE(result.err, QByteArray());
+        else
+            QVERIFY2(result.err.contains(message), result.err.constData());
+        QCOMPARE(result.out, QByteArray());
+        const QByteArray after = readFile(path("blank.chr"));
+        QCOMPARE(after.size(), chr.size());
+        QCOMPARE(after.left(kTileBytes), firstTile);
+        QCOMPARE(after.mid(kTileBytes), chr.mid(kTileBytes)); // one tile in every case
+    }
+
+    // Argument lists with their exit status and what they print; the ROM is
+    // never changed by any of them.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArrayList>("out"); // each must appear in standard output
+        QTest::addColumn<QByteArray>("err");     // must appear in standard error; empty for none at all
+        using L = QByteArrayList;
+        QTest::newRow("help") << QStringList{"--help"} << 0 << L{"Usage:", "pixelwren export FILE OUT.png"}
+                              << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << L{"pixelwren 1.3\n"} << QByteArray();
+        QTest::newRow("info, iNES with a trainer")
+            << QStringList{"info", "rom.nes"} << 0
+            << L{"file: rom.nes\n", "header: iNES\n", "prg banks: 2\n", "chr banks: 1\n", "trainer: yes\n",
+                 "tiles start: 33296 ($8210)\n", "tiles: 512\n"}
+            << QByteArray();
+        QTest::newRow("info, raw CHR") << QStringList{"info", "tiles.chr"} << 0
+                                       << L{"header: raw CHR\n", "prg banks: 0\n", "chr banks: 2\n",
+                                            "tiles start: 0 ($00)\n", "tiles: 1024\n"}
+                                       << QByteArray();
+        QTest::newRow("info, no CHR banks") << QStringList{"info", "prg.nes"} << 0
+                                            << L{"chr banks: 0\n", "tiles: 0\n", "--prg-as-tiles"} << QByteArray();
+        QTest::newRow("info, no CHR banks, PRG as tiles")
+            << QStringList{"info", "--prg-as-tiles", "prg.nes"} << 0 << L{"tiles start: 16 ($10)\n", "tiles: 1029\n"}
+            << QByteArray();
+        QTest::newRow("info, not a ROM") << QStringList{"info", "text.txt"} << 1 << L{}
+                                         << QByteArray("pixelwren: text.txt: this is not a NES ROM or CHR file.");
+        QTest::newRow("info, no such file") << QStringList{"info", "gone.nes"} << 1 << L{}
+                                            << QByteArray("gone.nes: there is no such file.");
+        QTest::newRow("export to standard output") << QStringList{"export", "tiles.chr", "-", "--count", "16"} << 0
+                                                   << L{"\x89PNG\r\n"} << QByteArray();
+        QTest::newRow("export, no CHR banks") << QStringList{"export", "prg.nes", "out.png"} << 1 << L{}
+                                              << QByteArray("prg.nes: this ROM has no CHR banks; add --prg-as-tiles");
+        QTest::newRow("export, first past the end") << QStringList{"export", "tiles.chr", "out.png", "--first", "1025"}
+                                                    << 1 << L{}
+                                                    << QByteArray("tiles.chr: There is no tile 1025: the file has "
+                                                                  "1024 tiles.");
+        QTest::newRow("export, count past the end")
+            << QStringList{"export", "tiles.chr", "out.png", "--first", "1000", "--count", "26"} << 1 << L{}
+            << QByteArray("26 tiles from tile 1000 would run past the end");
+        QTest::newRow("export into a missing folder") << QStringList{"export", "tiles.chr", "no/such/out.png"} << 1
+                                                      << L{} << QByteArray("no/such/out.png: could not create it");
+        QTest::newRow("import into a file that is no ROM") << QStringList{"import", "text.txt", "sheet.png"} << 1
+                                                           << L{} << QByteArray("text.txt: this is not a NES ROM");
+        QTest::newRow("no command arguments") << QStringList{"export"} << 2 << L{}
+                                              << QByteArray("export: give the ROM or CHR file and the image.");
+        QTest::newRow("one name too many") << QStringList{"info", "tiles.chr", "rom.nes"} << 2 << L{}
+                                           << QByteArray("there are more names than that");
+        QTest::newRow("unknown option") << QStringList{"export", "tiles.chr", "o.png", "--big"} << 2 << L{}
+                                        << QByteArray("'--big' is not an option of this command.");
+        QTest::newRow("output is no export option")
+            << QStringList{"export", "tiles.chr", "o.png", "--output", "x"} << 2 << L{} << QByteArray("'--output'");
+        QTest::newRow("tile 0") << QStringList{"export", "tiles.chr", "o.png", "--first", "0"} << 2 << L{}
+                                << QByteArray("--first takes a tile number from 1");
+        QTest::newRow("count in words") << QStringList{"export", "tiles.chr", "o.png", "--count", "ten"} << 2 << L{}
+                                        << QByteArray("not 'ten'");
+        QTest::newRow("count with no value") << QStringList{"export", "tiles.chr", "o.png", "--count"} << 2 << L{}
+                                             << QByteArray("--count needs a number.");
+        QTest::newRow("three colours") << QStringList{"import", "tiles.chr", "sheet.png", "--colors", "000000,111111,"
+                                                                                                      "222222"}
+                                       << 2 << L{} << QByteArray("--colors takes four colours");
+        QTest::newRow("a colour of five digits")
+            << QStringList{"export", "tiles.chr", "o.png", "--colors=00000,111111,222222,333333"} << 2 << L{}
+            << QByteArray("--colors takes four colours");
+        QTest::newRow("the ROM as standard input") << QStringList{"import", "-", "sheet.png"} << 2 << L{}
+                                                   << QByteArray("must be a file");
+        QTest::newRow("help with more") << QStringList{"--help", "x"} << 2 << L{"Usage:"} << QByteArray("--help takes");
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArrayList, out);
+        QFETCH(QByteArray, err);
+        const QByteArray rom = ines(2, 1, -1, 0x04);
+        const QByteArray chr = randomBytes(2 * kChrBank, 9);
+        writeFile(path("rom.nes"), rom);
+        writeFile(path("tiles.chr"), chr);
+        writeFile(path("prg.nes"), prgOnlyRom(10));
+        writeFile(path("text.txt"), "hello\n");
+        QImage sheet(128, 8, QImage::Format_RGB32);
+        sheet.fill(Qt::black);
+        writeFile(path("sheet.png"), png(sheet));
+        const Run result = run(args);
+        QCOMPARE(result.status, status);
+        for (const QByteArray& part : out)
+            QVERIFY2(result.out.contains(part), result.out.left(400).constData());
+        if (err.isEmpty())
+            QCOMPARE(result.err, QByteArray());
+        else
+            QVERIFY2(result.err.contains(err), result.err.constData());
+        QCOMPARE(readFile(path("rom.nes")), rom);
+        QCOMPARE(readFile(path("tiles.chr")), chr);
+    }
+
+    // Standard input in, a new file out: FILE stays as it was, and the copy is
+    // the whole file with the new tiles, header and PRG data included.
+    void importFromStandardInputIntoACopy()
+    {
+        const QByteArray rom = ines(1, 1, -1);
+        writeFile(path("game.nes"), rom);
+        const QByteArray tile = tileOf(everyValue());
+        const Run result = run({"import", "game.nes", "-", "--first", "3", "--output", "copy.nes"},
+                               png(argbTile(everyValue(), kDefault)));
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(readFile(path("game.nes")), rom);
+        QByteArray expected = rom;
+        expected.replace(kHeader + kPrgBank + 2 * kTileBytes, kTileBytes, tile);
+        QCOMPARE(readFile(path("copy.nes")), expected);
+    }
+
+    // The export is an indexed PNG whose palette is the colours given, so an
+    // editor that keeps indices keeps the values.
+    void exportIsIndexedInTheColoursGiven()
+    {
+        QByteArray chr(kChrBank, '\0');
+        chr.replace(0, kTileBytes, tileOf(everyValue()));
+        writeFile(path("one.chr"), chr);
+        const Run result = run({"export", "one.chr", "one.png", "--count", "1", "--colors", "010203,040506,070809,0a0b0c"});
+        QCOMPARE(result.status, 0);
+        QImage image;
+        QVERIFY(image.loadFromData(readFile(path("one.png")), "PNG"));
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QCOMPARE(image.size(), QSize(128, 8));
+        QCOMPARE(image.colorTable(), (QList<QRgb>{0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C}));
+        const QList<int> values = everyValue();
+        for (int i = 0; i < 64; ++i)
+            QCOMPARE(image.pixelIndex(i % 8, i / 8), values.at(i));
+        QCOMPARE(image.pixelIndex(8, 0), 0); // the next cell: tile 2, blank
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_commandline.moc"

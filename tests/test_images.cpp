@@ -1,0 +1,253 @@
+// File > Export Tiles as PNG and File > Import Tiles from PNG in the window.
+#include "app.h"
+#include "fixtures.h"
+#include "guitest.h"
+#include "mainwindow.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <random>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+Q_DECLARE_METATYPE(pw::Dialogs::SheetRange)
+
+namespace {
+
+constexpr int kTiles = 1024;
+using Range = Dialogs::SheetRange;
+
+QByteArray randomBytes(int length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(length, '\0');
+    for (char& b : bytes)
+        b = char(random());
+    return bytes;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A sheet of `across` x `down` tiles in the default colours, tile i all of value (i + 1) % 4.
+QImage sheetOf(int across, int down)
+{
+    const Palette colours = DefaultColors();
+    QImage image(across * 8, down * 8, QImage::Format_RGB32);
+    for (int i = 0; i < across * down; ++i)
+        for (int k = 0; k < 64; ++k)
+            image.setPixelColor(i % across * 8 + k % 8, i / across * 8 + k / 8, colours[(i + 1) % 4]);
+    return image;
+}
+
+void trigger(const char* item) { mainWindow()->menuItem(QString::fromLatin1(item))->trigger(); }
+
+} // namespace
+
+class TestImages : public GuiTest {
+    Q_OBJECT
+
+    QByteArray m_chr;
+
+private slots:
+    void init()
+    {
+        installDialogs();
+        m_chr = randomBytes(kTiles * 16, 11);
+        writeFile(path("tiles.chr"), m_chr);
+        app()->closeWindows();
+        m_dialogs->openAnswers = {path("tiles.chr")};
+        QVERIFY(app()->start());
+    }
+    void cleanup() { endRun(); }
+
+    // The sheet holds the chosen tiles in the chosen order, indexed, with the
+    // display colours (as the user set them) as its palette.
+    void exportWritesTheChosenTiles()
+    {
+        MainWindow* w = mainWindow();
+        w->document().setColor(2, QColor(0x12, 0x34, 0x56));
+        m_dialogs->rangeAnswers = {Range{3, 5, SheetOrder::Sprites8x16}};
+        m_dialogs->saveImageAnswers = {path("out.png")};
+        trigger("FileExportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QCOMPARE(m_dialogs->rangeInitials.at(0).count, kTiles);
+        QCOMPARE(m_dialogs->saveSuggestions, QStringList{path("tiles.png")});
+        QImage image;
+        QVERIFY(image.load(path("out.png")));
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QCOMPARE(image.size(), QSize(128, 16));
+        QCOMPARE(image.colorTable().at(2), qRgb(0x12, 0x34, 0x56));
+        // Tiles 3 and 4 in the first column, 5 and 6 in the second, 7 on top of the third.
+        const QPoint cells[] = {{0, 0}, {0, 8}, {8, 0}, {8, 8}, {16, 0}};
+        for (int i = 0; i < 5; ++i)
+            for (int x = 0; x < 8; ++x)
+                for (int y = 0; y < 8; ++y)
+                    QCOMPARE(image.pixelIndex(cells[i] + QPoint(x, y)), w->CHRData().at(3 + i, x, y));
+        QCOMPARE(image.pixelIndex(16, 8), 0); // past the last tile: blank
+    }
+
+    // The count the dialog offers is every tile; from a later first tile that
+    // means every tile to the end, not a refusal.
+    void exportAllFromAMiddleTile()
+    {
+        m_dialogs->rangeAnswers = {Range{1001, 0, SheetOrder::Tiles8x8}};
+        m_dialogs->saveImageAnswers = {path("rest.png")};
+        trigger("FileExportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QImage image;
+        QVERIFY(image.load(path("rest.png")));
+        QCOMPARE(image.size(), QSize(128, 16)); // 24 tiles: two rows
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(image.pixelIndex(7 * 8 + x, 8), mainWindow()->CHRData().at(kTiles, x, 0));
+    }
+
+    void exportCancelledWritesNothing_data()
+    {
+        QTest::addColumn<bool>("rangeChosen");
+        QTest::newRow("at the range") << false;
+        QTest::newRow("at the file") << true;
+    }
+    void exportCancelledWritesNothing()
+    {
+        QFETCH(bool, rangeChosen);
+        if (rangeChosen)
+            m_dialogs->rangeAnswers = {Range{1, 0, SheetOrder::Tiles8x8}};
+        const QStringList files = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        trigger("FileExportImage");
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QCOMPARE(m_dialogs->saveSuggestions.size(), rangeChosen ? 1 : 0);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+
+    // An import is one undo step; a box showing an imported tile follows it
+    // unless it holds edits of its own; the file changes only with Save.
+    void importIsOneStepThatBoxesFollow()
+    {
+        MainWindow* w = mainWindow();
+        w->LoadTemp(10, 0);
+        w->LoadTemp(11, 1);
+        TilePixels edited = w->TempCHRData(1);
+        edited[0] ^= 1;
+        w->setBoxPixels(1, edited);
+        const TileBank before = w->CHRData();
+        const TilePixels box0 = w->TempCHRData(0);
+        const int steps = w->document().undoStack()->count();
+
+        writeFile(path("in.png"), png(sheetOf(3, 1)));
+        m_dialogs->openImageAnswers = {path("in.png")};
+        m_dialogs->rangeAnswers = {Range{10, 0, SheetOrder::Tiles8x8}};
+        trigger("FileImportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QCOMPARE(m_dialogs->rangeInitials.at(0).count, 3); // as many as the image holds
+        QCOMPARE(m_dialogs->rangeMaxCounts.at(0), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(w->CHRData().pixels(10 + i), filled((i + 1) % 4));
+        QCOMPARE(w->CHRData().pixels(9), before.pixels(9));
+        QCOMPARE(w->CHRData().pixels(13), before.pixels(13));
+        QCOMPARE(w->TempCHRData(0), filled(1)); // followed
+        QCOMPARE(w->TempCHRData(1), edited);    // kept its own edits
+        QCOMPARE(w->document().undoStack()->count(), steps + 1);
+        QCOMPARE(w->document().undoStack()->undoText(), QStringLiteral("Import Tiles"));
+        QVERIFY(w->hasUnsavedTiles());
+        QCOMPARE(readFile(path("tiles.chr")), m_chr);
+
+        w->EditUndo_Action();
+        QVERIFY(w->CHRData() == before);
+        QCOMPARE(w->TempCHRData(0), box0);
+        QCOMPARE(w->TempCHRData(1), edited);
+    }
+
+    // Exported, changed, imported again: the bank is the file again, so there
+    // is nothing left to save.
+    void exportThenImportRestoresTheBank()
+    {
+        MainWindow* w = mainWindow();
+        m_dialogs->rangeAnswers = {Range{1, kTiles, SheetOrder::Sprites8x16}, Range{1, 0, SheetOrder::Sprites8x16}};
+        m_dialogs->saveImageAnswers = {path("all.png")};
+        trigger("FileExportImage");
+        for (int tile : {1, 500, kTiles}) {
+            w->LoadTemp(tile, 0);
+            w->setBoxPixels(0, stripes());
+            w->Save(0);
+        }
+        QVERIFY(w->hasUnsavedTiles());
+        m_dialogs->openImageAnswers = {path("all.png")};
+        trigger("FileImportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QVERIFY(!w->hasUnsavedTiles());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->CHRData().region()), kTiles * 16), m_chr);
+    }
+
+    // Each refusal names the file and the reason, and changes nothing.
+    void importRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Range>("range");
+        QTest::addColumn<bool>("asked"); // whether the range dialog came up first
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a multiple of 8") << png(sheetOf(1, 1).copy(0, 0, 8, 12)) << Range{} << false
+                                             << "The image is 8x12 pixels";
+        QTest::newRow("not an image") << QByteArray("just words") << Range{} << false << "it is not an image";
+        QTest::newRow("empty file") << QByteArray() << Range{} << false << "the file is empty";
+        QTest::newRow("8x16 from one row") << png(sheetOf(2, 1)) << Range{1, 0, SheetOrder::Sprites8x16} << true
+                                           << "multiple of 16";
+        QTest::newRow("past the end") << png(sheetOf(5, 1)) << Range{kTiles - 2, 0, SheetOrder::Tiles8x8} << true
+                                      << "The image holds 5 tiles, which from tile 1022 would run past the end";
+        QTest::newRow("past the end without its blank tiles")
+            << png(sheetOf(4, 1)) << Range{kTiles - 1, 0, SheetOrder::Tiles8x8} << true
+            << "The image holds 4 tiles; even without the blank ones at its end, the 3 from tile 1023 would run";
+        QTest::newRow("more than the image holds") << png(sheetOf(2, 1)) << Range{1, 3, SheetOrder::Tiles8x8} << true
+                                                   << "The image holds 2 tiles, not 3.";
+    }
+    void importRefusals()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Range, range);
+        QFETCH(bool, asked);
+        QFETCH(QString, reason);
+        writeFile(path("bad.png"), file);
+        m_dialogs->openImageAnswers = {path("bad.png")};
+        m_dialogs->rangeAnswers = {range};
+        const TileBank before = mainWindow()->CHRData();
+        trigger("FileImportImage");
+        QCOMPARE(m_dialogs->rangeTitles.size(), asked ? 1 : 0);
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts.at(0).contains("\"bad.png\""), qPrintable(m_dialogs->alerts.at(0)));
+        QVERIFY2(m_dialogs->alerts.at(0).contains(reason), qPrintable(m_dialogs->alerts.at(0)));
+        QVERIFY(mainWindow()->CHRData() == before);
+        QCOMPARE(mainWindow()->document().undoStack()->count(), 0);
+    }
+
+    void importTellsHowManyPixelsWereApproximated()
+    {
+        QImage image = sheetOf(1, 1);
+        image.setPixelColor(0, 0, QColor(200, 200, 200));
+        image.setPixelColor(1, 0, QColor(20, 20, 20));
+        writeFile(path("near.png"), png(image));
+        m_dialogs->openImageAnswers = {path("near.png")};
+        m_dialogs->rangeAnswers = {Range{5, 0, SheetOrder::Tiles8x8}};
+        trigger("FileImportImage");
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts.at(0).startsWith("2 pixels of \"near.png\""), qPrintable(m_dialogs->alerts.at(0)));
+        TilePixels expected = filled(1);
+        expected[pixelIndex(0, 0)] = 1; // (200, 200, 200) is nearest light grey
+        expected[pixelIndex(1, 0)] = 3; // (20, 20, 20) is nearest black
+        QCOMPARE(mainWindow()->CHRData().pixels(5), expected);
+    }
+};
+
+PW_TEST_MAIN(TestImages)
+#include "test_images.moc"
