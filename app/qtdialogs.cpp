@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace pw {
@@ -52,6 +53,16 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget* parent, const QString& pro
     if (!color.isValid())
         return std::nullopt;
     return color;
+}
+
+std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& prompt, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, QApplication::applicationDisplayName(), prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 void QtDialogs::beep()

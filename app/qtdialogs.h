@@ -13,6 +13,7 @@ public:
     int question(QWidget* parent, const QString& text) override;
     SaveChoice askToSave(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
+    std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& initial) override;
     void beep() override;
 };
 

@@ -32,6 +32,8 @@ public:
     virtual SaveChoice askToSave(QWidget* parent, const QString& text) = 0;
     /// The colour chooser; nullopt when cancelled.
     virtual std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) = 0;
+    /// A line of text with a prompt, initial filled in; nullopt when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& initial) = 0;
     /// The system alert sound.
     virtual void beep() = 0;
 };

@@ -46,6 +46,18 @@ std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QString& prom
     return take(colorAnswers, std::optional<QColor>());
 }
 
+std::optional<QString> ScriptedDialogs::askText(QWidget*, const QString& prompt, const QString& initial)
+{
+    textPrompts << prompt;
+    textPresets << initial;
+    if (textAnswers.empty())
+        return std::nullopt;
+    const QString answer = textAnswers.front().value_or(QString());
+    const bool given = textAnswers.front().has_value();
+    textAnswers.pop_front();
+    return given ? std::optional<QString>(answer) : std::nullopt;
+}
+
 void ScriptedDialogs::beep() { ++beeps; }
 
 } // namespace pw

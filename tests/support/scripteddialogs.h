@@ -18,6 +18,7 @@ public:
     std::deque<int> questionAnswers;
     std::deque<SaveChoice> saveChoiceAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<std::optional<QString>> textAnswers;
 
     QStringList alerts;
     QStringList questions;
@@ -25,6 +26,8 @@ public:
     QStringList colorPrompts;
     QList<QColor> colorPresets;
     QStringList saveSuggestions;
+    QStringList textPrompts;
+    QStringList textPresets;
     int openCount = 0;
     int beeps = 0;
 
@@ -34,6 +37,7 @@ public:
     int question(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
+    std::optional<QString> askText(QWidget*, const QString& prompt, const QString& initial) override;
     void beep() override;
 };
 
