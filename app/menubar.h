@@ -15,6 +15,8 @@ private:
     void Untitled1();
     void Untitled2();
     void Untitled3();
+    /// View items for where the tiles start, their numbers and their order.
+    void regionItems(QMenu* view);
 };
 
 } // namespace pw
