@@ -208,7 +208,10 @@ bool CHRPicker::TheIcons_MouseDown(int x, int y)
 
 void CHRPicker::TheIcons_MouseMove(int x, int y)
 {
-    const std::int32_t tile = orderedTileAt(x, y, Scroller->value(), m_doc.core().total(), order());
+    // While a button is held, moves arrive from outside the grid as well.
+    const std::int32_t tile = y < TheIcons->height()
+        ? orderedTileAt(x, y, Scroller->value(), m_doc.core().total(), order())
+        : 0;
     StatBar->setText(tile == 0 ? regionText()
                                : QString::fromStdString(TileStatusText(tile, m_doc.core().location())));
 }
