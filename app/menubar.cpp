@@ -76,7 +76,7 @@ void MenuBar1::Untitled3()
 
 void MenuBar1::regionItems(QMenu* view)
 {
-    view->addSeparator();
+    view->addSeparator()->setObjectName(QStringLiteral("ViewRegionSeparator"));
     addItem(view, "ViewGoToOffset", QStringLiteral("Go to &Offset..."), nullptr);
     // One byte with Left and Right, one tile (16 bytes) with Up and Down, as a
     // hex viewer's rows run. They work from the tile browser as well.

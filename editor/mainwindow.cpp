@@ -295,6 +295,8 @@ void MainWindow::offerRecovery()
         m_recovery->remove();
         return;
     }
+    if (kept->regionStart >= 0 && !restoreRegion(kept->regionStart))
+        return;
     std::array<BoxContent, kBoxCount> boxes;
     for (int b = 0; b < kBoxCount; ++b)
         boxes[b] = {DecodeTile(kept->boxes[b].pixels), kept->boxes[b].tile};

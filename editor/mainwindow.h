@@ -201,6 +201,9 @@ private:
     void followRegion();
     /// confirmDiscard for showing other tiles; false when the user cancels.
     bool confirmLeavingRegion();
+    /// Shows the tiles from location again for work kept from an earlier run;
+    /// false (the user told) when this file has no tiles there now.
+    bool restoreRegion(std::int64_t location);
     /// Loads the 8x16 pair of tile into the column of the next box.
     void pickPairIntoNextColumn(std::int32_t tile);
 

@@ -188,6 +188,22 @@ void MainWindow::ViewWholeFile_Action()
     followRegion();
 }
 
+bool MainWindow::restoreRegion(std::int64_t location)
+{
+    // Where PRG data as tiles does not reach, the tiles were shown from the whole file.
+    const Layout& opened = m_doc.core().openedLayout();
+    m_wholeFile = !opened.prgTiles || location < opened.location;
+    if (const Status status = m_doc.moveRegion(location, kMaxTiles); !status) {
+        m_wholeFile = false;
+        followRegion();
+        dialogs().alert(this, QStringLiteral("The work could not be restored: its tiles started at byte %1, "
+                                             "and this file has no tiles there now.\n%2")
+                                  .arg(offsetText(location), QString::fromStdString(status.message)));
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::ViewNumbers_Action(NumberStyle style)
 {
     m_doc.viewOptions().setNumberStyle(style);

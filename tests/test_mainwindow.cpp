@@ -662,7 +662,12 @@ private slots:
         QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
                  (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
-        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid", "AppleAbout"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
+                 (QStringList{"ViewGrid", "AppleAbout", "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte",
+                              "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile",
+                              "ViewNumbersMenu", "View8x16"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewNumbersMenu")),
+                 (QStringList{"ViewNumbersDecimal", "ViewNumbersHex"}));
     }
 
     void menuItems_data()

@@ -6,10 +6,13 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "recoverykeeper.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -103,8 +106,17 @@ class TestOffsets : public GuiTest {
     }
 
 private slots:
-    void init() { installDialogs(); }
-    void cleanup() { endRun(); }
+    void init()
+    {
+        // Work kept by one test must not be offered to the next.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
+        installDialogs();
+    }
+    void cleanup()
+    {
+        endRun();
+        QDir(path("state")).removeRecursively();
+    }
 
     void goToOffset_data()
     {
@@ -286,6 +298,50 @@ private slots:
         QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
         QCOMPARE(w->CHRLocation(), 16400);
         QCOMPARE(w->TempCHRData(0), stripes());
+    }
+
+    void keptWorkComesBackWhereItWasDone_data()
+    {
+        QTest::addColumn<bool>("prg");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("location");
+        QTest::addColumn<bool>("wholeFile");
+        QTest::newRow("PRG as tiles") << true << "$21" << 33ll << false;
+        QTest::newRow("inside the header, from the whole file") << true << "$05" << 5ll << true;
+        QTest::newRow("a CHR ROM's whole file") << false << "$2001" << 0x2001ll << true;
+    }
+    void keptWorkComesBackWhereItWasDone()
+    {
+        // Tile numbers count from the region's start, so work kept while the
+        // tiles started elsewhere is restored there, not over other bytes.
+        QFETCH(bool, prg);
+        QFETCH(QString, typed);
+        QFETCH(qint64, location);
+        QFETCH(bool, wholeFile);
+        prg ? startPrgRom() : startChrRom();
+        if (wholeFile)
+            trigger("ViewWholeFile");
+        m_dialogs->textAnswers = {typed};
+        trigger("ViewGoToOffset");
+        MainWindow* w = mainWindow();
+        w->setBoxPixels(1, stripes());
+        w->Save(1);
+        QVERIFY(w->recovery().writeNow());
+        app()->closeWindows();
+
+        m_dialogs->openAnswers = {m_file};
+        m_dialogs->questionAnswers = prg ? std::deque<int>{Dialogs::Yes, Dialogs::Yes} : std::deque<int>{Dialogs::Yes};
+        QVERIFY(app()->start());
+        w = mainWindow();
+        QCOMPARE(w->CHRLocation(), location);
+        QCOMPARE(w->menuItem("ViewWholeFile")->isChecked(), wholeFile);
+        QCOMPARE(w->CHRData().pixels(2), stripes());
+        QCOMPARE(w->CHRData().tileBytes(3), tileAt(m_bytes, location + 2 * kTileBytes));
+        m_dialogs->saveAnswers = {};
+        trigger("FileSave");
+        QByteArray expected = m_bytes;
+        expected.replace(location + kTileBytes, kTileBytes, encoded(stripes()));
+        QCOMPARE(readFile(m_file), expected);
     }
 
     void hexNumbersInCaptions()
