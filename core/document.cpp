@@ -193,7 +193,9 @@ Status Document::writeWhole(BinaryStream& out) const
 void Document::markSaved()
 {
     m_regionInFile = std::max(m_regionInFile, regionBytesToWrite());
-    std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
+    // An empty bank has no storage, and memcpy must not be handed null.
+    if (m_bank.regionSize() > 0)
+        std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
     m_differing = 0;
 }
 
