@@ -81,7 +81,42 @@ void MenuBar1::Untitled3()
     QMenu* view = makeMenu(this, "ViewMenu", QStringLiteral("&View"));
     addItem(view, "ViewGrid", QStringLiteral("Show &Grid"), "Ctrl+G")->setCheckable(true);
     PaletteItems(view);
+    regionItems(view);
+    view->addSeparator();
     addItem(view, "AppleAbout", QStringLiteral("About Pixelwren..."), nullptr, QAction::AboutRole);
+}
+
+void MenuBar1::regionItems(QMenu* view)
+{
+    view->addSeparator()->setObjectName(QStringLiteral("ViewRegionSeparator"));
+    addItem(view, "ViewGoToOffset", QStringLiteral("Go to &Offset..."), nullptr);
+    // One byte with Left and Right, one tile (16 bytes) with Up and Down, as a
+    // hex viewer's rows run. They work from the tile browser as well.
+    const std::pair<const char*, const char*> moves[] = {
+        {"ViewOffsetBackByte", "Ctrl+Alt+Left"},
+        {"ViewOffsetForwardByte", "Ctrl+Alt+Right"},
+        {"ViewOffsetBackTile", "Ctrl+Alt+Up"},
+        {"ViewOffsetForwardTile", "Ctrl+Alt+Down"},
+    };
+    const QString texts[] = {QStringLiteral("Start One Byte Earlier"), QStringLiteral("Start One Byte Later"),
+                             QStringLiteral("Start One Tile Earlier"), QStringLiteral("Start One Tile Later")};
+    for (std::size_t i = 0; i < std::size(moves); ++i)
+        addItem(view, moves[i].first, texts[i], moves[i].second)->setShortcutContext(Qt::ApplicationShortcut);
+    addItem(view, "ViewWholeFile", QStringLiteral("Tiles From &Whole File"), nullptr)->setCheckable(true);
+
+    auto* numbers = new QMenu(QStringLiteral("Tile &Numbers"), view);
+    numbers->setObjectName(QStringLiteral("ViewNumbersMenu"));
+    numbers->menuAction()->setObjectName(QStringLiteral("ViewNumbersMenu"));
+    view->addMenu(numbers);
+    auto* styles = new QActionGroup(numbers);
+    for (QAction* item : {addItem(numbers, "ViewNumbersDecimal", QStringLiteral("1, 2, 3 \u2026"), nullptr),
+                          addItem(numbers, "ViewNumbersHex", QStringLiteral("$00, $01 \u2026"), nullptr)}) {
+        item->setCheckable(true);
+        styles->addAction(item);
+    }
+    numbers->actions().first()->setChecked(true);
+
+    addItem(view, "View8x16", QStringLiteral("&8x16 Sprites"), nullptr)->setCheckable(true);
 }
 
 void MenuBar1::PaletteItems(QMenu* view)

@@ -20,6 +20,8 @@ private:
     void tileMenu();
     /// Exchanging tiles with images: File > Export and Import, Edit > Copy Block and Paste Block.
     void addImageItems();
+    /// View items for where the tiles start, their numbers and their order.
+    void regionItems(QMenu* view);
 };
 
 } // namespace pw

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -123,6 +124,16 @@ int QtDialogs::choose(QWidget* parent, const QString& text, const QStringList& c
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
+}
+
+std::optional<QString> QtDialogs::askText(QWidget* parent, const QString& prompt, const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, QApplication::applicationDisplayName(), prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 void QtDialogs::beep()

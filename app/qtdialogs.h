@@ -18,6 +18,7 @@ public:
     std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
                                                        const std::array<QColor, 4>& colors) override;
     int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
+    std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& initial) override;
     void beep() override;
     QString openImage(QWidget* parent) override;
     QString saveImage(QWidget* parent, const QString& suggested) override;

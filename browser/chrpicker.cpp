@@ -4,14 +4,17 @@
 #include "canvas.h"
 #include "droppedfile.h"
 #include "fonts.h"
+#include "numbers.h"
 #include "tiledocument.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QMimeData>
@@ -69,6 +72,8 @@ CHRPicker::CHRPicker(TileDocument& document)
     TheIcons->setPressHandler([this](int x, int y, bool) { return TheIcons_MouseDown(x, y); });
     TheIcons->installEventFilter(this);
     setAcceptDrops(true);
+    // Moves without a button tell the status line which tile is under the pointer.
+    TheIcons->setMouseTracking(true);
 
     Scroller = new QScrollBar(Qt::Vertical, this);
     Scroller->setObjectName(QStringLiteral("Scroller"));
@@ -95,23 +100,43 @@ CHRPicker::CHRPicker(TileDocument& document)
     connect(&m_doc, &TileDocument::tilesChanged, this, &CHRPicker::showTiles);
     connect(&m_doc, &TileDocument::colorsChanged, TheIcons, qOverload<>(&QWidget::update));
     connect(&m_doc, &TileDocument::reset, this, &CHRPicker::startAfresh);
+    connect(&m_doc.viewOptions(), &ViewOptions::changed, this, &CHRPicker::followViewOptions);
     startAfresh();
+}
+
+Order CHRPicker::order() const
+{
+    return m_doc.viewOptions().spritePairs() ? Order::Pairs : Order::Rows;
+}
+
+QString CHRPicker::regionText() const
+{
+    return QString::fromStdString(RegionText(m_doc.core().layout()));
 }
 
 void CHRPicker::startAfresh()
 {
-    StatBar->setText(QString::fromStdString(m_doc.core().layout().status));
+    StatBar->setText(regionText());
     SizeUp();
     Scroller->setValue(0);
     TheIcons->update();
 }
 
+void CHRPicker::followViewOptions()
+{
+    SizeUp();
+    TheIcons->update();
+}
+
 QRect CHRPicker::cellRect(std::int32_t tile) const
 {
-    const std::int64_t row = std::int64_t(tile - 1) / kColumns - Scroller->value();
-    if (tile < 1 || row < 0 || row >= TheIcons->height() / kCellSize)
+    if (tile < 1)
         return {};
-    return {int((tile - 1) % kColumns) * kCellSize, int(row) * kCellSize, kCellSize, kCellSize};
+    const CellPlace place = placeOfTile(tile, order());
+    const std::int64_t row = place.row - Scroller->value();
+    if (row < 0 || row >= TheIcons->height() / kCellSize)
+        return {};
+    return {place.column * kCellSize, int(row) * kCellSize, kCellSize, kCellSize};
 }
 
 void CHRPicker::showTiles(const std::vector<std::int32_t>& tiles)
@@ -139,7 +164,7 @@ void CHRPicker::SizeUp()
     Scroller->setGeometry(kGridWidth, 0, kScrollerWidth, fit.gridHeight);
     // Page Up and Page Down move by what is on screen, as in any list.
     Scroller->setPageStep(fit.rows);
-    Scroller->setMaximum(scrollMaximum(m_doc.core().total(), fit.rows));
+    Scroller->setMaximum(scrollMaximum(m_doc.core().total(), fit.rows, order()));
     StatBar->move(0, fit.statusTop);
     m_sizing = false;
 }
@@ -158,6 +183,8 @@ void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
     painter.setPen(Qt::black);
 
     const std::int32_t total = m_doc.core().total();
+    const Order cells = order();
+    const NumberStyle style = m_doc.viewOptions().numberStyle();
     const int firstRow = Scroller->value();
     const int rows = TheIcons->height() / kCellSize;
     // Only the rows the area touches; each tile is rendered afresh.
@@ -165,28 +192,44 @@ void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
     const int bottom = std::min(rows - 1, area.bottom() / kCellSize);
     for (int r = top; r <= bottom; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            const std::int64_t tile = cellTile(firstRow, r, c);
+            const std::int64_t tile = orderedCellTile(firstRow, r, c, cells);
             if (tile > total)
-                return; // cells past the last tile stay white
+                continue; // cells past the last tile stay white
             const int left = c * kCellSize;
             const int cellTop = r * kCellSize;
             painter.drawImage(left + kPictureInset, cellTop, m_doc.tilePicture(std::int32_t(tile), kTileScale));
-            m_labels.draw(painter, left + labelOffset(m_labels.width(tile)), cellTop + kLabelBaseline, tile);
+            const std::string label = FormatTileNumber(std::int32_t(tile), style);
+            m_labels.draw(painter, left + labelOffset(m_labels.width(label)), cellTop + kLabelBaseline, label);
         }
     }
 }
 
 bool CHRPicker::TheIcons_MouseDown(int x, int y)
 {
-    const std::int32_t tile = tileAt(x, y, Scroller->value(), m_doc.core().total());
+    const std::int32_t tile = orderedTileAt(x, y, Scroller->value(), m_doc.core().total(), order());
     if (tile != 0)
         emit tilePicked(tile);
     return false;
 }
 
+void CHRPicker::TheIcons_MouseMove(int x, int y)
+{
+    // While a button is held, moves arrive from outside the grid as well.
+    const std::int32_t tile = y < TheIcons->height()
+        ? orderedTileAt(x, y, Scroller->value(), m_doc.core().total(), order())
+        : 0;
+    StatBar->setText(tile == 0 ? regionText()
+                               : QString::fromStdString(TileStatusText(tile, m_doc.core().location())));
+}
+
 void CHRPicker::Scroller_ValueChanged()
 {
     TheIcons->update();
+    // Another tile now lies under a pointer that has not moved.
+    if (TheIcons->underMouse()) {
+        const QPoint p = TheIcons->mapFromGlobal(QCursor::pos());
+        TheIcons_MouseMove(p.x(), p.y());
+    }
 }
 
 void CHRPicker::Event_Resized()
@@ -241,6 +284,13 @@ bool CHRPicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == TheIcons && event->type() == QEvent::Wheel) {
         QCoreApplication::sendEvent(Scroller, event);
         return true;
+    }
+    if (watched == TheIcons && event->type() == QEvent::MouseMove) {
+        // Whole pixels truncated, as a press is placed.
+        const QPointF p = static_cast<QMouseEvent*>(event)->position();
+        TheIcons_MouseMove(int(p.x()), int(p.y()));
+    } else if (watched == TheIcons && event->type() == QEvent::Leave) {
+        StatBar->setText(regionText());
     }
     return QWidget::eventFilter(watched, event);
 }

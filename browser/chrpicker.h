@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browsergrid.h"
 #include "numberlabels.h"
 
 #include <QWidget>
@@ -45,6 +46,10 @@ public:
     /// The area of the grid where a tile's cell is shown now; empty when it is
     /// scrolled out of view.
     QRect cellRect(std::int32_t tile) const;
+    /// The pointer is at (x, y) of the grid: the status line tells what lies there.
+    void TheIcons_MouseMove(int x, int y);
+    /// The status line's text when the pointer is not over a tile: the region.
+    QString regionText() const;
 
 signals:
     /// A tile was clicked (tile numbers from 1).
@@ -65,6 +70,9 @@ protected:
 private:
     void showTiles(const std::vector<std::int32_t>& tiles);
     void startAfresh();
+    /// The numbers' style or the cells' order changed.
+    void followViewOptions();
+    grid::Order order() const;
 
     TileDocument& m_doc;
     NumberLabels m_labels;

@@ -6,15 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class QPainter;
 
 namespace pw {
 
-/// Measures and draws whole numbers in one font. The browser draws hundreds of
+/// Measures and draws tile numbers in one font. The browser draws hundreds of
 /// them per paint; shaping each as text costs more than all the tile pictures,
-/// so the ten digit glyphs are looked up once and numbers are laid out from
-/// them. A font whose digits are missing or kerned gets ordinary text drawing.
+/// so the glyphs of the digits, of "$" and of A-F are looked up once and
+/// numbers are laid out from them. A font whose glyphs are missing or kerned
+/// gets ordinary text drawing.
 class NumberLabels {
 public:
     explicit NumberLabels(const QFont& font);
@@ -25,16 +27,28 @@ public:
     /// in the painter's pen.
     void draw(QPainter& painter, int x, int baseline, std::int64_t n) const;
 
+    /// Width of a number's text ("18", "$11"), as width(n) measures.
+    int width(std::string_view text) const;
+    /// Draws a number's text as draw(n) draws n.
+    void draw(QPainter& painter, int x, int baseline, std::string_view text) const;
+
 private:
-    /// The decimal digits of n, most significant first; returns how many.
-    static int digits(std::int64_t n, std::array<int, 20>& out);
+    /// The characters laid out from glyphs: digits first, their index their value.
+    static constexpr std::string_view kChars = "0123456789$ABCDEF";
+    static constexpr int kCharCount = int(kChars.size());
+    /// The digits of n in decimal, as text.
+    static std::string_view decimal(std::int64_t n, std::array<char, 20>& buffer);
+    /// Whether every character of text has a glyph here.
+    bool fromGlyphs(std::string_view text) const;
 
     QFont m_font;
     QFontMetrics m_metrics;
     QRawFont m_raw;
-    std::array<quint32, 10> m_glyphs{};
-    std::array<qreal, 10> m_advances{};
-    bool m_fromGlyphs = false;
+    std::array<quint32, kCharCount> m_glyphs{};
+    std::array<qreal, kCharCount> m_advances{};
+    /// Whether the digits alone, and all the characters, lay out from glyphs.
+    bool m_digitsFromGlyphs = false;
+    bool m_allFromGlyphs = false;
 };
 
 } // namespace pw

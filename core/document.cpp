@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "numbers.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -56,7 +58,12 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     if (layout.kind == Layout::Kind::InesNoChr) {
         if (!prgAsTiles)
             return {OpenResult::Kind::NeedsPrgConfirmation, {}};
-        layout = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
+        // The header still says what the file is; only the tiles come from elsewhere.
+        Layout prg = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
+        prg.header = layout.header;
+        prg.trainer = layout.trainer;
+        prg.prgBytes = layout.prgBytes;
+        layout = std::move(prg);
     }
     if (layout.kind == Layout::Kind::NotRecognised)
         return {OpenResult::Kind::NotRecognised, NotRecognisedMessage(static_cast<std::uint64_t>(length))};
@@ -80,6 +87,7 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     if (Status s = readInto(stream, location + regionBytes, std::int64_t(after.size()), after.data(), got); !s)
         return failed(s.message);
 
+    m_openedLayout = layout;
     m_layout = std::move(layout);
     m_bank = std::move(bank);
     m_head = std::move(before);
@@ -185,7 +193,9 @@ Status Document::writeWhole(BinaryStream& out) const
 void Document::markSaved()
 {
     m_regionInFile = std::max(m_regionInFile, regionBytesToWrite());
-    std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
+    // An empty bank has no storage, and memcpy must not be handed null.
+    if (m_bank.regionSize() > 0)
+        std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
     m_differing = 0;
 }
 
@@ -198,6 +208,70 @@ void Document::takeFileContent(Document&& fresh)
     m_differing = 0;
     for (std::int32_t t = 1; t <= total(); ++t)
         m_differing += tileDiffers(t);
+}
+
+std::vector<std::uint8_t> Document::fileBytes() const
+{
+    std::vector<std::uint8_t> bytes(m_head);
+    if (m_regionInFile > 0) {
+        // A file shorter than the region's start grew to it, with zeros, when
+        // the first tile bytes past its end were saved.
+        bytes.resize(std::size_t(location()), 0);
+        bytes.insert(bytes.end(), m_fileRegion.begin(), m_fileRegion.begin() + m_regionInFile);
+    }
+    bytes.insert(bytes.end(), m_tail.begin(), m_tail.end());
+    return bytes;
+}
+
+void Document::splitFile(std::vector<std::uint8_t> bytes, Layout layout)
+{
+    const auto length = std::int64_t(bytes.size());
+    const std::int64_t start = std::min<std::int64_t>(layout.location, length);
+    const std::int64_t regionBytes = std::int64_t(layout.total) * kTileBytes;
+    const std::int64_t end = std::min(length, start + regionBytes);
+    TileBank bank;
+    bank.resize(layout.total);
+    std::copy(bytes.begin() + start, bytes.begin() + end, bank.region());
+    m_head.assign(bytes.begin(), bytes.begin() + start);
+    m_tail.assign(bytes.begin() + end, bytes.end());
+    m_regionInFile = layout.location < length ? end - start : 0;
+    m_layout = std::move(layout);
+    m_bank = std::move(bank);
+    m_fileRegion.assign(m_bank.region(), m_bank.region() + m_bank.regionSize());
+    m_differing = 0;
+}
+
+Status Document::setRegion(std::int64_t location, std::int32_t total)
+{
+    const std::int64_t length = fileSize();
+    if (location < 0 || location > kMaxRegionStart)
+        return Status::failure("There is no byte " + FormatOffset(location) + " in this file.");
+    if (total <= 0 || length - location < kTileBytes)
+        return Status::failure("No whole tile starts at " + FormatOffset(location) + ": the file ends at "
+                               + FormatOffset(length) + ".");
+    // Whole tiles inside the file only: a save must never lengthen it, and a
+    // partial last tile is left as it is.
+    const std::int64_t fitting = std::min<std::int64_t>((length - location) / kTileBytes, kMaxTiles);
+    Layout layout = m_openedLayout;
+    layout.location = static_cast<std::int32_t>(location);
+    layout.total = static_cast<std::int32_t>(std::min<std::int64_t>(total, fitting));
+    // Anywhere but where the file's layout puts them, tiles are only a guess.
+    if (layout.location != m_openedLayout.location || layout.total != m_openedLayout.total)
+        layout.status = std::to_string(layout.total) + " possible CHRs";
+    splitFile(fileBytes(), std::move(layout));
+    return Status::success();
+}
+
+void Document::resetRegion()
+{
+    if (!regionMoved())
+        return;
+    splitFile(fileBytes(), m_openedLayout);
+}
+
+bool Document::regionMoved() const
+{
+    return m_layout.location != m_openedLayout.location || m_layout.total != m_openedLayout.total;
 }
 
 Status Document::regionUnchanged(BinaryStream& stream, bool& unchanged) const

@@ -10,6 +10,9 @@
 
 namespace pw {
 
+/// The furthest byte a tile region may start at: locations are 32-bit.
+inline constexpr std::int64_t kMaxRegionStart = 0x7FFFFFFF;
+
 /// What opening a file came to; the caller decides how to tell the user.
 struct OpenResult {
     enum class Kind {
@@ -39,7 +42,10 @@ public:
     /// read with its PRG data as tiles (the user agreed to that).
     OpenResult open(BinaryStream& stream, bool prgAsTiles = false);
 
+    /// Where the tiles shown now lie; see setRegion.
     const Layout& layout() const { return m_layout; }
+    /// The layout the file was opened with, as its header or length gave it.
+    const Layout& openedLayout() const { return m_openedLayout; }
     std::int32_t location() const { return m_layout.location; }
     std::int32_t total() const { return m_bank.total(); }
     bool contains(std::int32_t tile) const { return m_bank.contains(tile); }
@@ -83,6 +89,20 @@ public:
         return fresh.location() == location() && fresh.total() == total();
     }
 
+
+    /// Shows up to total tiles from byte location of the file instead, clipped
+    /// to the whole tiles the file holds from there. Built from the bytes kept
+    /// since opening or the last save, never from the disk; tiles that differ
+    /// from the file are given up, so the caller asks first. Fails, changing
+    /// nothing, where no whole tile starts at location.
+    Status setRegion(std::int64_t location, std::int32_t total);
+    /// Shows the region of openedLayout() again.
+    void resetRegion();
+    /// Whether the region shown is not the one the file was opened with.
+    bool regionMoved() const;
+    /// The whole file as last read or written: the bytes before, in and after
+    /// the region.
+    std::vector<std::uint8_t> fileBytes() const;
     /// Whether the tile region in stream holds what this document last read
     /// or wrote there; anything else was written by another program.
     Status regionUnchanged(BinaryStream& stream, bool& unchanged) const;
@@ -91,8 +111,11 @@ private:
     /// How many bytes of the region a save writes (see writeRegion).
     std::int64_t regionBytesToWrite() const;
     void noteChange(std::int32_t tile, bool differedBefore);
+    /// Takes the whole file's bytes apart around layout's region.
+    void splitFile(std::vector<std::uint8_t> bytes, Layout layout);
 
     Layout m_layout;
+    Layout m_openedLayout;
     TileBank m_bank;
     std::vector<std::uint8_t> m_fileRegion;
     /// Bytes of the file before and after the tile region, as opened.

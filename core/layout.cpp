@@ -3,6 +3,7 @@
 #include "numbers.h"
 
 #include "chr.h"
+#include "numbers.h"
 
 #include <cctype>
 
@@ -137,7 +138,14 @@ Layout DetectLayout(const std::uint8_t* head, std::size_t headLength, std::uint6
 Layout PrgAsTilesLayout(std::uint64_t fileLength)
 {
     const std::uint64_t total = fileLength > kInesHeaderBytes ? (fileLength - kInesHeaderBytes) / 16 : 0;
-    return withTotal(Layout::Kind::Ines, kInesHeaderBytes, total, " possible CHRs");
+    Layout layout = withTotal(Layout::Kind::Ines, kInesHeaderBytes, total, " possible CHRs");
+    layout.prgTiles = layout.kind == Layout::Kind::Ines;
+    return layout;
+}
+
+std::string RegionText(const Layout& layout)
+{
+    return layout.status + " at " + FormatOffset(layout.location);
 }
 
 std::string NotRecognisedMessage(std::uint64_t fileLength)

@@ -40,6 +40,7 @@ struct Layout {
     bool trainer = false;       ///< a 512-byte trainer sits between the header and the PRG data
     std::uint64_t prgBytes = 0; ///< PRG size the header gives; kSizeBeyondReach when it exceeds 64 bits
     std::uint64_t chrBytes = 0; ///< CHR size the header gives (a raw file's length); as prgBytes
+    bool prgTiles = false;      ///< the PRG data of a ROM without CHR banks, shown as tiles
 };
 
 /// Stands for a header size that does not fit in 64 bits (a NES 2.0 exponent form).
@@ -55,6 +56,10 @@ Layout DetectLayout(const std::uint8_t* head, std::size_t headLength, std::uint6
 /// The layout when the user agrees to see the PRG data of a ROM without CHR
 /// banks as tiles: everything after the 16-byte header, whole tiles only.
 Layout PrgAsTilesLayout(std::uint64_t fileLength);
+
+/// The tile region for the user: its tile count and where it starts, as
+/// "512 CHRs at $4010".
+std::string RegionText(const Layout& layout);
 
 /// The message for a file whose tile region exceeds kMaxTiles.
 std::string TooLargeMessage();

@@ -68,6 +68,8 @@ std::string FormatRecovery(const RecoveryData& data)
 {
     std::string text(kFirstLine);
     text += "\nfile " + data.path + "\n";
+    if (data.regionStart >= 0)
+        text += "region " + std::to_string(data.regionStart) + "\n";
     for (const auto& [tile, bytes] : data.tiles)
         text += "tile " + std::to_string(tile) + " " + hexOf(bytes) + "\n";
     for (std::size_t b = 0; b < data.boxes.size(); ++b)
@@ -103,6 +105,11 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
         const std::string_view key = firstWord(line);
         if (key == "file") {
             data.path = std::string(line);
+        } else if (key == "region") {
+            const auto start = numberOf(line);
+            if (!start)
+                return std::nullopt;
+            data.regionStart = *start;
         } else if (key == "tile") {
             const auto tile = numberOf(firstWord(line));
             const auto bytes = bytesOf(line);

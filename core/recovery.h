@@ -21,6 +21,9 @@ struct RecoveryData {
     };
     /// The file the work belongs to, as it was opened.
     std::string path;
+    /// The byte the tiles started at when the work was kept, when that was not
+    /// where the file's layout puts them; -1 otherwise.
+    std::int64_t regionStart = -1;
     std::vector<std::pair<std::int32_t, TileBytes>> tiles;
     std::array<Box, 4> boxes{};
     bool operator==(const RecoveryData&) const = default;

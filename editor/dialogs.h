@@ -67,6 +67,8 @@ public:
     /// when cancelled.
     virtual std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
                                                                const std::array<QColor, 4>& colors) = 0;
+    /// A line of text with a prompt, initial filled in; nullopt when cancelled.
+    virtual std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& initial) = 0;
     /// The system alert sound.
     /// A message with a button for each choice (the first is the default);
     /// the index of the one pressed, or -1 when the box was closed.

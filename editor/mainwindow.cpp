@@ -194,6 +194,7 @@ void MainWindow::AddMenuHandlers()
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
+    addRegionMenuHandlers();
     m_viewGrid = menuItem(QStringLiteral("ViewGrid"));
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
@@ -308,6 +309,8 @@ void MainWindow::offerRecovery()
         m_recovery->remove();
         return;
     }
+    if (kept->regionStart >= 0 && !restoreRegion(kept->regionStart))
+        return;
     std::array<BoxContent, kBoxCount> boxes;
     for (int b = 0; b < kBoxCount; ++b)
         boxes[b] = {DecodeTile(kept->boxes[b].pixels), kept->boxes[b].tile};
@@ -325,6 +328,10 @@ void MainWindow::LoadTemp(std::int32_t tile, int box)
 
 void MainWindow::pickIntoNextBox(std::int32_t tile)
 {
+    if (m_doc.viewOptions().spritePairs()) {
+        pickPairIntoNextColumn(tile);
+        return;
+    }
     LoadTemp(tile, NextBox);
     setActiveBox(NextBox);
     NextBox = (NextBox + 1) % kBoxCount;
@@ -353,8 +360,11 @@ void MainWindow::updateCaption(int box)
     // The number says which tile the box is bound to; an asterisk, that it
     // holds pixels its tile in the bank does not have yet.
     QString caption = place(box) + QLatin1Char(':');
-    if (const std::int32_t tile = m_doc.box(box).tile; tile != 0)
-        caption += QStringLiteral(" #%1").arg(tile);
+    if (const std::int32_t tile = m_doc.box(box).tile; tile != 0) {
+        const NumberStyle style = m_doc.viewOptions().numberStyle();
+        const QString number = QString::fromStdString(FormatTileNumber(tile, style));
+        caption += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
+    }
     if (m_doc.boxUncommitted(box))
         caption += QLatin1Char('*');
     if (m_boxViews[box].group->title() != caption)

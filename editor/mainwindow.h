@@ -206,6 +206,23 @@ public:
     void EditClear_Action();
     /// Enables the Edit items that can act on the active box now.
     void updateEditItems();
+    // --- where the tiles start (mainwindow_region.cpp) -------------------------
+    /// Whether the region can start at another byte: for PRG data shown as
+    /// tiles, and for the whole file.
+    bool regionMovable() const;
+    /// The first and the last byte the region may start at now; first > last
+    /// when it cannot move.
+    std::pair<std::int64_t, std::int64_t> regionStarts() const;
+    /// Starts the region at location, after asking about work that would be
+    /// lost; false when it did not move (cancelled or failed, the user told).
+    bool moveRegionTo(std::int64_t location);
+    /// Moves the region's start by delta bytes, stopping at either end; a
+    /// beep when it cannot move at all.
+    void moveRegionBy(std::int64_t delta);
+    void ViewGoToOffset_Action();
+    void ViewWholeFile_Action();
+    void ViewNumbers_Action(NumberStyle style);
+    void View8x16_Action();
 
 signals:
     /// A file was opened or saved as: it goes to the recent files.
@@ -255,6 +272,16 @@ private:
     /// Offers the work an earlier run left unsaved on this file.
     void offerRecovery();
     void endRun();
+    void addRegionMenuHandlers();
+    /// Enables the region's menu items for the file and the region shown.
+    void followRegion();
+    /// confirmDiscard for showing other tiles; false when the user cancels.
+    bool confirmLeavingRegion();
+    /// Shows the tiles from location again for work kept from an earlier run;
+    /// false (the user told) when this file has no tiles there now.
+    bool restoreRegion(std::int64_t location);
+    /// Loads the 8x16 pair of tile into the column of the next box.
+    void pickPairIntoNextColumn(std::int32_t tile);
 
     void addToolHandlers();
     void buildActiveFrame();
@@ -317,6 +344,8 @@ private:
     bool m_askingAboutFile = false;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer* m_watchDelay = nullptr;
+    /// View > Tiles From Whole File is on.
+    bool m_wholeFile = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
 };
 

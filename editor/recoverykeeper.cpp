@@ -83,6 +83,9 @@ bool RecoveryKeeper::writeNow()
     }
     RecoveryData data;
     data.path = canonical(m_doc.path()).toStdString();
+    // Tile numbers count from the region's start; the next run must start there too.
+    if (m_doc.core().regionMoved())
+        data.regionStart = m_doc.core().location();
     for (std::int32_t tile : m_doc.core().changedTiles())
         data.tiles.emplace_back(tile, m_doc.core().bank().tileBytes(tile));
     for (int b = 0; b < kBoxCount; ++b)

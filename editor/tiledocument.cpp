@@ -42,10 +42,15 @@ TileDocument::~TileDocument() = default;
 
 void TileDocument::adoptFile(const QString& path, std::unique_ptr<FileStream> file)
 {
-    m_stroke = {};
-    m_undo.clear();
     m_path = path;
     m_file = std::move(file);
+    startAfresh();
+}
+
+void TileDocument::startAfresh()
+{
+    m_stroke = {};
+    m_undo.clear();
     for (int b = 0; b < kBoxCount; ++b) {
         const std::int32_t tile = m_core.contains(b + 1) ? b + 1 : 0;
         m_boxes[b] = {tile ? m_core.tile(tile) : TilePixels{}, tile};
@@ -92,6 +97,20 @@ void TileDocument::takeFileContent(Document&& fresh, std::unique_ptr<FileStream>
     updateModified();
 }
 
+Status TileDocument::moveRegion(std::int64_t location, std::int32_t total)
+{
+    if (Status status = m_core.setRegion(location, total); !status)
+        return status;
+    startAfresh();
+    return Status::success();
+}
+
+void TileDocument::resetRegion()
+{
+    m_core.resetRegion();
+    startAfresh();
+}
+
 bool TileDocument::closeFile()
 {
     return !m_file || m_file->close();
@@ -131,6 +150,15 @@ void TileDocument::pickTile(int box, std::int32_t tile)
         return;
     auto* command = new EditCommand(*this, tr("Pick"));
     command->addBox(box, m_boxes[box], after);
+    m_undo.push(command);
+}
+
+void TileDocument::pickTiles(const std::vector<std::pair<int, std::int32_t>>& picks)
+{
+    finishStroke();
+    auto* command = new EditCommand(*this, tr("Pick"));
+    for (const auto& [box, tile] : picks)
+        command->addBox(box, m_boxes[box], m_core.contains(tile) ? BoxContent{m_core.tile(tile), tile} : BoxContent{});
     m_undo.push(command);
 }
 

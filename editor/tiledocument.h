@@ -5,6 +5,7 @@
 #include "palettesettings.h"
 #include "sheetimage.h"
 #include "tilepicture.h"
+#include "viewoptions.h"
 
 #include <QObject>
 #include <QUndoStack>
@@ -65,6 +66,16 @@ public:
     bool closeFile();
     /// The file now holds the bank (after a successful save).
     void markSaved();
+    /// Shows up to total tiles from byte location of the file instead (see
+    /// Document::setRegion). Not an edit: unsaved work is given up, the boxes
+    /// show the region's first tiles, the undo stack starts empty and every
+    /// view starts afresh. On failure nothing changes.
+    Status moveRegion(std::int64_t location, std::int32_t total);
+    /// Shows the region the file was opened with again, as moveRegion does.
+    void resetRegion();
+
+    /// How the views show the tiles.
+    ViewOptions& viewOptions() { return m_viewOptions; }
 
     // --- boxes ---------------------------------------------------------------
     const BoxContent& box(int box) const { return m_boxes[box]; }
@@ -85,6 +96,8 @@ public:
     /// Copies the box's pixels into the bank at its tile. Other boxes showing
     /// that tile without edits of their own follow it.
     void commitBox(int box);
+    /// Loads each (box, tile) pair as pickTile does, all as one step.
+    void pickTiles(const std::vector<std::pair<int, std::int32_t>>& picks);
     /// Commits every box with uncommitted pixels (before a save).
     void commitAllBoxes();
 
@@ -176,6 +189,8 @@ private:
     void updateModified();
     /// Pushes the change from the palette now to after as one step named text.
     void changePalette(const PaletteSettings& after, const QString& text);
+    /// The boxes show the first tiles and the undo stack starts empty.
+    void startAfresh();
 
     Document m_core;
     QString m_path;
@@ -185,6 +200,7 @@ private:
     Palette m_colors;
     QUndoStack m_undo;
     bool m_modified = false;
+    ViewOptions m_viewOptions;
 
     /// The boxes a stroke has painted in, as they were before it.
     struct Stroke {

@@ -120,6 +120,33 @@ Bytes expectedAfterSave(const Bytes& before, const Bytes& region, std::int64_t l
     return after;
 }
 
+// Moves the region to a start chosen from seed, anywhere in the file or just
+// past it: whole tiles inside the file only, read from the saved bytes, and a
+// save of edits there writes them at that start and nothing else.
+void checkMovedRegion(Document& document, const Bytes& file, std::uint32_t seed)
+{
+    const auto size = static_cast<std::int64_t>(file.size());
+    const std::int64_t start = seed % static_cast<std::uint32_t>(size + 2);
+    const bool fits = size - start >= kTileBytes;
+    PW_FUZZ_CHECK(bool(document.setRegion(start, kMaxTiles)) == fits);
+    if (!fits)
+        return;
+    const std::int64_t total = std::min<std::int64_t>((size - start) / kTileBytes, kMaxTiles);
+    PW_FUZZ_CHECK(document.location() == start && document.total() == total && !document.isModified());
+    const TileBank& bank = document.bank();
+    const Bytes region(bank.region(), bank.region() + bank.regionSize());
+    PW_FUZZ_CHECK(std::equal(region.begin(), region.end(), file.begin() + start));
+    const Bytes edited = editTiles(document, region, seed >> 3);
+    const Bytes expected = expectedAfterSave(file, edited, start);
+    PW_FUZZ_CHECK(expected.size() == file.size());
+    MemoryStream whole;
+    PW_FUZZ_CHECK(document.writeWhole(whole));
+    PW_FUZZ_CHECK(whole.bytes() == expected);
+    MemoryStream inPlace(file);
+    PW_FUZZ_CHECK(document.writeRegion(inPlace));
+    PW_FUZZ_CHECK(inPlace.bytes() == expected);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -192,5 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PW_FUZZ_CHECK(!document.isModified() && document.fileSize() == std::int64_t(expected.size()));
     bool unchanged = false;
     PW_FUZZ_CHECK(document.regionUnchanged(file, unchanged) && unchanged);
+    PW_FUZZ_CHECK(document.fileBytes() == expected);
+    checkMovedRegion(document, expected, hashOf(expected));
     return 0;
 }

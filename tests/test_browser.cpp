@@ -212,6 +212,99 @@ private slots:
         }
     }
 
+    void spritePairOrder()
+    {
+        // The first 32 cells in 8x16 order: each column of a row pair holds an
+        // odd tile above the next even one, as the PPU draws 8x16 sprites.
+        const int expected[4][kColumns] = {
+            {1, 3, 5, 7, 9, 11, 13, 15},
+            {2, 4, 6, 8, 10, 12, 14, 16},
+            {17, 19, 21, 23, 25, 27, 29, 31},
+            {18, 20, 22, 24, 26, 28, 30, 32},
+        };
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const int tile = expected[row][column];
+                QCOMPARE(orderedCellTile(0, row, column, Order::Pairs), qint64(tile));
+                const CellPlace place = placeOfTile(tile, Order::Pairs);
+                QCOMPARE(place.row, qint64(row));
+                QCOMPARE(place.column, column);
+                QCOMPARE(orderedTileAt(column * kCellSize + 1, row * kCellSize + 1, 0, 32, Order::Pairs), tile);
+            }
+        // Scrolled by one row, the grid starts with the lower tiles of a pair.
+        QCOMPARE(orderedCellTile(1, 0, 0, Order::Pairs), qint64(2));
+        QCOMPARE(orderedCellTile(3, 1, 7, Order::Pairs), qint64(47)); // row 4: pair row 2, upper
+        QCOMPARE(orderedTileAt(kCellSize, kCellSize, 0, 3, Order::Pairs), 0); // tile 4 of 3
+        // Rows order is the grid's own.
+        QCOMPARE(orderedCellTile(3, 1, 2, Order::Rows), cellTile(3, 1, 2));
+        QCOMPARE(placeOfTile(10, Order::Rows).row, qint64(1));
+        QCOMPARE(placeOfTile(10, Order::Rows).column, 1);
+    }
+
+    void spritePairRows_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<qint64>("rows");
+        QTest::newRow("empty") << 0 << 0ll;
+        QTest::newRow("one tile: the upper row only") << 1 << 1ll;
+        QTest::newRow("a pair") << 2 << 2ll;
+        QTest::newRow("a whole row pair") << 16 << 2ll;
+        QTest::newRow("one more starts a row pair") << 17 << 3ll;
+        QTest::newRow("its lower row") << 18 << 4ll;
+        QTest::newRow("odd count past a pair") << 19 << 4ll;
+        QTest::newRow("512") << 512 << 64ll;
+    }
+    void spritePairRows()
+    {
+        QFETCH(int, total);
+        QFETCH(qint64, rows);
+        QCOMPARE(orderedRowsNeeded(total, Order::Pairs), rows);
+        // Every tile lies in a row that is needed, and the last row holds one.
+        for (int t = 1; t <= total; ++t)
+            QVERIFY(placeOfTile(t, Order::Pairs).row < rows);
+        if (total > 0) {
+            bool lastRowUsed = false;
+            for (int c = 0; c < kColumns; ++c)
+                lastRowUsed = lastRowUsed || orderedCellTile(int(rows - 1), 0, c, Order::Pairs) <= total;
+            QVERIFY(lastRowUsed);
+        }
+    }
+
+    void hexLabels_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("text");
+        for (int points : {9, 10})
+            for (const char* text : {"$00", "$0F", "$AB", "$CDE", "$FFFFF", "$1A2B3"})
+                QTest::addRow("%d pt, %s", points, text) << points << QString::fromLatin1(text);
+    }
+    void hexLabels()
+    {
+        // Hexadecimal labels from glyphs look and measure as drawn text too.
+        QFETCH(int, points);
+        QFETCH(QString, text);
+        const QFont font = designFont(points);
+        const NumberLabels labels(font);
+        const QByteArray latin = text.toLatin1();
+        const std::string_view view(latin.constData(), std::size_t(latin.size()));
+        QCOMPARE(labels.width(view), QFontMetrics(font).horizontalAdvance(text));
+        QImage fast(120, 40, QImage::Format_RGB32), plain(120, 40, QImage::Format_RGB32);
+        fast.fill(Qt::white);
+        plain.fill(Qt::white);
+        {
+            QPainter p(&fast);
+            p.setPen(Qt::black);
+            labels.draw(p, 3, 30, view);
+        }
+        {
+            QPainter p(&plain);
+            p.setPen(Qt::black);
+            p.setFont(font);
+            p.drawText(3, 30, text);
+        }
+        QCOMPARE(fast, plain);
+    }
+
     void labelCentring_data()
     {
         QTest::addColumn<int>("width");
@@ -273,7 +366,7 @@ private slots:
         QCOMPARE(picker->TheIcons->geometry(), QRect(0, 0, 336, 336));
         QCOMPARE(picker->Scroller->geometry(), QRect(336, 0, 16, 336));
         QCOMPARE(picker->StatBar->geometry(), QRect(0, 337, 336, 16));
-        QCOMPARE(picker->StatBar->text(), QString("512 possible CHRs"));
+        QCOMPARE(picker->StatBar->text(), QString("512 possible CHRs at $10"));
     }
 
     void sizeUpOnResize_data()

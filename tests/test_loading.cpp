@@ -3,6 +3,7 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "numbers.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 
@@ -99,7 +100,7 @@ private slots:
         MainWindow* w = mainWindow();
         QCOMPARE(w->CHRLocation(), location);
         QCOMPARE(w->CHRTotal(), total);
-        QCOMPARE(chrPicker()->StatBar->text(), status);
+        QCOMPARE(chrPicker()->StatBar->text(), status + " at " + QString::fromStdString(FormatOffset(location)));
     }
 
     void noChrQuestionText()

@@ -671,7 +671,11 @@ private slots:
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
                  (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewLoadSets", "ViewSaveSets",
-                              "AppleAbout"}));
+                              "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte", "ViewOffsetForwardByte",
+                              "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile", "ViewNumbersMenu",
+                              "View8x16", "", "AppleAbout"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewNumbersMenu")),
+                 (QStringList{"ViewNumbersDecimal", "ViewNumbersHex"}));
         QStringList sets = itemNames(bar.findChild<QMenu*>("ViewPaletteMenu"));
         QVERIFY(sets.removeOne(QString())); // the separator between background and sprite sets
         QCOMPARE(sets, (QStringList{"ViewPalette1", "ViewPalette2", "ViewPalette3", "ViewPalette4", "ViewPalette5",

@@ -99,6 +99,11 @@ private slots:
         QTest::newRow("box 4") << QByteArray(text).replace("box 3 ", "box 4 ") << false;
         QTest::newRow("short hex") << QByteArray(text).replace("tile 512 ", "tile 512 0") << false;
         QTest::newRow("text after the end") << text + "tile 2 00\n" << false;
+        RecoveryData moved = data;
+        moved.regionStart = 33;
+        const QByteArray movedText = QByteArray::fromStdString(FormatRecovery(moved));
+        QTest::newRow("region moved") << movedText << true;
+        QTest::newRow("region not a number") << QByteArray(movedText).replace("region 33", "region $21") << false;
     }
     void recoveryTextRoundTrips()
     {

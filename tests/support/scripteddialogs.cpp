@@ -75,6 +75,18 @@ int ScriptedDialogs::choose(QWidget*, const QString& text, const QStringList& ch
     return take(choiceAnswers, -1);
 }
 
+std::optional<QString> ScriptedDialogs::askText(QWidget*, const QString& prompt, const QString& initial)
+{
+    textPrompts << prompt;
+    textPresets << initial;
+    if (textAnswers.empty())
+        return std::nullopt;
+    const QString answer = textAnswers.front().value_or(QString());
+    const bool given = textAnswers.front().has_value();
+    textAnswers.pop_front();
+    return given ? std::optional<QString>(answer) : std::nullopt;
+}
+
 void ScriptedDialogs::beep() { ++beeps; }
 
 QString ScriptedDialogs::openImage(QWidget*) { return take(openImageAnswers, QString()); }

@@ -31,6 +31,7 @@ public:
     std::deque<QString> saveImageAnswers;
     /// An answer with count 0 takes the count the dialog was opened with.
     std::deque<std::optional<SheetRange>> rangeAnswers;
+    std::deque<std::optional<QString>> textAnswers;
 
     QStringList alerts;
     QStringList questions;
@@ -41,6 +42,8 @@ public:
     QStringList saveSuggestions;
     QStringList nesColorTitles;
     QList<int> nesColorPresets;
+    QStringList textPrompts;
+    QStringList textPresets;
     int openCount = 0;
     int beeps = 0;
     /// What each sheet range dialog was opened with: its title, start, total and largest count.
@@ -59,6 +62,7 @@ public:
     std::optional<std::pair<int, int>> chooseValuePair(QWidget*, const QString& prompt,
                                                        const std::array<QColor, 4>& colors) override;
     int choose(QWidget*, const QString& text, const QStringList& choices) override;
+    std::optional<QString> askText(QWidget*, const QString& prompt, const QString& initial) override;
     void beep() override;
     QString openImage(QWidget*) override;
     QString saveImage(QWidget*, const QString& suggested) override;

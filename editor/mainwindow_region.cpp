@@ -1,0 +1,231 @@
+// Where the tiles start in the file, how they are numbered and ordered.
+#include "mainwindow.h"
+
+#include "dialogs.h"
+#include "numbers.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+namespace pw {
+
+namespace {
+
+const char* const kMoveItems[] = {"ViewGoToOffset", "ViewOffsetBackByte", "ViewOffsetForwardByte",
+                                  "ViewOffsetBackTile", "ViewOffsetForwardTile"};
+
+QString offsetText(std::int64_t offset) { return QString::fromStdString(FormatOffset(offset)); }
+
+const QString kNotMovable = QStringLiteral(
+    "The tiles of this file start where its header puts them. To look for tiles elsewhere in it, "
+    "choose View > Tiles From Whole File first.");
+
+} // namespace
+
+void MainWindow::addRegionMenuHandlers()
+{
+    const std::pair<const char*, std::int64_t> moves[] = {
+        {"ViewOffsetBackByte", -1},
+        {"ViewOffsetForwardByte", 1},
+        {"ViewOffsetBackTile", -kTileBytes},
+        {"ViewOffsetForwardTile", kTileBytes},
+    };
+    for (const auto& [name, delta] : moves)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, [this, delta = delta] { moveRegionBy(delta); });
+    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
+        {"ViewGoToOffset", &MainWindow::ViewGoToOffset_Action},
+        {"ViewWholeFile", &MainWindow::ViewWholeFile_Action},
+        {"View8x16", &MainWindow::View8x16_Action},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            connect(item, &QAction::triggered, this, handler);
+    if (QAction* item = menuItem(QStringLiteral("ViewNumbersDecimal")))
+        connect(item, &QAction::triggered, this, [this] { ViewNumbers_Action(NumberStyle::Decimal); });
+    if (QAction* item = menuItem(QStringLiteral("ViewNumbersHex")))
+        connect(item, &QAction::triggered, this, [this] { ViewNumbers_Action(NumberStyle::Hex); });
+
+    connect(&m_doc, &TileDocument::reset, this, &MainWindow::followRegion);
+    connect(&m_doc.viewOptions(), &ViewOptions::changed, this, [this] {
+        for (int box = 0; box < kBoxCount; ++box)
+            updateCaption(box);
+    });
+    followRegion();
+}
+
+void MainWindow::followRegion()
+{
+    // Disabled items take no shortcut either, so the keys do nothing where
+    // the region cannot move.
+    const bool movable = regionMovable();
+    for (const char* name : kMoveItems)
+        if (QAction* item = menuItem(QString::fromLatin1(name)))
+            item->setEnabled(movable);
+    if (QAction* item = menuItem(QStringLiteral("ViewWholeFile")))
+        item->setChecked(m_wholeFile);
+}
+
+bool MainWindow::regionMovable() const
+{
+    if (!m_doc.file())
+        return false;
+    const auto [first, last] = regionStarts();
+    return first <= last;
+}
+
+std::pair<std::int64_t, std::int64_t> MainWindow::regionStarts() const
+{
+    const Document& core = m_doc.core();
+    const Layout& opened = core.openedLayout();
+    if (!m_wholeFile && !opened.prgTiles)
+        return {1, 0}; // where the header puts them, and nowhere else
+    // PRG data shown as tiles may start anywhere after the header: the header
+    // itself is no tile data, and a save must not write over it by accident.
+    const std::int64_t first = m_wholeFile ? 0 : opened.location;
+    return {first, std::min(core.fileSize() - kTileBytes, kMaxRegionStart)};
+}
+
+bool MainWindow::confirmLeavingRegion()
+{
+    if (!m_doc.isModified())
+        return true;
+    switch (dialogs().askToSave(
+        this, QStringLiteral("Do you want to save the tiles you changed in \"%1\" before showing other tiles?\n"
+                             "Your changes will be lost if you don't save them.")
+                  .arg(QFileInfo(TheROM()).fileName()))) {
+    case Dialogs::SaveChoice::Save:
+        m_doc.commitAllBoxes();
+        return saveToOpenFile();
+    case Dialogs::SaveChoice::Discard:
+        return true;
+    case Dialogs::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool MainWindow::moveRegionTo(std::int64_t location)
+{
+    if (!regionMovable()) {
+        dialogs().alert(this, kNotMovable);
+        return false;
+    }
+    if (location == m_doc.core().location())
+        return true;
+    if (m_saving || !confirmLeavingRegion())
+        return false;
+    if (const Status status = m_doc.moveRegion(location, kMaxTiles); !status) {
+        dialogs().alert(this, QString::fromStdString(status.message));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::moveRegionBy(std::int64_t delta)
+{
+    if (!regionMovable()) {
+        dialogs().beep();
+        return;
+    }
+    const auto [first, last] = regionStarts();
+    const std::int64_t location = std::clamp(m_doc.core().location() + delta, first, last);
+    if (location == m_doc.core().location()) {
+        dialogs().beep(); // already at that end
+        return;
+    }
+    moveRegionTo(location);
+}
+
+void MainWindow::ViewGoToOffset_Action()
+{
+    if (!regionMovable()) {
+        dialogs().alert(this, kNotMovable);
+        return;
+    }
+    const auto [first, last] = regionStarts();
+    const QString range = QStringLiteral("from %1 to %2").arg(offsetText(first), offsetText(last));
+    const std::optional<QString> answer = dialogs().askText(
+        this,
+        QStringLiteral("Show the tiles from byte (decimal, or hexadecimal after 0x or $), %1:").arg(range),
+        offsetText(m_doc.core().location()));
+    if (!answer)
+        return;
+    const QByteArray text = answer->trimmed().toLatin1();
+    const std::optional<std::int64_t> location = ParseNumber(std::string_view(text.constData(), text.size()));
+    if (!location) {
+        dialogs().alert(this, QStringLiteral("\"%1\" is not a byte offset. Type a decimal number such as 16400, "
+                                             "or a hexadecimal one such as 0x4010 or $4010.")
+                                  .arg(answer->trimmed()));
+        return;
+    }
+    if (*location < first || *location > last) {
+        dialogs().alert(this, QStringLiteral("No tiles can start at byte %1 of this file: they can start %2.")
+                                  .arg(offsetText(*location), range));
+        return;
+    }
+    moveRegionTo(*location);
+}
+
+void MainWindow::ViewWholeFile_Action()
+{
+    // Qt has flipped the check mark already; it is put right by followRegion.
+    const bool wanted = !m_wholeFile;
+    if (m_saving || !confirmLeavingRegion()) {
+        followRegion();
+        return;
+    }
+    if (wanted) {
+        if (const Status status = m_doc.moveRegion(0, kMaxTiles); !status) {
+            dialogs().alert(this, QString::fromStdString(status.message));
+            followRegion();
+            return;
+        }
+    }
+    m_wholeFile = wanted;
+    if (!wanted)
+        m_doc.resetRegion(); // starts the views afresh, and with them followRegion
+    followRegion();
+}
+
+bool MainWindow::restoreRegion(std::int64_t location)
+{
+    // Where PRG data as tiles does not reach, the tiles were shown from the whole file.
+    const Layout& opened = m_doc.core().openedLayout();
+    m_wholeFile = !opened.prgTiles || location < opened.location;
+    if (const Status status = m_doc.moveRegion(location, kMaxTiles); !status) {
+        m_wholeFile = false;
+        followRegion();
+        dialogs().alert(this, QStringLiteral("The work could not be restored: its tiles started at byte %1, "
+                                             "and this file has no tiles there now.\n%2")
+                                  .arg(offsetText(location), QString::fromStdString(status.message)));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::ViewNumbers_Action(NumberStyle style)
+{
+    m_doc.viewOptions().setNumberStyle(style);
+    const bool hex = style == NumberStyle::Hex;
+    if (QAction* item = menuItem(hex ? QStringLiteral("ViewNumbersHex") : QStringLiteral("ViewNumbersDecimal")))
+        item->setChecked(true);
+}
+
+void MainWindow::View8x16_Action()
+{
+    QAction* item = menuItem(QStringLiteral("View8x16"));
+    m_doc.viewOptions().setSpritePairs(item ? item->isChecked() : !m_doc.viewOptions().spritePairs());
+}
+
+void MainWindow::pickPairIntoNextColumn(std::int32_t tile)
+{
+    // As the PPU draws an 8x16 sprite: the odd tile (from 1) above the next one.
+    const std::int32_t top = tile - (tile - 1) % 2;
+    const int column = NextBox % 2;
+    m_doc.pickTiles({{column, top}, {column + 2, top + 1}});
+    NextBox = (column + 1) % 2;
+    control(QStringLiteral("LoadInto"))->update();
+}
+
+} // namespace pw
