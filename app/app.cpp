@@ -56,7 +56,6 @@ void App::closeWindows()
     ViewTheGrid = false;
     KeyControl = {};
     PrefFile.clear();
-    m_gridDefault = false;
     m_prefsProblemTold = false;
     m_rememberedPalettes = {};
     m_palettesProblemTold = false;
@@ -293,22 +292,24 @@ void App::LoadPrefs()
                                         "The default settings are used for now.")
                              .arg(native(PrefFile), read.problem));
     }
-    ViewTheGrid = prefs.grid;
-    m_gridDefault = ViewTheGrid;
+    takeSettings(prefs);
+    // The grid shown starts as the setting says; from then on the check mark
+    // is the one owner of what is shown.
     if (ViewTheGrid)
         if (auto* item = m_menuBar ? m_menuBar->findChild<QAction*>(QStringLiteral("ViewGrid")) : nullptr)
             item->setChecked(true);
+}
+
+void App::takeSettings(const PrefsData& prefs)
+{
+    ViewTheGrid = prefs.grid;
     for (int i = 0; i < 4; ++i)
         KeyControl[i] = QString::fromStdString(prefs.keys[i]);
 }
 
 void App::CreatePrefs()
 {
-    const PrefsData defaults = PrefsData::defaults();
-    ViewTheGrid = defaults.grid;
-    m_gridDefault = ViewTheGrid;
-    for (int i = 0; i < 4; ++i)
-        KeyControl[i] = QString::fromStdString(defaults.keys[i]);
+    takeSettings(PrefsData::defaults());
     const QString problem = savePrefsFile(ViewTheGrid, KeyControl);
     if (!problem.isEmpty())
         tellPrefsProblem(saveProblemText(problem, QStringLiteral("The default settings are used for now.")));
@@ -324,9 +325,11 @@ QString App::saveProblemText(const QString& problem, const QString& consequence)
 
 bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
 {
-    // The window shows the user's last choice even when the file kept the old one,
-    // so that saving again retries it rather than bringing back the old flag.
-    m_gridDefault = grid;
+    // The settings are the user's last choice even when the file kept the old
+    // one, so that saving again retries it rather than bringing back the old
+    // flag. The grid shown changes at the next start.
+    ViewTheGrid = grid;
+    KeyControl = keys;
     const QString problem = savePrefsFile(grid, keys);
     if (problem.isEmpty())
         return true;

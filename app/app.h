@@ -12,6 +12,7 @@
 namespace pw {
 
 class AboutWindow;
+struct PrefsData;
 class CHRPicker;
 class Dialogs;
 class MainWindow;
@@ -49,8 +50,8 @@ public:
     /// was kept.
     bool writePrefs(bool grid, const std::array<QString, 4>& keys);
     /// The grid default as last read or chosen, which the Preferences window
-    /// shows. ViewTheGrid keeps the value of start-up.
-    bool gridDefault() const { return m_gridDefault; }
+    /// shows.
+    bool gridDefault() const { return ViewTheGrid; }
 
     MenuBar1* menuBar1() const { return m_menuBar; }
     /// The files opened last, and File > Open Recent.
@@ -81,6 +82,8 @@ public:
 
 private:
     void prefsStep();
+    /// The settings from the file's form (the one place keys change type).
+    void takeSettings(const PrefsData& prefs);
     void browserStep();
     void tellPrefsProblem(const QString& what);
     /// Writes the file; the reason when that failed, else an empty string.
@@ -100,7 +103,6 @@ private:
     QPointer<CHRPicker> m_chrPicker;
     QPointer<Prefs> m_prefsWindow;
     QPointer<AboutWindow> m_aboutWindow;
-    bool m_gridDefault = false;
     bool m_prefsProblemTold = false;
     /// What the palettes file holds, as far as this run knows.
     PaletteSettings m_rememberedPalettes;

@@ -313,8 +313,7 @@ bool Prefs::eventFilter(QObject* watched, QEvent* event)
 
 void Prefs::Save_Action()
 {
-    m_app.KeyControl = m_captions;
-    m_app.writePrefs(EnableGrid->isChecked(), m_app.KeyControl);
+    m_app.writePrefs(EnableGrid->isChecked(), m_captions);
     close();
 }
 

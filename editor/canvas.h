@@ -28,9 +28,6 @@ public:
     void setDragHandler(DragHandler handler) { m_drag = std::move(handler); }
     void setReleaseHandler(ReleaseHandler handler) { m_release = std::move(handler); }
 
-    /// The colour this canvas paints with between paints (an edit canvas's pen).
-    QColor penColor() const { return m_pen; }
-    void setPenColor(const QColor& color) { m_pen = color; }
     /// The keys held at the last press (Shift draws a line, Ctrl picks a colour).
     Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
@@ -45,7 +42,6 @@ private:
     PressHandler m_press;
     DragHandler m_drag;
     ReleaseHandler m_release;
-    QColor m_pen = Qt::black;
     bool m_dragging = false;
     Qt::KeyboardModifiers m_pressModifiers;
 };

@@ -133,14 +133,13 @@ void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
     }
 }
 
-void MainWindow::ColorChange(bool repaintBoxes, bool updatePen)
+void MainWindow::ColorChange(bool repaintBoxes, bool /*updatePen*/)
 {
+    // The pen colour is no copy kept in the canvases: painting asks for
+    // Colors()[CurrentColor], so only the swatches' marker needs redrawing.
     if (repaintBoxes)
         for (int box = 0; box < kBoxCount; ++box)
             repaintBox(box);
-    if (updatePen)
-        for (int box = 0; box < kBoxCount; ++box)
-            editCanvas(box)->setPenColor(Colors()[CurrentColor]);
     control(QStringLiteral("ColorPicker"))->update();
 }
 

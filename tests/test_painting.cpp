@@ -294,8 +294,8 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         if (fill.isValid()) {
             for (QPoint corner : {fill.topLeft(), fill.bottomRight()})
-                QCOMPARE(QColor(screen.pixel(corner)), canvas->penColor());
-            QCOMPARE(canvas->penColor(), m_window->Colors()[pen]);
+                QCOMPARE(QColor(screen.pixel(corner)), m_window->Colors()[m_window->CurrentColor]);
+            QCOMPARE(m_window->CurrentColor, pen);
             QVERIFY(previewLog.count > 0);
             QCOMPARE(QColor(fullPaint(preview).pixel(2 * pixel.x(), 2 * pixel.y())), m_window->Colors()[pen]);
         }
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(colors[3], QColor(0, 0, 0));
         QCOMPARE(m_window->CurrentColor, 0);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(control(name)->penColor(), QColor(Qt::white));
+            QCOMPARE(m_window->Colors()[m_window->CurrentColor], QColor(Qt::white));
     }
 
     // The marker is the pen's colour outlined in black or white: where it
@@ -564,7 +564,7 @@ private slots:
             QCOMPARE(log->count, 0);
         qDeleteAll(boxLogs);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(control(name)->penColor(), m_window->Colors()[pen]);
+            QCOMPARE(m_window->CurrentColor, pen);
         QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 26)), m_window->Colors()[pen]);
 
         // The next painted pixel gets the new pen in its colour.
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(pickerLog.count > 0); // matched or not
         QCOMPARE(editLog.count, 0);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(control(name)->penColor(), m_window->Colors()[pen]);
+            QCOMPARE(m_window->CurrentColor, pen);
         QVERIFY(!m_window->Event_KeyDown(typed)); // never reported as handled
         QCOMPARE(m_window->CurrentColor, pen);
     }
@@ -701,7 +701,7 @@ private slots:
         QCOMPARE(pickerLog.count > 0, changed);
         QCOMPARE(nextLog.count, 0);
         for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(control(name)->penColor(), after[pen]);
+            QCOMPARE(m_window->Colors()[m_window->CurrentColor], after[pen]);
 
         // Box 1 holds only 3s: it shows the new colour, its values untouched.
         QVERIFY(std::all_of(m_window->TempCHRData(1).begin(), m_window->TempCHRData(1).end(),

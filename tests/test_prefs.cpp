@@ -603,8 +603,8 @@ private slots:
         QVERIFY(!prefs);
         QCOMPARE(readFile(prefsFile()), QByteArray("1\nq\nx\nc\nV\n"));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "V"}));
-        // The grid flag waits for the next start.
-        QCOMPARE(app()->ViewTheGrid, false);
+        // The setting is the one saved; the grid shown waits for the next start.
+        QCOMPARE(app()->ViewTheGrid, true);
         QVERIFY(!gridChecked());
         QVERIFY(m_dialogs->alerts.isEmpty());
 

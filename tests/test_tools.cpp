@@ -309,7 +309,7 @@ private slots:
 
         QCOMPARE(m_window->CurrentColor, 2);
         for (int box = 0; box < kBoxCount; ++box)
-            QCOMPARE(edit(box)->penColor(), m_window->Colors()[2]);
+            QCOMPARE(m_window->Colors()[m_window->CurrentColor], m_window->Colors()[2]);
         QCOMPARE(block(), marked);
         QCOMPARE(undoStack()->count(), steps);
     }
