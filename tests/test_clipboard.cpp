@@ -155,6 +155,8 @@ private slots:
         QVERIFY(std::equal(m_initial[0].begin(), m_initial[0].end(), w->CHRData().pixels(4).begin()));
     }
 
+    // Parsing the pasted text is tested as a table against core; these rows
+    // check that a paste puts what it reads into the box.
     void pasteReadsTheData_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -162,11 +164,6 @@ private slots:
         const QByteArray zeros(64, '0');
         QTest::newRow("exact") << QByteArray("0123").repeated(16) << QByteArray("0123").repeated(16);
         QTest::newRow("short data, rest is 0") << QByteArray("0123") << "0123" + zeros.left(60);
-        QTest::newRow("empty data") << QByteArray() << zeros;
-        QTest::newRow("70 characters, the last six ignored")
-            << QByteArray(64, '1') + "922222" << QByteArray(64, '1');
-        QTest::newRow("space and letter give 0") << "3 3x" + QByteArray(60, '2') << "3030" + QByteArray(60, '2');
-        QTest::newRow("bytes outside ascii give 0") << "\xff\x80" + QByteArray(62, '1') << "00" + QByteArray(62, '1');
     }
     void pasteReadsTheData()
     {

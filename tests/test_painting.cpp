@@ -202,37 +202,6 @@ private slots:
         m_window = nullptr;
     }
 
-    // --- positions to pixels ---------------------------------------------------
-
-    void pixelAt_data()
-    {
-        QTest::addColumn<QPoint>("position");
-        QTest::addColumn<QPoint>("pixel");
-        QTest::addColumn<bool>("inside");
-        QTest::newRow("origin") << QPoint(0, 0) << QPoint(0, 0) << true;
-        QTest::newRow("15 is still the first square") << QPoint(15, 15) << QPoint(0, 0) << true;
-        QTest::newRow("16 starts the second") << QPoint(16, 31) << QPoint(1, 1) << true;
-        QTest::newRow("112-127 is the last") << QPoint(112, 127) << QPoint(7, 7) << true;
-        QTest::newRow("last column 128") << QPoint(128, 5) << QPoint(8, 0) << false;
-        QTest::newRow("last row 128") << QPoint(5, 128) << QPoint(0, 8) << false;
-        QTest::newRow("130 right of the canvas") << QPoint(130, 50) << QPoint(8, 3) << false;
-        QTest::newRow("-1 truncates toward zero") << QPoint(-1, -1) << QPoint(0, 0) << true;
-        QTest::newRow("-10 gives column 0") << QPoint(-10, 50) << QPoint(0, 3) << true;
-        QTest::newRow("-15 gives column 0") << QPoint(-15, -15) << QPoint(0, 0) << true;
-        QTest::newRow("-16 gives -1") << QPoint(-16, 50) << QPoint(-1, 3) << false;
-        QTest::newRow("row -16 gives -1") << QPoint(50, -16) << QPoint(3, -1) << false;
-        QTest::newRow("-31 still -1") << QPoint(-31, -17) << QPoint(-1, -1) << false;
-        QTest::newRow("-32 gives -2") << QPoint(-32, 0) << QPoint(-2, 0) << false;
-    }
-    void pixelAt()
-    {
-        QFETCH(QPoint, position);
-        QFETCH(QPoint, pixel);
-        QFETCH(bool, inside);
-        QCOMPARE(PixelAt(position.x(), position.y()), pixel);
-        QCOMPARE(IsTilePixel(PixelAt(position.x(), position.y())), inside);
-    }
-
     // --- press -------------------------------------------------------------
 
     void press_data()

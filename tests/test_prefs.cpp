@@ -303,6 +303,8 @@ private slots:
         QCOMPARE(App::prefsPath(), QString(expected).replace('@', root));
     }
 
+    // The file's text itself is parsed by core and tested there as a table;
+    // these rows check that start-up reads it into the settings and the menu.
     void startupReadsTheFile_data()
     {
         QTest::addColumn<bool>("exists");
@@ -314,21 +316,8 @@ private slots:
         QTest::newRow("missing file: defaults written") << false << QByteArray() << false << defaults;
         QTest::newRow("defaults") << true << kDefaultsFile << false << defaults;
         QTest::newRow("grid on") << true << QByteArray("1\nz\nx\nc\nv\n") << true << defaults;
-        QTest::newRow("1 only") << true << QByteArray("1") << true << none;
-        QTest::newRow("2 first line") << true << QByteArray("2\na\nb\nc\nd\n") << false
-                                      << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("1 with a blank after it") << true << QByteArray("1 \nz\nx\nc\nv\n") << false << defaults;
-        QTest::newRow("true") << true << QByteArray("true\nz\nx\nc\nv\n") << false << defaults;
-        QTest::newRow("capital Z") << true << QByteArray("0\nZ\nx\nc\nv\n") << false
-                                   << QStringList{"Z", "x", "c", "v"};
         QTest::newRow("CR LF") << true << QByteArray("1\r\nq\r\nw\r\ne\r\nr\r\n") << true
                                << QStringList{"q", "w", "e", "r"};
-        QTest::newRow("more than five lines") << true << QByteArray("1\na\nb\nc\nd\ne\n0\n") << true
-                                              << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("keys kept as written, last line unended")
-            << true << QByteArray("0\n ab \n\xC3\xA9\n\nv") << false << QStringList{" ab ", "\u00E9", "", "v"};
-        QTest::newRow("binary garbage") << true << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17) << false
-                                        << QStringList{"\x1a", QString(3, QChar(0)), QString("IHDR") + QChar(0), ""};
         QTest::newRow("empty file") << true << QByteArray() << false << none;
     }
     void startupReadsTheFile()

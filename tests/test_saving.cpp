@@ -139,7 +139,7 @@ private:
 // file system may.
 class FailingStream : public MemoryStream {
 public:
-    enum Step { Size, Seek, Write };
+    enum Step { Size, Seek, Write, Read };
     FailingStream(std::vector<std::uint8_t> bytes, Step step) : MemoryStream(std::move(bytes)), m_step(step) {}
 
     std::int64_t size() override { return m_step == Size ? -1 : MemoryStream::size(); }
@@ -147,6 +147,10 @@ public:
     bool write(const std::uint8_t* data, std::int64_t length) override
     {
         return m_step != Write && MemoryStream::write(data, length);
+    }
+    std::int64_t read(std::uint8_t* data, std::int64_t length) override
+    {
+        return m_step == Read ? -1 : MemoryStream::read(data, length);
     }
     std::string errorString() const override { return "Input/output error"; }
 
@@ -497,6 +501,27 @@ private slots:
         QCOMPARE(QString::fromStdString(status.message), message);
         QCOMPARE(stream.bytes(), bytes);
         QVERIFY(document.isModified());
+    }
+
+    // A read that fails while opening refuses the file and leaves the document
+    // as it was; while Save compares the tile region on disk, it stops the save.
+    void readFailuresAreReported()
+    {
+        std::vector<std::uint8_t> bytes(8192, 0x55);
+        FailingStream broken(bytes, FailingStream::Read);
+        Document document;
+        const OpenResult result = document.open(broken);
+        QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
+        QCOMPARE(QString::fromStdString(result.reason), "could not read: Input/output error");
+        QCOMPARE(document.total(), 0);
+
+        MemoryStream good(bytes);
+        QVERIFY(document.open(good).opened());
+        bool unchanged = true;
+        const Status status = document.regionUnchanged(broken, unchanged);
+        QVERIFY(!status);
+        QVERIFY(!unchanged);
+        QCOMPARE(QString::fromStdString(status.message), "could not read: Input/output error");
     }
 
     void lengthFailureRefusesTheFile()

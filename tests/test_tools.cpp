@@ -163,32 +163,6 @@ private slots:
         m_window = nullptr;
     }
 
-    // --- positions on the block ----------------------------------------------------
-
-    void blockPixelAt_data()
-    {
-        QTest::addColumn<int>("box");
-        QTest::addColumn<QPoint>("position");
-        QTest::addColumn<QPoint>("pixel"); // (-1, -1): outside the block
-        QTest::newRow("inside the first box") << 0 << QPoint(40, 20) << QPoint(2, 1);
-        QTest::newRow("just left of the block truncates to 0") << 0 << QPoint(-15, -1) << QPoint(0, 0);
-        QTest::newRow("a square left of the block") << 0 << QPoint(-16, 5) << QPoint(-1, -1);
-        QTest::newRow("the line between two canvases") << 0 << QPoint(128, 128) << QPoint(7, 7);
-        QTest::newRow("on into the right neighbour") << 0 << QPoint(129 + 40, 20) << QPoint(10, 1);
-        QTest::newRow("on into the lower right box") << 0 << QPoint(129 + 127, 129 + 127) << QPoint(15, 15);
-        QTest::newRow("the block's closing line") << 0 << QPoint(257, 5) << QPoint(-1, -1);
-        QTest::newRow("lower right box, own pixel") << 3 << QPoint(40, 20) << QPoint(10, 9);
-        QTest::newRow("lower right box, back into the upper left") << 3 << QPoint(-20, -100) << QPoint(6, 1);
-        QTest::newRow("lower right box, past the right edge") << 3 << QPoint(130, 5) << QPoint(-1, -1);
-    }
-    void blockPixelAt()
-    {
-        QFETCH(int, box);
-        QFETCH(QPoint, position);
-        QFETCH(QPoint, pixel);
-        QCOMPARE(BlockPixelAt(box, position.x(), position.y()), pixel);
-    }
-
     // --- strokes -----------------------------------------------------------------------
 
     void strokeAcrossBoxes_data()

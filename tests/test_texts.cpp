@@ -1,0 +1,89 @@
+// The texts Pixelwren reads from outside, parsed by core: the preferences
+// file and a pasted tile. The window tests keep a few rows for the wiring.
+#include "prefs.h"
+#include "tiletext.h"
+
+#include <QTest>
+
+using namespace pw;
+
+namespace {
+
+QStringList keysOf(const PrefsData& prefs)
+{
+    QStringList keys;
+    for (const std::string& key : prefs.keys)
+        keys << QString::fromStdString(key);
+    return keys;
+}
+
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
+} // namespace
+
+class TestTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void preferences_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList defaults{"z", "x", "c", "v"};
+        const QStringList none{"", "", "", ""};
+        QTest::newRow("defaults") << QByteArray("0\nz\nx\nc\nv\n") << false << defaults;
+        QTest::newRow("grid on") << QByteArray("1\nz\nx\nc\nv\n") << true << defaults;
+        QTest::newRow("1 only") << QByteArray("1") << true << none;
+        QTest::newRow("2 first line") << QByteArray("2\na\nb\nc\nd\n") << false << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("1 with a blank after it") << QByteArray("1 \nz\nx\nc\nv\n") << false << defaults;
+        QTest::newRow("true") << QByteArray("true\nz\nx\nc\nv\n") << false << defaults;
+        QTest::newRow("capital Z") << QByteArray("0\nZ\nx\nc\nv\n") << false << QStringList{"Z", "x", "c", "v"};
+        QTest::newRow("CR LF") << QByteArray("1\r\nq\r\nw\r\ne\r\nr\r\n") << true << QStringList{"q", "w", "e", "r"};
+        QTest::newRow("lone CR") << QByteArray("1\rq\rw\re\rr\r") << true << QStringList{"q", "w", "e", "r"};
+        QTest::newRow("more than five lines") << QByteArray("1\na\nb\nc\nd\ne\n0\n") << true
+                                              << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("keys kept as written, last line unended")
+            << QByteArray("0\n ab \n\xC3\xA9\n\nv") << false << QStringList{" ab ", "\u00E9", "", "v"};
+        QTest::newRow("binary garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17) << false
+                                        << QStringList{"\x1a", QString(3, QChar(0)), QString("IHDR") + QChar(0), ""};
+        QTest::newRow("empty file") << QByteArray() << false << none;
+    }
+    void preferences()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, grid);
+        QFETCH(QStringList, keys);
+        const PrefsData prefs = ParsePrefs(view(content));
+        QCOMPARE(prefs.grid, grid);
+        QCOMPARE(keysOf(prefs), keys);
+        // What is written reads back the same.
+        QCOMPARE(ParsePrefs(FormatPrefs(prefs)), prefs);
+    }
+
+    void tileText_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("expected"); // the pixels as digits, row by row; empty when refused
+        const QByteArray zeros(64, '0');
+        QTest::newRow("exact") << QByteArray("0123").repeated(16) << QByteArray("0123").repeated(16);
+        QTest::newRow("short data, rest is 0") << QByteArray("0123") << "0123" + zeros.left(60);
+        QTest::newRow("empty data") << QByteArray() << zeros;
+        QTest::newRow("70 characters, the last six ignored") << QByteArray(64, '1') + "922222" << QByteArray(64, '1');
+        QTest::newRow("space and letter give 0") << "3 3x" + QByteArray(60, '2') << "3030" + QByteArray(60, '2');
+        QTest::newRow("bytes outside ascii give 0") << "\xff\x80" + QByteArray(62, '1') << "00" + QByteArray(62, '1');
+        QTest::newRow("a digit 4 refuses it all") << "4" + QByteArray(63, '1') << QByteArray();
+        QTest::newRow("a 9 at the end refuses it all") << QByteArray(63, '1') + "9" << QByteArray();
+    }
+    void tileText()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, expected);
+        const std::optional<TilePixels> pixels = ParseTileText(view(data));
+        QCOMPARE(pixels.has_value(), !expected.isEmpty());
+        if (pixels)
+            QCOMPARE(QByteArray::fromStdString(FormatTileText(pixels->data())), expected);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTexts)
+#include "test_texts.moc"
