@@ -123,7 +123,7 @@ CHRPicker* App::chrPicker()
                     picker->addAction(item);
         connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
         // The colour keys work while the browser has the focus, as they do in the window.
-        connect(picker, &CHRPicker::keyTyped, window, &MainWindow::Event_KeyDown);
+        window->takeColorKeysIn(picker);
         connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,

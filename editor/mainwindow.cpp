@@ -73,6 +73,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     addToolHandlers();
     AddImageMenuHandlers();
     followDocument();
+    setUpKeyboard();
 }
 
 MainWindow::~MainWindow() = default;
@@ -482,13 +483,8 @@ void MainWindow::Event_EnableMenuItems()
 
 bool MainWindow::Event_KeyDown(const QString& key)
 {
-    for (int i = 0; i < 4; ++i) {
-        const QString& shortcut = (*m_keys)[i];
-        if (!shortcut.isEmpty() && shortcut.compare(key, Qt::CaseInsensitive) == 0) {
-            CurrentColor = i;
-            break;
-        }
-    }
+    if (const int color = colorOfKey(key); color >= 0)
+        CurrentColor = color;
     ColorChange(false, true);
     return false;
 }
