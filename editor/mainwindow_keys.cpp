@@ -6,6 +6,12 @@ namespace pw {
 
 void MainWindow::setUpKeyboard()
 {
+    // The content area holds the focus at start-up and takes it back on a
+    // click anywhere in it: the window would otherwise hand it to the first
+    // control Tab reaches, and Space would switch that box off.
+    centralWidget()->setFocusPolicy(Qt::ClickFocus);
+    centralWidget()->setFocus(Qt::OtherFocusReason);
+
     m_colorKeys = new ColorKeyFilter(
         [this](const QString& key) {
             if (colorOfKey(key) < 0)
