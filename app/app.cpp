@@ -115,14 +115,11 @@ CHRPicker* App::chrPicker()
         MainWindow* window = mainWindow();
         auto* picker = new CHRPicker(*document());
         m_chrPicker = picker;
-        // The sets' shortcuts work while the browser has focus too.
-        if (m_menuBar)
-            for (int set = 1; set <= kSetCount; ++set)
-                if (auto* item = m_menuBar->findChild<QAction*>(QStringLiteral("ViewPalette%1").arg(set)))
-                    picker->addAction(item);
+        // The menu's shortcuts are application-wide: they reach the browser
+        // without being added to it.
         connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
         // The colour keys work while the browser has the focus, as they do in the window.
-        connect(picker, &CHRPicker::keyTyped, window, &MainWindow::Event_KeyDown);
+        window->takeColorKeysIn(picker);
         connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,

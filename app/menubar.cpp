@@ -26,6 +26,9 @@ QAction* addItem(QMenu* menu, const char* name, const QString& text, const char*
     item->setObjectName(QString::fromLatin1(name));
     if (shortcut)
         item->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    // The menu bar serves the tile browser as well: right after a pick the
+    // browser is the active window, and the keys must work there too.
+    item->setShortcutContext(Qt::ApplicationShortcut);
     item->setMenuRole(role);
     menu->addAction(item);
     return item;

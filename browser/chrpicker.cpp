@@ -254,8 +254,7 @@ void CHRPicker::keyPressEvent(QKeyEvent* event)
 {
     const QAbstractSlider::SliderAction action = scrollAction(event->key());
     if (action == QAbstractSlider::SliderNoAction) {
-        if (!event->text().isEmpty())
-            emit keyTyped(event->text());
+        // The colour keys never come here: the main window takes them first.
         QWidget::keyPressEvent(event);
         return;
     }

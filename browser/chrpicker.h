@@ -54,8 +54,6 @@ public:
 signals:
     /// A tile was clicked (tile numbers from 1).
     void tilePicked(std::int32_t tile);
-    /// A key the browser has no use for (the main window's colour keys).
-    void keyTyped(const QString& text);
     /// A file was dropped on the browser.
     void fileDropped(const QString& path);
 

@@ -73,6 +73,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     addToolHandlers();
     AddImageMenuHandlers();
     followDocument();
+    setUpKeyboard();
 }
 
 MainWindow::~MainWindow() = default;
@@ -132,9 +133,16 @@ void MainWindow::buildControls()
     loadInto->setPaintHandler([this](QPainter& p, const QRect&) { LoadInto_Paint(p); });
     loadInto->setPressHandler([this](int x, int y, bool) { return LoadInto_MouseDown(x, y); });
 
-    // Only the four check boxes take focus; the tab order runs through them.
-    for (int box = 1; box < kBoxCount; ++box)
-        setTabOrder(control(boxName(box - 1, "Enabled")), control(boxName(box, "Enabled")));
+    // Tab runs box by box: the check box on the group's top edge, then the
+    // buttons below it.
+    QWidget* previous = nullptr;
+    for (int box = 0; box < kBoxCount; ++box)
+        for (const char* role : {"Enabled", "Save", "Revert", "Copy", "Paste"}) {
+            QWidget* next = control(boxName(box, role));
+            if (previous)
+                setTabOrder(previous, next);
+            previous = next;
+        }
 }
 
 void MainWindow::buildBox(int box)
@@ -167,7 +175,9 @@ void MainWindow::buildBox(int box)
         button->setFont(controlFont());
         button->setGeometry(left, top + 30, 22, 20);
         button->setToolTip(kind.tip.arg(place(box)));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus where it was, so that Space
+        // never presses the last button clicked.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this, box, action = kind.action] { (this->*action)(box); });
         left += 34;
     }
@@ -178,6 +188,8 @@ void MainWindow::buildBox(int box)
     enabled->setFont(controlFont());
     enabled->setToolTip(QStringLiteral("Enables the %1 Tile").arg(place(box)));
     enabled->setChecked(true);
+    // As the buttons: from Tab only, never from a click.
+    enabled->setFocusPolicy(Qt::TabFocus);
     m_boxViews[box].enabled = enabled;
     connect(enabled, &QCheckBox::clicked, this, [this, box] { BoxEnabled_Action(box); });
 }
@@ -482,13 +494,8 @@ void MainWindow::Event_EnableMenuItems()
 
 bool MainWindow::Event_KeyDown(const QString& key)
 {
-    for (int i = 0; i < 4; ++i) {
-        const QString& shortcut = (*m_keys)[i];
-        if (!shortcut.isEmpty() && shortcut.compare(key, Qt::CaseInsensitive) == 0) {
-            CurrentColor = i;
-            break;
-        }
-    }
+    if (const int color = colorOfKey(key); color >= 0)
+        CurrentColor = color;
     ColorChange(false, true);
     return false;
 }

@@ -24,6 +24,7 @@ class QPushButton;
 namespace pw {
 
 class Canvas;
+class ColorKeyFilter;
 class RecoveryKeeper;
 
 inline constexpr int kEditScale = 16;
@@ -223,6 +224,11 @@ public:
     void ViewWholeFile_Action();
     void ViewNumbers_Action(NumberStyle style);
     void View8x16_Action();
+    // --- the keyboard (mainwindow_keys.cpp) -------------------------------------
+    /// The pixel value whose colour key is key, the first when two share it; -1 when none.
+    int colorOfKey(const QString& key) const;
+    /// Colour keys typed in window (the tile browser) choose the pen as they do here.
+    void takeColorKeysIn(QWidget* window);
 
 signals:
     /// A file was opened or saved as: it goes to the recent files.
@@ -347,6 +353,10 @@ private:
     /// View > Tiles From Whole File is on.
     bool m_wholeFile = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
+
+    /// The controls' focus at start-up and the colour keys in every window.
+    void setUpKeyboard();
+    ColorKeyFilter* m_colorKeys = nullptr;
 };
 
 } // namespace pw

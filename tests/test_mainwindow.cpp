@@ -205,7 +205,7 @@ private slots:
             QCOMPARE(button->toolTip(), tips[i].arg(place));
             QVERIFY(button->text().isEmpty());
             QVERIFY(!button->isCheckable());
-            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(button->focusPolicy(), Qt::TabFocus);
         }
 
         // The check box rides on the group's top edge, flush with its right end.
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(enabled->text().isEmpty());
         QVERIFY(enabled->isChecked());
         QCOMPARE(enabled->toolTip(), QString("Enables the %1 Tile").arg(place));
-        QVERIFY(enabled->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(enabled->focusPolicy(), Qt::TabFocus);
 
         QCOMPARE(w.control(p + "Edit")->focusPolicy(), Qt::NoFocus);
         QCOMPARE(w.control(p + "Preview")->focusPolicy(), Qt::NoFocus);
@@ -262,7 +262,7 @@ private slots:
                  << "LRPreview" << "NextBoxGroup" << "LoadInto";
         QCOMPARE(created, expected);
 
-        // Tab moves through the four check boxes only.
+        // Tab moves box by box through its check box and its buttons.
         QStringList tabbing;
         QWidget* widget = w.control("ULEnabled");
         do {
@@ -271,7 +271,12 @@ private slots:
                 continue;
             tabbing << widget->objectName();
         } while (widget != w.control("ULEnabled"));
-        QCOMPARE(tabbing, (QStringList{"UREnabled", "LLEnabled", "LREnabled", "ULEnabled"}));
+        QStringList boxByBox;
+        for (const char* p : {"UL", "UR", "LL", "LR"})
+            for (const char* role : {"Enabled", "Save", "Revert", "Copy", "Paste"})
+                boxByBox << QLatin1String(p) + QLatin1String(role);
+        boxByBox.append(boxByBox.takeFirst());
+        QCOMPARE(tabbing, boxByBox);
     }
 
     // --- pictures of the boxes --------------------------------------------------

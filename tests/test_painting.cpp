@@ -586,8 +586,8 @@ private slots:
         QCOMPARE(m_window->CurrentColor, pen);
     }
 
-    // The four enable check boxes are the only controls that take focus; the
-    // letters typed while one has it must still choose the pen.
+    // Tab can give an enable check box the focus; the letters typed while one
+    // has it must still choose the pen.
     void keysPassFocusedCheckBoxes()
     {
         QApplication::setActiveWindow(m_window);

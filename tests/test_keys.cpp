@@ -1,0 +1,295 @@
+#include "app.h"
+#include "chrpicker.h"
+#include "fixtures.h"
+#include "guitest.h"
+#include "mainwindow.h"
+#include "prefswindow.h"
+#include "scripteddialogs.h"
+#include "testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUndoStack>
+
+using namespace pw;
+using namespace pw::fixtures;
+
+namespace {
+
+/// Enough tiles that the browser scrolls either way from kScrollStart.
+constexpr int kTiles = 512;
+constexpr int kScrollStart = 5;
+constexpr int kStartPen = 0;
+
+/// The keys the browser scrolls with, which no menu item may take from it.
+bool isScrollKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<QAction*> menuActions()
+{
+    QList<QAction*> out;
+    for (QAction* item : app()->menuBar1()->findChildren<QAction*>())
+        if (!item->isSeparator() && !item->menu())
+            out << item;
+    return out;
+}
+
+} // namespace
+
+class TestKeys : public GuiTest {
+    Q_OBJECT
+
+    MainWindow* m_window = nullptr;
+    QString m_file;
+    /// The names of the menu items run since the key was typed, in order.
+    QStringList m_triggered;
+
+    QWidget* windowNamed(const QString& name) const
+    {
+        return name == "browser" ? static_cast<QWidget*>(chrPicker()) : m_window;
+    }
+
+    static void activate(QWidget* window)
+    {
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    QCheckBox* upperLeftBox() const { return m_window->control<QCheckBox>("ULEnabled"); }
+
+private slots:
+    void init()
+    {
+        installDialogs();
+        QFile::remove(App::prefsPath());
+        m_file = path("tiles.chr");
+        writeFile(m_file, pattern(kTiles * kTileBytes));
+        QVERIFY(app()->start(m_file));
+        m_window = mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        // A committed tile, so that there is something to save and to undo.
+        m_window->setBoxPixels(0, stripes());
+        m_window->Save(0);
+        QVERIFY(m_window->hasUnsavedTiles());
+        m_window->CurrentColor = kStartPen;
+        chrPicker()->Scroller->setValue(kScrollStart);
+        m_triggered.clear();
+        for (QAction* item : menuActions())
+            connect(item, &QAction::triggered, this, [this, item] { m_triggered << item->objectName(); });
+    }
+    void cleanup()
+    {
+        endRun();
+        m_window = nullptr;
+    }
+
+    // What a key does, by the window that is active and the control that
+    // holds the focus there. An empty focus is the window's own at start-up.
+    void keyWhereverTyped_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("spaceIsColorKey"); // colour 2 on Space instead of "c"
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("scrolls");
+        QTest::addColumn<bool>("toggles"); // the upper left box switches off
+
+        const int none = Qt::NoModifier;
+        const int ctrl = Qt::ControlModifier;
+        const int alt = Qt::AltModifier;
+        const int space = Qt::Key_Space;
+        const QString noCommand;
+        // The default keys: z, x, c and v for the pens 0 to 3.
+        QTest::newRow("main, start-up focus, colour key") << "main" << "" << int(Qt::Key_C) << none << false << 2
+                                                          << noCommand << false << false;
+        QTest::newRow("main, check box focused, colour key")
+            << "main" << "ULEnabled" << int(Qt::Key_X) << none << false << 1 << noCommand << false << false;
+        QTest::newRow("main, button focused, colour key")
+            << "main" << "ULSave" << int(Qt::Key_V) << none << false << 3 << noCommand << false << false;
+        QTest::newRow("main, check box focused, Space is a colour key")
+            << "main" << "ULEnabled" << space << none << true << 2 << noCommand << false << false;
+        QTest::newRow("main, button focused, Space is a colour key")
+            << "main" << "ULSave" << space << none << true << 2 << noCommand << false << false;
+        QTest::newRow("main, start-up focus, Space is a colour key")
+            << "main" << "" << space << none << true << 2 << noCommand << false << false;
+        // Reached with Tab, the box is the keyboard's to switch, as anywhere.
+        QTest::newRow("main, check box focused, Space is no colour key")
+            << "main" << "ULEnabled" << space << none << false << kStartPen << noCommand << false << true;
+        QTest::newRow("main, start-up focus, Space is no colour key")
+            << "main" << "" << space << none << false << kStartPen << noCommand << false << false;
+        QTest::newRow("main, check box focused, Ctrl+S")
+            << "main" << "ULEnabled" << int(Qt::Key_S) << ctrl << false << kStartPen << "FileSave" << false << false;
+        QTest::newRow("main, Ctrl with a colour key's letter is its command")
+            << "main" << "" << int(Qt::Key_X) << ctrl << false << kStartPen << "EditCut" << false << false;
+        QTest::newRow("main, Alt+2") << "main" << "" << int(Qt::Key_2) << alt << false << kStartPen << "ViewPalette2"
+                                     << false << false;
+
+        QTest::newRow("browser, colour key") << "browser" << "" << int(Qt::Key_V) << none << false << 3 << noCommand
+                                             << false << false;
+        QTest::newRow("browser, Space is a colour key")
+            << "browser" << "" << space << none << true << 2 << noCommand << false << false;
+        QTest::newRow("browser, Space is no colour key")
+            << "browser" << "" << space << none << false << kStartPen << noCommand << false << false;
+        QTest::newRow("browser, a letter that is no colour key")
+            << "browser" << "" << int(Qt::Key_Q) << none << false << kStartPen << noCommand << false << false;
+        QTest::newRow("browser, Ctrl+S") << "browser" << "" << int(Qt::Key_S) << ctrl << false << kStartPen
+                                         << "FileSave" << false << false;
+        QTest::newRow("browser, Ctrl+Z") << "browser" << "" << int(Qt::Key_Z) << ctrl << false << kStartPen
+                                         << "EditUndo" << false << false;
+        QTest::newRow("browser, Ctrl+G") << "browser" << "" << int(Qt::Key_G) << ctrl << false << kStartPen
+                                         << "ViewGrid" << false << false;
+        QTest::newRow("browser, Down scrolls") << "browser" << "" << int(Qt::Key_Down) << none << false << kStartPen
+                                               << noCommand << true << false;
+        QTest::newRow("browser, Page Up scrolls") << "browser" << "" << int(Qt::Key_PageUp) << none << false
+                                                  << kStartPen << noCommand << true << false;
+        QTest::newRow("browser, Ctrl+[ flips the box")
+            << "browser" << "" << int(Qt::Key_BracketLeft) << ctrl << false << kStartPen << "TileFlipH" << false
+            << false;
+        QTest::newRow("browser, Ctrl+Down shifts the box, no scroll")
+            << "browser" << "" << int(Qt::Key_Down) << ctrl << false << kStartPen << "TileShiftDown" << false
+            << false;
+        QTest::newRow("browser, Ctrl+3 makes a box active")
+            << "browser" << "" << int(Qt::Key_3) << ctrl << false << kStartPen << "TileBoxLL" << false << false;
+        QTest::newRow("browser, Alt+3 runs once") << "browser" << "" << int(Qt::Key_3) << alt << false << kStartPen
+                                                  << "ViewPalette3" << false << false;
+    }
+    void keyWhereverTyped()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, spaceIsColorKey);
+        QFETCH(int, pen);
+        QFETCH(QString, command);
+        QFETCH(bool, scrolls);
+        QFETCH(bool, toggles);
+        if (spaceIsColorKey)
+            app()->KeyControl[2] = " ";
+
+        QWidget* active = windowNamed(window);
+        activate(active);
+        if (!focus.isEmpty())
+            m_window->control(focus)->setFocus(Qt::TabFocusReason);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(focused->window(), active);
+        if (!focus.isEmpty())
+            QCOMPARE(focused->objectName(), focus);
+        const int steps = m_window->document().undoStack()->index();
+
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_triggered, command.isEmpty() ? QStringList() : QStringList{command});
+        QCOMPARE(chrPicker()->Scroller->value() != kScrollStart, scrolls);
+        QCOMPARE(upperLeftBox()->isChecked(), !toggles);
+        // A focused button typed at would commit or revert the box: a step.
+        if (command.isEmpty())
+            QCOMPARE(m_window->document().undoStack()->index(), steps);
+        if (command == "FileSave") {
+            QVERIFY(!m_window->hasUnsavedTiles());
+            QVERIFY(readFile(m_file) != pattern(kTiles * kTileBytes));
+        }
+        if (command == "EditUndo")
+            QCOMPARE(m_window->document().undoStack()->index(), steps - 1);
+        QVERIFY(m_dialogs->alerts.isEmpty());
+    }
+
+    // At start-up and after clicks, no control holds the focus that Space
+    // would press; Tab still reaches the boxes.
+    void focusStaysOffTheBoxes()
+    {
+        activate(m_window);
+        QWidget* content = m_window->centralWidget();
+        QCOMPARE(QApplication::focusWidget(), content);
+
+        QCheckBox* upperRight = m_window->control<QCheckBox>("UREnabled");
+        QTest::mouseClick(upperRight, Qt::LeftButton);
+        QVERIFY(!upperRight->isChecked());
+        QTest::mouseClick(m_window->control("ULRevert"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), content);
+        QTest::keyClick(content, Qt::Key_Space);
+        QVERIFY(!upperRight->isChecked());
+        QVERIFY(upperLeftBox()->isChecked());
+
+        QTest::keyClick(content, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), upperLeftBox());
+        QTest::keyClick(upperLeftBox(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("ULSave"));
+        // A click on an edit box takes the focus back from where Tab left it.
+        QTest::mouseClick(m_window->control("UREdit"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), content);
+    }
+
+    // Every item's keys work from any of the program's windows, one item to a
+    // key; each carries Ctrl, Alt or Meta, so that no colour key and none of
+    // the browser's scrolling keys is ever taken from the user.
+    void menuKeysAreApplicationWide()
+    {
+        QSet<QKeySequence> seen;
+        for (QAction* item : menuActions()) {
+            const QString name = item->objectName();
+            for (const QKeySequence& keys : item->shortcuts()) {
+                QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
+                QVERIFY2(!seen.contains(keys), qPrintable(name + " shares " + keys.toString()));
+                seen.insert(keys);
+                const QKeyCombination first = keys[0];
+                QVERIFY2(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
+                         qPrintable(name));
+                QVERIFY(!isScrollKey(first.key()) ||
+                        (first.keyboardModifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+            }
+        }
+        QVERIFY(seen.contains(QKeySequence("Ctrl+S")));
+        // Only the menu bar holds them: an item added to the browser as well
+        // would be offered there twice.
+        QVERIFY(chrPicker()->actions().isEmpty());
+    }
+
+    // The Preferences window waits for a key on top of the others: the menu's
+    // keys and the colour keys leave the work alone while it is open.
+    void preferencesHoldTheKeys()
+    {
+        app()->showPrefs();
+        Prefs* prefs = app()->prefsWindow();
+        activate(prefs);
+        QTest::mouseClick(prefs->keyButton(1), Qt::LeftButton);
+        QCOMPARE(prefs->Which, 1);
+        // As the window system types it: Ctrl+S is the control character DC3.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_S, QString(QChar(0x13)),
+                            Qt::ControlModifier);
+        QCOMPARE(prefs->Which, 0);
+        QCOMPARE(prefs->caption(1), QString("z"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_window->CurrentColor, kStartPen);
+        QVERIFY(m_triggered.isEmpty());
+        QVERIFY(m_window->hasUnsavedTiles());
+        prefs->Cancel_Action();
+    }
+};
+
+PW_TEST_MAIN(TestKeys)
+#include "test_keys.moc"
