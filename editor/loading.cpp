@@ -89,6 +89,9 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     // file lacks: the file is whole, old or new.
     if (!readOnly)
         RemoveSaveLeftovers(path);
+    // What was chosen for the file before does not carry over to this one.
+    m_wholeFile = false;
+    m_mustSaveAs = false;
     m_doc.core() = std::move(fresh);
     m_doc.adoptFile(path, std::move(stream));
     NextBox = 0;
