@@ -39,6 +39,7 @@ void MainWindow::watchFile()
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+    m_toldState.reset();
     if (TheROM().isEmpty())
         return;
     m_watcher->addPath(TheROM());
@@ -60,6 +61,9 @@ void MainWindow::checkFileOnDisk()
     // A rename over the file drops it from the watch; watch the new one.
     if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
         m_watcher->addPath(path);
+    const PathState state = StateOfPath(path);
+    if (m_toldState == state)
+        return;
 
     enum class Change { None, InPlace, Replaced, Deleted };
     Change change = Change::None;
@@ -82,6 +86,7 @@ void MainWindow::checkFileOnDisk()
         dialogs().alert(this, QStringLiteral("The file \"%1\" has been deleted by another program.\n\n"
                                              "Your tiles are still here: use Save As to keep them in a file.")
                                   .arg(fileName(path)));
+        m_toldState = state;
         m_askingAboutFile = false;
         return;
     }
@@ -95,6 +100,8 @@ void MainWindow::checkFileOnDisk()
             .arg(fileName(path), what),
         {QStringLiteral("Reload"), QStringLiteral("Keep Mine")});
     reactToFileChange(choice == 0);
+    // Kept or refused, the same change is not news again.
+    m_toldState = state;
     m_askingAboutFile = false;
 }
 
