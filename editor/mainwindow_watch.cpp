@@ -110,8 +110,18 @@ void MainWindow::reactToFileChange(bool reload)
     const QString path = TheROM();
     auto stream = std::make_unique<FileStream>();
     Document fresh;
-    const bool readable = stream->open(path, m_doc.isReadOnly()) && fresh.open(*stream).opened();
-    if (readable && m_doc.core().sameLayout(fresh)) {
+    // Read as the user chose to see it: PRG banks as tiles were asked for once,
+    // and tiles shown from another byte are read from that byte again.
+    const Document& shown = m_doc.core();
+    const Layout& opened = shown.openedLayout();
+    bool readable = stream->open(path, m_doc.isReadOnly()) && fresh.open(*stream, opened.prgTiles).opened();
+    if (readable && shown.regionMoved()) {
+        // Only where the file's own layout is as it was: otherwise it is another file.
+        const Layout& now = fresh.openedLayout();
+        readable = now.location == opened.location && now.total == opened.total
+                   && fresh.setRegion(shown.location(), kMaxTiles);
+    }
+    if (readable && shown.sameLayout(fresh)) {
         m_mustSaveAs = false;
         m_doc.takeFileContent(std::move(fresh), std::move(stream), reload);
         return;
