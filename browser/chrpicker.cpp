@@ -254,7 +254,9 @@ void CHRPicker::keyPressEvent(QKeyEvent* event)
 {
     const QAbstractSlider::SliderAction action = scrollAction(event->key());
     if (action == QAbstractSlider::SliderNoAction) {
-        if (!event->text().isEmpty())
+        // With Ctrl or Alt a key is a command, never a colour key, as in the main window.
+        if (!event->text().isEmpty()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             emit keyTyped(event->text());
         QWidget::keyPressEvent(event);
         return;
