@@ -100,8 +100,13 @@ void MainWindow::checkFileOnDisk()
             .arg(fileName(path), what),
         {QStringLiteral("Reload"), QStringLiteral("Keep Mine")});
     reactToFileChange(choice == 0);
-    // Kept or refused, the same change is not news again.
-    m_toldState = state;
+    // Kept over another layout, or refused, the same change is not news again.
+    // A file read again is judged by what it holds, which also catches a
+    // rewrite within the file system's clock tick.
+    if (FileStream* now = m_doc.file(); now && now->pathStillNamesOpenFile())
+        m_toldState.reset();
+    else
+        m_toldState = state;
     m_askingAboutFile = false;
 }
 
