@@ -471,8 +471,10 @@ private slots:
 
     // Keep Mine keeps the tiles shown; Save then puts them into the changed
     // file, keeping what the other program wrote outside them.
+    void keepMine_data() { reload_data(); }
     void keepMine()
     {
+        QFETCH(QString, change);
         const QString file = path("rom.nes");
         writeFile(file, ines(1, 1));
         QVERIFY(startWith(file));
@@ -484,7 +486,10 @@ private slots:
         theirs.replace(100, 4, "CODE"); // their program
         theirs = withTile(theirs, tileOffset(20), filled(2));
         m_dialogs->choiceAnswers = {1};
-        writeFile(file, theirs);
+        if (change == "in place")
+            writeFile(file, theirs);
+        else
+            replaceFile(file, theirs);
         waitForQuestion();
         QVERIFY(w->CHRData() == mine);
         QVERIFY(w->isWindowModified());
