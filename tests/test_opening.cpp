@@ -293,8 +293,9 @@ private slots:
         m_dialogs->questionAnswers = {Dialogs::No}; // to editing PRG banks as tiles
         QVERIFY(!w->openFromUser(refused));
 
-        QCOMPARE(m_dialogs->alerts, reason.isEmpty() ? QStringList()
-                                                     : QStringList{"The file \"refused\" cannot be opened: " + reason + "."});
+        // Named and explained, without the end of the run that start-up adds.
+        const QString told = "The file \"refused\" cannot be opened: " + reason + ".";
+        QCOMPARE(m_dialogs->alerts, reason.isEmpty() ? QStringList() : QStringList{told});
         QCOMPARE(w->TheROM(), file);
         QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
         QVERIFY(w->CHRData() == bank);
