@@ -18,10 +18,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QUrl>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -379,6 +383,31 @@ private slots:
         QCOMPARE(w->CHRLocation(), kInesTiles);
         QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
         QVERIFY(!w->regionMovable()); // an iNES file's tiles lie where its header puts them
+    }
+
+    // Read-only belongs to the file opened: its title and its Save item follow it.
+    void readOnlyFollowsTheFileOpened()
+    {
+        const QString locked = path("locked.chr");
+        writeFile(locked, pattern(8192));
+        writeFile(path("a.chr"), pattern(8192, 1));
+        const bool root = ::geteuid() == 0;
+        if (root ? QProcess::execute("chattr", {"+i", locked}) != 0
+                 : !QFile::setPermissions(locked, QFileDevice::ReadOwner))
+            QSKIP("cannot lock a file here");
+        const auto unlock = qScopeGuard([&] {
+            if (root)
+                QProcess::execute("chattr", {"-i", locked});
+        });
+        QVERIFY(startWith(path("a.chr")));
+        MainWindow* w = mainWindow();
+        m_dialogs->choiceAnswers = {0};
+        QVERIFY(w->openFromUser(locked));
+        QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
+        QVERIFY(!w->menuItem("FileSave")->isEnabled());
+        QVERIFY(w->openFromUser(path("a.chr")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
+        QVERIFY(w->menuItem("FileSave")->isEnabled());
     }
 
     // --- the open file and other programs -----------------------------------
