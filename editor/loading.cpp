@@ -6,6 +6,7 @@
 #include "recoverykeeper.h"
 #include "savefile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace pw {
@@ -89,6 +90,9 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     // file lacks: the file is whole, old or new.
     if (!readOnly)
         RemoveSaveLeftovers(path);
+    // What was chosen for the file before does not carry over to this one.
+    m_wholeFile = false;
+    m_mustSaveAs = false;
     m_doc.core() = std::move(fresh);
     m_doc.adoptFile(path, std::move(stream));
     NextBox = 0;
@@ -109,10 +113,13 @@ bool MainWindow::openFromUser(const QString& path)
 {
     if (m_saving || !confirmDiscard(tr("opening another file")))
         return false;
-    // The work was saved or given up: nothing is left to recover of this file.
-    m_recovery->remove();
+    // Work given up stays on screen when the other file is refused, and a
+    // crash must not lose it then: its recovery goes only with the file.
+    const QString before = TheROM();
     if (!openPath(path, false))
         return false;
+    if (!before.isEmpty())
+        QFile::remove(RecoveryKeeper::pathFor(before));
     offerRecovery();
     return true;
 }

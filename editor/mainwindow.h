@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -348,6 +349,9 @@ private:
     /// Save must go to another file.
     bool m_mustSaveAs = false;
     bool m_askingAboutFile = false;
+    /// The file on disk as it was when a change to it was last told: the
+    /// same change is told once, whatever else happens in its folder.
+    std::optional<PathState> m_toldState;
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer* m_watchDelay = nullptr;
     /// View > Tiles From Whole File is on.

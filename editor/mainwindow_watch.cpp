@@ -39,6 +39,7 @@ void MainWindow::watchFile()
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+    m_toldState.reset();
     if (TheROM().isEmpty())
         return;
     m_watcher->addPath(TheROM());
@@ -60,6 +61,9 @@ void MainWindow::checkFileOnDisk()
     // A rename over the file drops it from the watch; watch the new one.
     if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
         m_watcher->addPath(path);
+    const PathState state = StateOfPath(path);
+    if (m_toldState == state)
+        return;
 
     enum class Change { None, InPlace, Replaced, Deleted };
     Change change = Change::None;
@@ -82,6 +86,7 @@ void MainWindow::checkFileOnDisk()
         dialogs().alert(this, QStringLiteral("The file \"%1\" has been deleted by another program.\n\n"
                                              "Your tiles are still here: use Save As to keep them in a file.")
                                   .arg(fileName(path)));
+        m_toldState = state;
         m_askingAboutFile = false;
         return;
     }
@@ -95,6 +100,13 @@ void MainWindow::checkFileOnDisk()
             .arg(fileName(path), what),
         {QStringLiteral("Reload"), QStringLiteral("Keep Mine")});
     reactToFileChange(choice == 0);
+    // Kept over another layout, or refused, the same change is not news again.
+    // A file read again is judged by what it holds, which also catches a
+    // rewrite within the file system's clock tick.
+    if (FileStream* now = m_doc.file(); now && now->pathStillNamesOpenFile())
+        m_toldState.reset();
+    else
+        m_toldState = state;
     m_askingAboutFile = false;
 }
 
@@ -103,8 +115,18 @@ void MainWindow::reactToFileChange(bool reload)
     const QString path = TheROM();
     auto stream = std::make_unique<FileStream>();
     Document fresh;
-    const bool readable = stream->open(path, m_doc.isReadOnly()) && fresh.open(*stream).opened();
-    if (readable && m_doc.core().sameLayout(fresh)) {
+    // Read as the user chose to see it: PRG banks as tiles were asked for once,
+    // and tiles shown from another byte are read from that byte again.
+    const Document& shown = m_doc.core();
+    const Layout& opened = shown.openedLayout();
+    bool readable = stream->open(path, m_doc.isReadOnly()) && fresh.open(*stream, opened.prgTiles).opened();
+    if (readable && shown.regionMoved()) {
+        // Only where the file's own layout is as it was: otherwise it is another file.
+        const Layout& now = fresh.openedLayout();
+        readable = now.location == opened.location && now.total == opened.total
+                   && fresh.setRegion(shown.location(), kMaxTiles);
+    }
+    if (readable && shown.sameLayout(fresh)) {
         m_mustSaveAs = false;
         m_doc.takeFileContent(std::move(fresh), std::move(stream), reload);
         return;

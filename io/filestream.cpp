@@ -163,6 +163,14 @@ QString lockReason(const QString& path)
     }
 }
 
+PathState StateOfPath(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 bool isLocked(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

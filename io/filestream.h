@@ -76,6 +76,20 @@ private:
     State m_state;
 };
 
+/// Which file a path names now and how it was last written: two equal states
+/// of a path mean that nothing was done to the file in between.
+struct PathState {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t size = -1;
+    std::int64_t modifiedSec = 0;
+    long modifiedNsec = 0;
+    bool operator==(const PathState&) const = default;
+};
+/// The state of path now, following symbolic links.
+PathState StateOfPath(const QString& path);
+
 /// True when the file exists but this user cannot change it: not writable, on a
 /// read-only file system, or marked immutable.
 bool isLocked(const QString& path);

@@ -285,6 +285,24 @@ private slots:
             QCOMPARE(readFile(file), bytes);
     }
 
+    // Offered read-only, a file that cannot be read either is refused with the reason.
+    void unreadableOpenedReadOnly()
+    {
+        const QString file = path("hostile");
+        QVERIFY(make("unreadable", file, pattern(8192)));
+        m_dialogs->choiceAnswers = {0};
+        bool started = true;
+        {
+            AsOrdinaryUser user;
+            if (!user.ok())
+                QSKIP("cannot switch to an ordinary user to make file modes apply");
+            started = startWith(file, 0);
+        }
+        QVERIFY(!started);
+        QCOMPARE(m_dialogs->choiceButtons.size(), 1);
+        QCOMPARE(m_dialogs->alerts, QStringList{refused("it cannot be read: Permission denied")});
+    }
+
     // A symbolic link is saved through, not replaced; names with spaces and
     // letters beyond ASCII reach the file and the messages intact.
     void savesReachTheFileByItsName_data()

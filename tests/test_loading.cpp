@@ -246,6 +246,13 @@ private slots:
             QCOMPARE(readFile(path("copy.chr")).mid(6 * 16, 16), QByteArray(16, char(0xFF)));
             QCOMPARE(w->windowTitle(), QStringLiteral("copy.chr[*] \u2014 Pixelwren"));
             QVERIFY(w->menuItem("FileSave")->isEnabled());
+            // And Save writes into the copy from then on, without asking where.
+            w->setBoxPixels(0, filled(1));
+            w->Save(0);
+            w->FileSave_Action();
+            QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
+            QCOMPARE(readFile(path("copy.chr")).mid(6 * 16, 16), QByteArray(8, char(0xFF)) + QByteArray(8, '\0'));
+            QVERIFY(!w->isWindowModified());
         }
         QCOMPARE(readFile(file), before);
     }
