@@ -351,7 +351,7 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
         return kNoHomeFolder;
     // Replacing a pipe or a device (or what a link points to) with a file is
     // not ours to do; the user put it there.
-    if (const QString problem = notRegularFile(PrefFile); !problem.isEmpty())
+    if (QString problem = notRegularFile(PrefFile); !problem.isEmpty())
         return problem;
     const QString folder = QFileInfo(PrefFile).absolutePath();
     if (!QDir().mkpath(folder))

@@ -329,7 +329,7 @@ bool sameFile(const QString& a, const QString& b)
     return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
 }
 
-int runImport(Options options)
+int runImport(const Options& options)
 {
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)

@@ -85,9 +85,9 @@ void MainWindow::addToolHandlers()
             connect(item, &QAction::triggered, this, handler);
     const std::pair<const char*, Tool> tools[] = {
         {"TilePen", Tool::Pen}, {"TileFill", Tool::Fill}, {"TilePick", Tool::Pick}};
-    for (const auto& [name, tool] : tools)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, [this, tool] { setTool(tool); });
+    for (const auto& entry : tools)
+        if (QAction* item = menuItem(QString::fromLatin1(entry.first)))
+            connect(item, &QAction::triggered, this, [this, tool = entry.second] { setTool(tool); });
     for (int box = 0; box < kBoxCount; ++box)
         if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
             connect(item, &QAction::triggered, this, [this, box] { setActiveBox(box); });

@@ -41,7 +41,7 @@ QPixmap named(const QString& file)
             if (line[x] == 0xFFFFFFFFu)
                 line[x] = 0;
     }
-    const QPixmap pixmap = QPixmap::fromImage(image);
+    QPixmap pixmap = QPixmap::fromImage(image);
     cache().insert(file, pixmap);
     return pixmap;
 }

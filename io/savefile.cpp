@@ -172,7 +172,7 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
         return saveInPlace(document, file);
 
     bool folderRefused = false;
-    const Status status =
+    Status status =
         WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &folderRefused);
     // A folder that takes no new file: the file itself may still be writable.
     if (!status && folderRefused)

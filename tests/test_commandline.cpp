@@ -331,8 +331,8 @@ private slots:
                                         << QByteArray("not 'ten'");
         QTest::newRow("count with no value") << QStringList{"export", "tiles.chr", "o.png", "--count"} << 2 << L{}
                                              << QByteArray("--count needs a number.");
-        QTest::newRow("three colours") << QStringList{"import", "tiles.chr", "sheet.png", "--colors", "000000,111111,"
-                                                                                                      "222222"}
+        QTest::newRow("three colours") << QStringList{"import", "tiles.chr", "sheet.png", "--colors",
+                                                       "000000,111111,222222"}
                                        << 2 << L{} << QByteArray("--colors takes four colours");
         QTest::newRow("a colour of five digits")
             << QStringList{"export", "tiles.chr", "o.png", "--colors=00000,111111,222222,333333"} << 2 << L{}

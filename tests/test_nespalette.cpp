@@ -164,7 +164,7 @@ private slots:
         }
         // Byte 0 is every set's backdrop; the other backdrop bytes of the file are not read.
         for (int s = 0; s < kSetCount; ++s) {
-            const bool read = std::size_t(s * 4) < bytes.size();
+            const bool read = std::size_t(s) * 4 < bytes.size();
             const auto expected = read ? std::array<std::uint8_t, 4>{bytes[0], bytes[s * 4 + 1], bytes[s * 4 + 2],
                                                                      bytes[s * 4 + 3]}
                                        : before.set(s);

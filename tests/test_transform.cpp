@@ -241,7 +241,7 @@ private slots:
         for (int side : {kTileSide, kBlockSide}) {
             const QByteArray what = side == kTileSide ? "tile: " : "block: ";
             const int e = side - 1;
-            const auto row = [&](const char* name, TileTransform t, QList<QPoint> marks) {
+            const auto row = [&](const char* name, TileTransform t, const QList<QPoint>& marks) {
                 QTest::newRow(what + name) << side << int(t) << marks;
             };
             row("flip horizontal", TileTransform::FlipHorizontal, {{e, 0}, {e - 1, 0}, {e, 1}});
