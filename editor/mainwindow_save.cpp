@@ -1,16 +1,12 @@
-// Writing the bank back to the file, and clipboard exchange of box tiles.
+// Saving: File > Save (crash-safe, beside the event loop), Save As, and the question before work is lost.
 #include "mainwindow.h"
 
-#include "clipboardimages.h"
 #include "dialogs.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
-#include "tileclipboard.h"
 
-#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QApplication>
 #include <QEventLoop>
 
@@ -235,25 +231,6 @@ bool MainWindow::confirmDiscard(const QString& before)
         break;
     }
     return false;
-}
-
-void MainWindow::CopyToClipboard(int box)
-{
-    QGuiApplication::clipboard()->setMimeData(
-        PictureMimeData(PictureFromTile(TempCHRData(box)), kTileMimeType, m_doc.displayColours()));
-}
-
-void MainWindow::PasteToBox(int box)
-{
-    // Our own item first, then an image, then text; digits 4 to 9, an image
-    // smaller than a tile or text that is not a tile get the beep.
-    const std::optional<PixelPicture> picture = PictureFromMimeData(
-        QGuiApplication::clipboard()->mimeData(), kTileMimeType, kTileSide, m_doc.displayColours());
-    if (!picture) {
-        dialogs().beep();
-        return;
-    }
-    setBoxPixels(box, TileFromPicture(*picture, 0, 0));
 }
 
 } // namespace pw
