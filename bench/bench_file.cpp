@@ -4,6 +4,7 @@
 
 #include "document.h"
 #include "filestream.h"
+#include "savefile.h"
 
 #include <QDir>
 
@@ -54,14 +55,33 @@ void BM_PreadRegion(benchmark::State& state)
 }
 BENCHMARK(BM_PreadRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What File > Save does to the file: every tile written, then synced.
+// Reading the whole file once: the least a load can do that keeps every byte
+// around the tiles as it was, so that a save never takes them from the disk.
+void BM_PreadFile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const int fd = ::open(g_rom.c_str(), O_RDONLY | O_CLOEXEC);
+        const std::int64_t size = kLocation + kRegionBytes;
+        auto* bytes = static_cast<std::uint8_t*>(std::malloc(size));
+        if (fd < 0 || !bytes || ::pread(fd, bytes, size, 0) != size)
+            std::abort();
+        benchmark::DoNotOptimize(bytes);
+        std::free(bytes);
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_PreadFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What File > Save does: a whole new file beside the old one, synced, renamed
+// over it, and the folder synced.
 void BM_Save(benchmark::State& state)
 {
     FileStream stream;
     Document document;
     open(g_rom, stream, document);
+    const QString path = QString::fromStdString(g_rom);
     for (auto _ : state) {
-        if (!document.writeRegion(stream) || !stream.flush())
+        if (!SaveDocument(document, path, stream))
             std::abort();
         document.markSaved();
     }
@@ -93,6 +113,8 @@ int main(int argc, char** argv)
     bench::printHeader();
     bench::printRatio("1. load largest file, ms (pread of its tiles)", reporter.medianMs("BM_Load"),
                       reporter.medianMs("BM_PreadRegion"), 2);
+    bench::printRatio("1b. load largest file, ms (pread of whole file)", reporter.medianMs("BM_Load"),
+                      reporter.medianMs("BM_PreadFile"), 2);
     bench::printRatio("2. save largest bank, ms (pwrite+fsync of tiles)", reporter.medianMs("BM_Save"),
                       reporter.medianMs("BM_PwriteRegion"), 2);
     return 0;

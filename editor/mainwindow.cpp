@@ -236,8 +236,10 @@ void MainWindow::followDocument()
         previewCanvas(box)->update();
         // The stroke may make the box differ from its tile or match it again,
         // which no other announcement tells when the file as a whole was
-        // already modified.
-        updateCaption(box);
+        // already modified. Looked at per pixel, so the caption is rebuilt
+        // only when its mark changes.
+        if (m_doc.boxUncommitted(box) != m_boxViews[box].markedUncommitted)
+            updateCaption(box);
     });
     connect(&m_doc, &TileDocument::colorsChanged, this, [this] { ColorChange(true, true); });
     connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {
@@ -377,7 +379,8 @@ void MainWindow::updateCaption(int box)
         const QString number = QString::fromStdString(FormatTileNumber(tile, style));
         caption += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
     }
-    if (m_doc.boxUncommitted(box))
+    m_boxViews[box].markedUncommitted = m_doc.boxUncommitted(box);
+    if (m_boxViews[box].markedUncommitted)
         caption += QLatin1Char('*');
     if (m_boxViews[box].group->title() != caption)
         m_boxViews[box].group->setTitle(caption);
