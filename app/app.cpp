@@ -4,6 +4,7 @@
 #include "chrpicker.h"
 #include "mainwindow.h"
 #include "menubar.h"
+#include "messages.h"
 #include "pictures.h"
 #include "prefs.h"
 #include "prefsfile.h"
@@ -88,9 +89,7 @@ RecentFiles* App::recentFiles()
         m_recentFiles->attach(m_menuBar->findChild<QMenu*>(QStringLiteral("FileOpenRecent")));
         connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
             if (!QFileInfo::exists(path)) {
-                dialogs().alert(mainWindow(), QStringLiteral("The file \"%1\" is no longer there; it has been "
-                                                             "removed from Open Recent.")
-                                                  .arg(QDir::toNativeSeparators(path)));
+                dialogs().alert(mainWindow(), messages::recentFileGone(path));
                 m_recentFiles->remove(path);
                 return;
             }
@@ -163,8 +162,6 @@ constexpr qint64 kPrefsReadLimit = 64 * 1024;
 // The palettes file is 15 lines of under 120 characters.
 constexpr qint64 kPalettesReadLimit = 64 * 1024;
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-
 /// Writes a settings file crash-safely; the reason when that failed, else an empty string.
 QString writeTextFile(const QString& path, const QByteArray& text)
 {
@@ -176,9 +173,6 @@ QString writeTextFile(const QString& path, const QByteArray& text)
     });
     return status ? QString() : QString::fromStdString(status.message);
 }
-
-const QString kNoHomeFolder = QStringLiteral(
-    "There is no home folder to keep the preferences in (neither XDG_CONFIG_HOME nor HOME names one).");
 
 void bringToFront(QWidget* window)
 {
@@ -232,9 +226,7 @@ void App::loadPalettes()
         else if (const Status status = ParsePaletteSettings(text.toStdString(), settings); !status)
             problem = QString::fromStdString(status.message);
         if (!problem.isEmpty())
-            dialogs().alert(mainWindow(), QStringLiteral("The colors of the last run could not be read from "
-                                                         "\"%1\":\n%2\nThe default colors are used.")
-                                              .arg(native(path), problem));
+            dialogs().alert(mainWindow(), messages::palettesUnreadable(path, problem));
     }
     // Taken as what the file holds, so that restoring them writes nothing.
     m_rememberedPalettes = settings;
@@ -251,7 +243,7 @@ void App::rememberPalettes()
     const QString folder = QFileInfo(path).absolutePath();
     QString problem;
     if (!QDir().mkpath(folder)) {
-        problem = QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
+        problem = messages::folderNotCreated(folder);
     } else {
         // As the preferences: in place in one step.
         problem = writeTextFile(path, text);
@@ -264,9 +256,7 @@ void App::rememberPalettes()
     if (m_palettesProblemTold)
         return;
     m_palettesProblemTold = true;
-    dialogs().alert(mainWindow(), QStringLiteral("The colors could not be remembered in \"%1\":\n%2\n"
-                                                 "They apply for this run only.")
-                                      .arg(native(path), problem));
+    dialogs().alert(mainWindow(), messages::palettesNotRemembered(path, problem));
 }
 
 void App::tellPrefsProblem(const QString& what)
@@ -285,9 +275,7 @@ void App::LoadPrefs()
     if (read.problem.isEmpty()) {
         prefs = ParsePrefs(std::string_view(read.text.constData(), std::size_t(read.text.size())));
     } else {
-        tellPrefsProblem(QStringLiteral("The preferences file \"%1\" could not be read:\n%2\n"
-                                        "The default settings are used for now.")
-                             .arg(native(PrefFile), read.problem));
+        tellPrefsProblem(messages::prefsUnreadable(PrefFile, read.problem));
     }
     takeSettings(prefs);
     // The grid shown starts as the setting says; from then on the check mark
@@ -309,15 +297,12 @@ void App::CreatePrefs()
     takeSettings(PrefsData::defaults());
     const QString problem = savePrefsFile(ViewTheGrid, KeyControl);
     if (!problem.isEmpty())
-        tellPrefsProblem(saveProblemText(problem, QStringLiteral("The default settings are used for now.")));
+        tellPrefsProblem(saveProblemText(problem, messages::defaultSettingsUsed()));
 }
 
 QString App::saveProblemText(const QString& problem, const QString& consequence) const
 {
-    if (PrefFile.isEmpty())
-        return problem + QLatin1Char('\n') + consequence;
-    return QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n%3")
-        .arg(native(PrefFile), problem, consequence);
+    return messages::prefsNotSaved(PrefFile, problem, consequence);
 }
 
 bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
@@ -332,10 +317,8 @@ bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
         return true;
     // The user asked for this save, so a failure is always told.
     QWidget* parent = m_prefsWindow ? static_cast<QWidget*>(m_prefsWindow) : m_mainWindow.data();
-    dialogs().alert(parent, saveProblemText(problem, PrefFile.isEmpty()
-                                                         ? QStringLiteral("The new keys apply for this run only.")
-                                                         : QStringLiteral("The new keys apply for this run only; "
-                                                                          "the file keeps the previous settings.")));
+    dialogs().alert(parent, saveProblemText(problem, PrefFile.isEmpty() ? messages::newKeysThisRun()
+                                                                        : messages::newKeysThisRunFileKept()));
     return false;
 }
 
@@ -348,14 +331,14 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
     const QByteArray text = QByteArray::fromStdString(FormatPrefs(prefs));
 
     if (PrefFile.isEmpty())
-        return kNoHomeFolder;
+        return messages::noHomeFolder();
     // Replacing a pipe or a device (or what a link points to) with a file is
     // not ours to do; the user put it there.
     if (QString problem = notRegularFile(PrefFile); !problem.isEmpty())
         return problem;
     const QString folder = QFileInfo(PrefFile).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
+        return messages::folderNotCreated(folder);
     // Written beside the old file and put in its place in one step: a failed
     // write leaves the old settings as they were.
     return writeTextFile(PrefFile, text);

@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include "document.h"
+#include "messages.h"
 #include "numbers.h"
 #include "savefile.h"
 #include "sheetimagefile.h"
@@ -29,25 +30,6 @@ constexpr int kColourCount = 4;
 constexpr int kColourDigits = 6;
 constexpr int kHexBase = 16;
 
-const char kUsageText[] =
-    "Usage:\n"
-    "  pixelwren [FILE]                 edit FILE in the window\n"
-    "  pixelwren info FILE              print where the tiles of FILE lie\n"
-    "  pixelwren export FILE OUT.png [--first N] [--count N] [--8x16] [--colors C,C,C,C]\n"
-    "  pixelwren import FILE IN.png [--first N] [--count N] [--8x16] [--colors C,C,C,C] [--output COPY]\n"
-    "  pixelwren --help | --version\n"
-    "\n"
-    "A sheet is 16 tiles (128 pixels) wide, tiles in reading order; with --8x16 the\n"
-    "even tile sits on top of the odd one. Tile numbers start at 1; N is decimal, or\n"
-    "hexadecimal after 0x or $. --count defaults to all tiles (export) or all the\n"
-    "image holds (import). --colors gives the four display colours as RRGGBB, value 0\n"
-    "first (default FFFFFF,AAAAAA,555555,000000). import writes the tiles into FILE\n"
-    "as File > Save does, or into a new file COPY with --output. --prg-as-tiles reads\n"
-    "the PRG data of a ROM without CHR banks as tiles. - as OUT.png or IN.png is\n"
-    "standard output or input.\n"
-    "\n"
-    "Exit status: 0 done, 1 the work failed, 2 the command line was wrong.\n";
-
 void print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
 
 std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
@@ -55,7 +37,7 @@ std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
 /// The work failed: the message names the file and says why.
 int fail(const QString& file, const std::string& why)
 {
-    print(stderr, "pixelwren: " + local(file) + ": " + why + "\n");
+    print(stderr, messages::cli::workFailed(local(file), why));
     return kFailed;
 }
 
@@ -64,12 +46,12 @@ QString imageName(const QString& path, bool output)
 {
     if (path != QStringLiteral("-"))
         return path;
-    return output ? QStringLiteral("standard output") : QStringLiteral("standard input");
+    return messages::cli::standardStream(output);
 }
 
 int usageError(const std::string& why)
 {
-    print(stderr, "pixelwren: " + why + "\nTry 'pixelwren --help'.\n");
+    print(stderr, messages::cli::usageError(why));
     return kUsage;
 }
 
@@ -152,36 +134,34 @@ std::string parseArguments(int argc, char** argv, Options& options)
             options.order = SheetOrder::Sprites8x16;
         } else if (sheet && (name == "--first" || name == "--count")) {
             if (!takeValue())
-                return name + " needs a number.";
+                return messages::cli::needsNumber(name);
             const std::optional<std::int32_t> n = parsePositive(value);
             if (!n)
-                return name + " takes a tile number from 1 (decimal, or hexadecimal after 0x or $), not '"
-                    + std::string(value) + "'.";
+                return messages::cli::notTileNumber(name, std::string(value));
             (name == "--first" ? options.first : options.count) = *n;
         } else if (sheet && name == "--colors") {
             if (!takeValue())
-                return "--colors needs four colours.";
+                return messages::cli::colorsMissing();
             const std::optional<DisplayColours> colours = parseColours(value);
             if (!colours)
-                return "--colors takes four colours as RRGGBB,RRGGBB,RRGGBB,RRGGBB, not '" + std::string(value) + "'.";
+                return messages::cli::notColors(std::string(value));
             options.colours = *colours;
         } else if (options.command == Command::Import && name == "--output") {
             if (!takeValue() || value.empty())
-                return "--output needs the name of the new file.";
+                return messages::cli::outputMissing();
             options.output = QString::fromLocal8Bit(value.data(), qsizetype(value.size()));
         } else {
-            return "'" + name + "' is not an option of this command.";
+            return messages::cli::unknownOption(name);
         }
     }
     const int wanted = sheet ? 2 : 1;
     if (files.size() != wanted)
-        return std::string(sheet ? "give the ROM or CHR file and the image" : "give one ROM or CHR file")
-            + (files.size() < wanted ? "." : "; there are more names than that.");
+        return messages::cli::wrongFileCount(sheet, files.size() < wanted);
     options.file = files.at(0);
     if (sheet)
         options.image = files.at(1);
     if (options.file == QStringLiteral("-"))
-        return "the ROM or CHR file must be a file, not standard input or output.";
+        return messages::cli::fileIsStream();
     return {};
 }
 
@@ -192,15 +172,14 @@ std::string openFailure(const OpenResult& result)
     case OpenResult::Kind::Opened:
         return {};
     case OpenResult::Kind::NeedsPrgConfirmation:
-        return "this ROM has no CHR banks; add --prg-as-tiles to read its PRG banks as tiles (they hold "
-               "program data, which should not be edited, but may be where the sprites are).";
+        return messages::cli::noChrBanks();
     case OpenResult::Kind::NotRecognised:
-        return "this is not a NES ROM or CHR file.";
+        return messages::cli::notRecognised();
     case OpenResult::Kind::TooLarge:
     case OpenResult::Kind::Refused:
         return result.reason;
     case OpenResult::Kind::ReadFailed:
-        return "it cannot be read: " + result.reason;
+        return messages::cli::cannotRead(result.reason);
     }
     return {};
 }
@@ -210,9 +189,9 @@ std::string openForReading(const QString& path, bool prgAsTiles, QFile& file, Do
 {
     file.setFileName(path);
     if (!QFileInfo::exists(path))
-        return "there is no such file.";
+        return messages::cli::noSuchFile();
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return "it cannot be opened: " + local(file.errorString()) + ".";
+        return messages::cli::cannotOpen(local(file.errorString()));
     DeviceStream stream(&file);
     return openFailure(document.open(stream, prgAsTiles));
 }
@@ -221,11 +200,11 @@ std::string openForReading(const QString& path, bool prgAsTiles, QFile& file, Do
 std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& file, Document& document)
 {
     if (isLocked(path))
-        return "this file is locked; unlock it and try again.";
+        return messages::cli::fileLocked();
     if (!QFileInfo::exists(path))
-        return "there is no such file.";
+        return messages::cli::noSuchFile();
     if (!file.open(path))
-        return "it cannot be opened for reading and writing: " + file.errorString() + ".";
+        return messages::cli::cannotOpenForWriting(file.errorString());
     return openFailure(document.open(file, prgAsTiles));
 }
 
@@ -242,9 +221,9 @@ int runInfo(const Options& options)
 {
     QFile file(options.file);
     if (!QFileInfo::exists(options.file))
-        return fail(options.file, "there is no such file.");
+        return fail(options.file, messages::cli::noSuchFile());
     if (!file.open(QIODevice::ReadOnly))
-        return fail(options.file, "it cannot be opened: " + local(file.errorString()) + ".");
+        return fail(options.file, messages::cli::cannotOpen(local(file.errorString())));
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
     Layout layout = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()),
@@ -258,7 +237,7 @@ int runInfo(const Options& options)
     }
     switch (layout.kind) {
     case Layout::Kind::NotRecognised:
-        return fail(options.file, "this is not a NES ROM or CHR file.");
+        return fail(options.file, messages::cli::notRecognised());
     case Layout::Kind::TooLarge:
         return fail(options.file, TooLargeMessage());
     case Layout::Kind::CutShort:
@@ -311,13 +290,13 @@ std::string writeCopy(const Document& document, const QString& path)
     DeviceStream stream(&out);
     std::string why;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        why = "could not create it: " + local(out.errorString()) + ".";
+        why = messages::cli::copyNotCreated(local(out.errorString()));
     else if (const Status status = document.writeWhole(stream); !status)
         why = status.message + ".";
     else if (!stream.flush())
-        why = "could not write it to the disk: " + stream.errorString() + ".";
+        why = messages::cli::copyNotWritten(stream.errorString());
     else if (!out.commit())
-        why = "could not finish it: " + local(out.errorString()) + ".";
+        why = messages::cli::copyNotFinished(local(out.errorString()));
     if (!why.empty())
         out.cancelWriting();
     return why;
@@ -358,15 +337,13 @@ int runImport(const Options& options)
     }
     if (inPlace) {
         if (const Status saved = SaveDocument(document, options.file, writable); !saved)
-            return fail(options.file, "the tiles could not be saved: " + saved.message + ". The file is as it was.");
+            return fail(options.file, messages::cli::importNotSaved(saved.message));
         writable.close();
     } else if (const std::string failed = writeCopy(document, options.output); !failed.empty()) {
-        return fail(options.output, failed + " Nothing was written there.");
+        return fail(options.output, messages::cli::nothingWritten(failed));
     }
     if (tiles.approximated > 0)
-        print(stderr, "pixelwren: " + local(imageName(options.image, false)) + ": " + std::to_string(tiles.approximated)
-                          + (tiles.approximated == 1 ? " pixel had" : " pixels had")
-                          + " none of the four colours and took the nearest one.\n");
+        print(stderr, messages::cli::colorsApproximated(local(imageName(options.image, false)), tiles.approximated));
     return kDone;
 }
 
@@ -388,12 +365,12 @@ int RunCommandLine(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const std::string_view word = argv[1];
     if (word == "--help" || word == "-h") {
-        print(stdout, kUsageText);
-        return argc == 2 ? kDone : usageError("--help takes nothing after it.");
+        print(stdout, messages::cli::usage());
+        return argc == 2 ? kDone : usageError(messages::cli::takesNothingAfter("--help"));
     }
     if (word == "--version") {
-        print(stdout, std::string("pixelwren ") + PW_VERSION + "\n");
-        return argc == 2 ? kDone : usageError("--version takes nothing after it.");
+        print(stdout, messages::cli::version(PW_VERSION));
+        return argc == 2 ? kDone : usageError(messages::cli::takesNothingAfter("--version"));
     }
     Options options;
     options.command = word == "info" ? Command::Info : word == "export" ? Command::Export : Command::Import;

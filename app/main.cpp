@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "display.h"
 #include "installpaths.h"
+#include "messages.h"
 #include "pictures.h"
 
 #include <cstdio>
@@ -13,8 +14,7 @@ int main(int argc, char** argv)
     if (argc > 1 && pw::IsCommandLine(argv[1]))
         return pw::RunCommandLine(argc, argv);
     if (!pw::displayAvailable()) {
-        std::fprintf(stderr, "pixelwren: no display to show the editor on (DISPLAY and WAYLAND_DISPLAY name "
-                             "no running display); start it from a desktop session.\n");
+        std::fputs(pw::messages::cli::noDisplay().c_str(), stderr);
         return 1;
     }
     pw::App app(argc, argv);

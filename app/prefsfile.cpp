@@ -1,5 +1,7 @@
 #include "prefsfile.h"
 
+#include "messages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,19 +21,14 @@ QString describeType(mode_t mode)
     if (S_ISREG(mode))
         return {};
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return messages::aFolder();
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
+        return messages::aNamedPipe();
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return messages::aDevice();
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
-}
-
-QString notRegularReason(const QString& what)
-{
-    return QStringLiteral("It is %1, not a regular file.").arg(what);
+        return messages::aSocket();
+    return messages::aSpecialFile();
 }
 
 QString systemError(int code)
@@ -59,7 +56,7 @@ QString notRegularFile(const QString& path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
-    return notRegularReason(describeType(info.st_mode));
+    return messages::notRegularFile(describeType(info.st_mode));
 }
 
 bool pathExists(const QString& path)
@@ -89,7 +86,7 @@ PrefsText readPrefsText(const QString& path, qint64 limit)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return {{}, notRegularReason(describeType(info.st_mode))};
+        return {{}, messages::notRegularFile(describeType(info.st_mode))};
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "dialogs.h"
+#include "messages.h"
 #include "fonts.h"
 #include "prefs.h"
 
@@ -244,7 +245,7 @@ void Prefs::takeKey(const QString& key)
         m_captions[n - 1] = key;
     endCapture();
     if (other != 0)
-        dialogs().alert(this, QStringLiteral("The key \"%1\" is already used by Color %2.").arg(keyName(key)).arg(other));
+        dialogs().alert(this, messages::keyInUse(keyName(key), other));
 }
 
 bool Prefs::Event_KeyDown(int key, const QString& text)

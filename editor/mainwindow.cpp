@@ -4,6 +4,7 @@
 #include "editcommand.h"
 #include "editgeometry.h"
 #include "dialogs.h"
+#include "messages.h"
 #include "recoverykeeper.h"
 #include "fonts.h"
 #include "pictures.h"
@@ -314,11 +315,7 @@ void MainWindow::offerRecovery()
     const std::optional<RecoveryData> kept = RecoveryKeeper::find(TheROM());
     if (!kept)
         return;
-    const QString text =
-        QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2 changed tiles).\n\n"
-                       "Would you like to restore it? Choose No to discard it.")
-            .arg(QFileInfo(TheROM()).fileName())
-            .arg(kept->tiles.size());
+    const QString text = messages::offerRecovery(QFileInfo(TheROM()).fileName(), kept->tiles.size());
     if (dialogs().question(this, text) != Dialogs::Yes) {
         m_recovery->remove();
         return;

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "messages.h"
 #include "nescolordialog.h"
 
 #include <QAction>
@@ -74,9 +75,7 @@ void MainWindow::updatePaletteItems()
 void MainWindow::chooseNesColor(int swatch)
 {
     const int number = m_doc.shownNumbers()[swatch];
-    const QString title = swatch == 0
-        ? tr("Backdrop Color (All Sets)")
-        : tr("Color %1 of %2").arg(swatch).arg(PaletteSetName(m_doc.shownSet()));
+    const QString title = messages::swatchTitle(swatch, PaletteSetName(m_doc.shownSet()));
     const NesColorChoice choice = dialogs().chooseNesColor(this, title, m_doc.masterPalette(), number);
     switch (choice.kind) {
     case NesColorChoice::Kind::Number:
@@ -107,13 +106,12 @@ void MainWindow::ViewLoadMaster_Action()
     // Only the first 64 colours are used: longer files add emphasis variants.
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMasterPaletteBytes) : QByteArray();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        dialogs().alert(this, tr("The palette file \"%1\" could not be read:\n%2").arg(fileName(path), file.errorString()));
+        dialogs().alert(this, messages::paletteUnreadable(fileName(path), file.errorString()));
         return;
     }
     MasterPalette master = m_doc.masterPalette();
     if (const Status status = ParseMasterPalette(bytesOf(bytes), master); !status) {
-        dialogs().alert(this, tr("The palette file \"%1\" could not be loaded:\n%2")
-                                  .arg(fileName(path), QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::paletteNotLoaded(fileName(path), QString::fromStdString(status.message)));
         return;
     }
     m_doc.setMasterPalette(master);
@@ -125,7 +123,7 @@ void MainWindow::ViewLoadSets_Action()
     if (path.isEmpty())
         return;
     const auto refuse = [&](const QString& why) {
-        dialogs().alert(this, tr("The palette set file \"%1\" could not be loaded:\n%2").arg(fileName(path), why));
+        dialogs().alert(this, messages::setsNotLoaded(fileName(path), why));
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -165,8 +163,7 @@ void MainWindow::ViewSaveSets_Action()
         && file.flush() && file.commit())
         return;
     file.cancelWriting();
-    dialogs().alert(this, tr("The palette sets could not be saved to \"%1\":\n%2\nNothing was written there.")
-                              .arg(fileName(path), file.errorString()));
+    dialogs().alert(this, messages::setsNotSaved(fileName(path), file.errorString()));
 }
 
 } // namespace pw

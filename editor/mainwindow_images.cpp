@@ -3,6 +3,7 @@
 
 #include "clipboardimages.h"
 #include "dialogs.h"
+#include "messages.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
 
@@ -20,21 +21,12 @@ QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString exportFailed(const QString& path, const std::string& why)
 {
-    return QStringLiteral("The tiles could not be exported to \"%1\":\n%2")
-        .arg(fileName(path), QString::fromStdString(why));
+    return messages::exportFailed(fileName(path), QString::fromStdString(why));
 }
 
 QString importFailed(const QString& path, const std::string& why)
 {
-    return QStringLiteral("The tiles could not be imported from \"%1\":\n%2\nNothing was changed.")
-        .arg(fileName(path), QString::fromStdString(why));
-}
-
-QString approximatedNote(const QString& path, std::int64_t approximated)
-{
-    return QStringLiteral("%1 of \"%2\" had none of the four display colours; each took the nearest one.")
-        .arg(approximated == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(approximated),
-             fileName(path));
+    return messages::importFailed(fileName(path), QString::fromStdString(why));
 }
 
 // Beside the open file, named after it.
@@ -65,7 +57,7 @@ void MainWindow::FileExportImage_Action()
     if (!m_doc.file() || total < 1)
         return;
     const std::optional<Dialogs::SheetRange> range =
-        dialogs().chooseSheetRange(this, tr("Export Tiles as PNG"), {1, total, SheetOrder::Tiles8x8}, total, total);
+        dialogs().chooseSheetRange(this, messages::exportTitle(), {1, total, SheetOrder::Tiles8x8}, total, total);
     if (!range)
         return;
     const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
@@ -110,7 +102,7 @@ void MainWindow::FileImportImage_Action()
     const std::int64_t held = std::int64_t(image.width() / kTileSide) * (image.height() / kTileSide);
     const auto largest = static_cast<std::int32_t>(std::min<std::int64_t>(held, kMaxTiles));
     const std::optional<Dialogs::SheetRange> range = dialogs().chooseSheetRange(
-        this, tr("Import Tiles from PNG"), {1, largest, SheetOrder::Tiles8x8}, total, largest);
+        this, messages::importTitle(), {1, largest, SheetOrder::Tiles8x8}, total, largest);
     if (!range)
         return;
     SheetTiles tiles;
@@ -127,7 +119,7 @@ void MainWindow::FileImportImage_Action()
     }
     m_doc.replaceTiles(range->first, tiles.bytes, tr("Import Tiles"));
     if (tiles.approximated > 0)
-        dialogs().alert(this, approximatedNote(source, tiles.approximated));
+        dialogs().alert(this, messages::colorsApproximated(fileName(source), tiles.approximated));
 }
 
 void MainWindow::CopyBlockToClipboard()

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "messages.h"
 #include "document.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
@@ -13,22 +14,13 @@ namespace pw {
 
 namespace {
 
-const QString kNoChr = QStringLiteral(
-    "This ROM has no CHR banks! Would you like to edit the PRG banks instead?\n\n"
-    "The PRG bank contains NES program data which should not be edited. "
-    "However, it may be where the sprites are stored.");
-
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 } // namespace
 
 bool MainWindow::refuseFile(const QString& path, const QString& reason, bool atStartup)
 {
-    QString text = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(fileName(path), reason);
-    // Only a refusal that ends the run says so.
-    if (atStartup)
-        text += QStringLiteral("\nPixelwren will now exit.");
-    dialogs().alert(this, text);
+    dialogs().alert(this, messages::fileRefused(fileName(path), reason, atStartup));
     return false;
 }
 
@@ -43,34 +35,27 @@ bool MainWindow::LoadData()
 bool MainWindow::openPath(const QString& path, bool atStartup)
 {
     if (!QFileInfo::exists(path))
-        return refuseFile(path, QStringLiteral("there is no such file"), atStartup);
+        return refuseFile(path, messages::noSuchFile(), atStartup);
     bool readOnly = false;
     if (isLocked(path)) {
         // A file that cannot be written can still be looked at, and saved elsewhere.
-        const int choice = dialogs().choose(
-            this,
-            QStringLiteral("The file \"%1\" cannot be changed: %2.\n\n"
-                           "You can open it read-only: everything works except Save, and Save As keeps "
-                           "your changes in another file.")
-                .arg(fileName(path), lockReason(path)),
-            {QStringLiteral("Open Read-Only"), QStringLiteral("Cancel")});
+        const int choice = dialogs().choose(this, messages::fileLocked(fileName(path), lockReason(path)),
+                                            messages::fileLockedChoices());
         if (choice != 0)
             return false;
         readOnly = true;
     }
     auto stream = std::make_unique<FileStream>();
-    if (!stream->open(path, readOnly))
-        return refuseFile(path,
-                          (readOnly ? QStringLiteral("it cannot be read: ")
-                                    : QStringLiteral("it cannot be opened for reading and writing: "))
-                              + QString::fromStdString(stream->errorString()),
-                          atStartup);
+    if (!stream->open(path, readOnly)) {
+        const QString why = QString::fromStdString(stream->errorString());
+        return refuseFile(path, readOnly ? messages::cannotRead(why) : messages::cannotOpenForWriting(why), atStartup);
+    }
 
     // A fresh document, so that a refusal leaves the open file as it is.
     Document fresh;
     OpenResult result = fresh.open(*stream);
     if (result.kind == OpenResult::Kind::NeedsPrgConfirmation) {
-        if (dialogs().question(this, kNoChr) == Dialogs::No)
+        if (dialogs().question(this, messages::noChrBanks()) == Dialogs::No)
             return false;
         result = fresh.open(*stream, true);
     }
@@ -83,8 +68,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     case OpenResult::Kind::Refused:
         return refuseFile(path, QString::fromStdString(result.reason), atStartup);
     case OpenResult::Kind::ReadFailed:
-        return refuseFile(path, QStringLiteral("it cannot be read: ") + QString::fromStdString(result.reason),
-                          atStartup);
+        return refuseFile(path, messages::cannotRead(QString::fromStdString(result.reason)), atStartup);
     }
     // Temporary files of a save that was killed part way hold nothing the
     // file lacks: the file is whole, old or new.
@@ -111,7 +95,7 @@ void MainWindow::FileOpen_Action()
 
 bool MainWindow::openFromUser(const QString& path)
 {
-    if (m_saving || !confirmDiscard(tr("opening another file")))
+    if (m_saving || !confirmDiscard(messages::openingAnotherFile()))
         return false;
     // Work given up stays on screen when the other file is refused, and a
     // crash must not lose it then: its recovery goes only with the file.

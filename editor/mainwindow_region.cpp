@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "messages.h"
 #include "numbers.h"
 
 #include <QAction>
@@ -15,10 +16,6 @@ const char* const kMoveItems[] = {"ViewGoToOffset", "ViewOffsetBackByte", "ViewO
                                   "ViewOffsetBackTile", "ViewOffsetForwardTile"};
 
 QString offsetText(std::int64_t offset) { return QString::fromStdString(FormatOffset(offset)); }
-
-const QString kNotMovable = QStringLiteral(
-    "The tiles of this file start where its header puts them. To look for tiles elsewhere in it, "
-    "choose View > Tiles From Whole File first.");
 
 } // namespace
 
@@ -90,10 +87,7 @@ bool MainWindow::confirmLeavingRegion()
 {
     if (!m_doc.isModified())
         return true;
-    switch (dialogs().askToSave(
-        this, QStringLiteral("Do you want to save the tiles you changed in \"%1\" before showing other tiles?\n"
-                             "Your changes will be lost if you don't save them.")
-                  .arg(QFileInfo(TheROM()).fileName()))) {
+    switch (dialogs().askToSave(this, messages::saveChangesBeforeMoving(QFileInfo(TheROM()).fileName()))) {
     case Dialogs::SaveChoice::Save:
         m_doc.commitAllBoxes();
         return saveToOpenFile();
@@ -108,7 +102,7 @@ bool MainWindow::confirmLeavingRegion()
 bool MainWindow::moveRegionTo(std::int64_t location)
 {
     if (!regionMovable()) {
-        dialogs().alert(this, kNotMovable);
+        dialogs().alert(this, messages::regionNotMovable());
         return false;
     }
     if (location == m_doc.core().location())
@@ -140,28 +134,23 @@ void MainWindow::moveRegionBy(std::int64_t delta)
 void MainWindow::ViewGoToOffset_Action()
 {
     if (!regionMovable()) {
-        dialogs().alert(this, kNotMovable);
+        dialogs().alert(this, messages::regionNotMovable());
         return;
     }
     const auto [first, last] = regionStarts();
-    const QString range = QStringLiteral("from %1 to %2").arg(offsetText(first), offsetText(last));
-    const std::optional<QString> answer = dialogs().askText(
-        this,
-        QStringLiteral("Show the tiles from byte (decimal, or hexadecimal after 0x or $), %1:").arg(range),
-        offsetText(m_doc.core().location()));
+    const QString range = messages::offsetRange(offsetText(first), offsetText(last));
+    const std::optional<QString> answer =
+        dialogs().askText(this, messages::offsetPrompt(range), offsetText(m_doc.core().location()));
     if (!answer)
         return;
     const QByteArray text = answer->trimmed().toLatin1();
     const std::optional<std::int64_t> location = ParseNumber(std::string_view(text.constData(), text.size()));
     if (!location) {
-        dialogs().alert(this, QStringLiteral("\"%1\" is not a byte offset. Type a decimal number such as 16400, "
-                                             "or a hexadecimal one such as 0x4010 or $4010.")
-                                  .arg(answer->trimmed()));
+        dialogs().alert(this, messages::notAnOffset(answer->trimmed()));
         return;
     }
     if (*location < first || *location > last) {
-        dialogs().alert(this, QStringLiteral("No tiles can start at byte %1 of this file: they can start %2.")
-                                  .arg(offsetText(*location), range));
+        dialogs().alert(this, messages::offsetOutOfRange(offsetText(*location), range));
         return;
     }
     moveRegionTo(*location);
@@ -196,9 +185,8 @@ bool MainWindow::restoreRegion(std::int64_t location)
     if (const Status status = m_doc.moveRegion(location, kMaxTiles); !status) {
         m_wholeFile = false;
         followRegion();
-        dialogs().alert(this, QStringLiteral("The work could not be restored: its tiles started at byte %1, "
-                                             "and this file has no tiles there now.\n%2")
-                                  .arg(offsetText(location), QString::fromStdString(status.message)));
+        dialogs().alert(this,
+                        messages::regionNotRestored(offsetText(location), QString::fromStdString(status.message)));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "messages.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 
@@ -17,24 +18,6 @@ namespace pw {
 namespace {
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
-
-QString saveFailed(const QString& path, const QString& why)
-{
-    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
-                          "The file may be incomplete. Your tiles are kept: try again, "
-                          "or use Save As to save them elsewhere.")
-        .arg(fileName(path), why);
-}
-
-// The copy replaces its target only once it is complete, so a failure leaves
-// whatever was there before untouched.
-QString copyFailed(const QString& path, const QString& why)
-{
-    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
-                          "Nothing was written there. Your tiles are kept: try again, "
-                          "or choose another place.")
-        .arg(fileName(path), why);
-}
 
 QString because(const char* what, const std::string& why)
 {
@@ -62,31 +45,23 @@ bool MainWindow::saveToOpenFile()
     if (!file->pathStillNamesOpenFile()) {
         // Writing into a deleted or replaced file would report success for data
         // nobody can reach.
-        const int answer = dialogs().question(
-            this, QStringLiteral("The file \"%1\" has been deleted or replaced by another program since it was "
-                                 "opened, so nothing was written to it.\n\n"
-                                 "Would you like to save the tiles to a file of your choice?")
-                      .arg(fileName(TheROM())));
+        const int answer = dialogs().question(this, messages::fileGoneBeforeSave(fileName(TheROM())));
         return answer == Dialogs::Yes && saveCopy();
     }
     // The size and the time are only a quick look: another program may have
     // written tiles and put both back. What the file holds decides.
     bool unchanged = false;
     if (const Status read = m_doc.core().regionUnchanged(*file, unchanged); !read) {
-        dialogs().alert(this, saveFailed(TheROM(), QString::fromStdString(read.message)));
+        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(read.message)));
         return false;
     }
     if (!unchanged) {
-        const int answer = dialogs().question(
-            this, QStringLiteral("The tiles in the file \"%1\" have been changed by another program since "
-                                 "Pixelwren last read or saved them, so nothing was written to it.\n\n"
-                                 "Would you like to save the tiles to a file of your choice?")
-                      .arg(fileName(TheROM())));
+        const int answer = dialogs().question(this, messages::fileChangedBeforeSave(fileName(TheROM())));
         return answer == Dialogs::Yes && saveCopy();
     }
     const Status status = saveInBackground(*file);
     if (!status) {
-        dialogs().alert(this, saveFailed(TheROM(), QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(status.message)));
         return false;
     }
     m_doc.markSaved();
@@ -186,7 +161,7 @@ bool MainWindow::saveCopy()
     const Status status =
         WriteNewFile(target, [this](BinaryStream& out) { return m_doc.core().writeWhole(out); });
     if (!status) {
-        dialogs().alert(this, copyFailed(target, QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::copyFailed(fileName(target), QString::fromStdString(status.message)));
         return false;
     }
     switchToCopy(target);
@@ -199,10 +174,8 @@ void MainWindow::switchToCopy(const QString& target)
     // what the user copied to keep it untouched.
     auto stream = std::make_unique<FileStream>();
     if (!stream->open(target)) {
-        dialogs().alert(this, QStringLiteral("The tiles were saved to \"%1\", but it could not be opened "
-                                             "for editing:\n%2\nYou are still editing \"%3\".")
-                                  .arg(fileName(target), QString::fromStdString(stream->errorString()),
-                                       fileName(TheROM())));
+        dialogs().alert(this, messages::copyNotTakenUp(fileName(target), QString::fromStdString(stream->errorString()),
+                                                       fileName(TheROM())));
         return;
     }
     m_recovery->remove();
@@ -218,9 +191,7 @@ bool MainWindow::confirmDiscard(const QString& before)
     if (!m_doc.isModified())
         return true;
     switch (dialogs().askToSave(
-        this, QStringLiteral("Do you want to save the tiles you changed in \"%1\" before %2?\n"
-                             "Your changes will be lost if you don't save them.")
-                  .arg(fileName(TheROM()), before.isEmpty() ? QStringLiteral("quitting") : before))) {
+        this, messages::saveChangesBefore(fileName(TheROM()), before.isEmpty() ? messages::quitting() : before))) {
     case Dialogs::SaveChoice::Save:
         // Pixels painted in a box but not yet put in the bank are part of the work.
         m_doc.commitAllBoxes();

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "dialogs.h"
+#include "messages.h"
 #include "editgeometry.h"
 #include "fill.h"
 #include "tileclipboard.h"
@@ -235,7 +236,7 @@ void MainWindow::TileSwapColors_Action()
         dialogs().beep();
         return;
     }
-    const auto pair = dialogs().chooseValuePair(this, tr("Swap which two colors?"), Colors());
+    const auto pair = dialogs().chooseValuePair(this, messages::swapWhichColors(), Colors());
     if (!pair)
         return;
     const auto a = static_cast<std::uint8_t>(pair->first & 3);

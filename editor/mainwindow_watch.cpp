@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "messages.h"
 #include "droppedfile.h"
 
 #include <QDragEnterEvent>
@@ -83,22 +84,13 @@ void MainWindow::checkFileOnDisk()
 
     m_askingAboutFile = true;
     if (change == Change::Deleted) {
-        dialogs().alert(this, QStringLiteral("The file \"%1\" has been deleted by another program.\n\n"
-                                             "Your tiles are still here: use Save As to keep them in a file.")
-                                  .arg(fileName(path)));
+        dialogs().alert(this, messages::fileDeletedOutside(fileName(path)));
         m_toldState = state;
         m_askingAboutFile = false;
         return;
     }
-    const QString what = change == Change::Replaced ? QStringLiteral("replaced by another file")
-                                                    : QStringLiteral("changed by another program");
-    const int choice = dialogs().choose(
-        this,
-        QStringLiteral("The file \"%1\" has been %2.\n\n"
-                       "Reload reads its tiles again (you can undo that); boxes with painted pixels keep them. "
-                       "Keep Mine keeps the tiles shown here, and the next Save writes them into the file.")
-            .arg(fileName(path), what),
-        {QStringLiteral("Reload"), QStringLiteral("Keep Mine")});
+    const int choice = dialogs().choose(this, messages::fileChangedOutside(fileName(path), change == Change::Replaced),
+                                        messages::fileChangedChoices());
     reactToFileChange(choice == 0);
     // Kept over another layout, or refused, the same change is not news again.
     // A file read again is judged by what it holds, which also catches a

@@ -1,0 +1,196 @@
+#include "messages.h"
+
+#include <QDir>
+
+namespace pw::messages {
+
+namespace {
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+} // namespace
+
+QString recentFileGone(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" is no longer there; it has been removed from Open Recent.")
+        .arg(native(path));
+}
+
+QString prefsUnreadable(const QString& path, const QString& why)
+{
+    return QStringLiteral("The preferences file \"%1\" could not be read:\n%2\n"
+                          "The default settings are used for now.")
+        .arg(native(path), why);
+}
+
+QString prefsNotSaved(const QString& path, const QString& why, const QString& consequence)
+{
+    // Without a path there is no file to name: the reason says why.
+    if (path.isEmpty())
+        return why + QLatin1Char('\n') + consequence;
+    return QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n%3").arg(native(path), why, consequence);
+}
+
+QString defaultSettingsUsed() { return QStringLiteral("The default settings are used for now."); }
+
+QString newKeysThisRun() { return QStringLiteral("The new keys apply for this run only."); }
+
+QString newKeysThisRunFileKept()
+{
+    return QStringLiteral("The new keys apply for this run only; the file keeps the previous settings.");
+}
+
+QString noHomeFolder()
+{
+    return QStringLiteral(
+        "There is no home folder to keep the preferences in (neither XDG_CONFIG_HOME nor HOME names one).");
+}
+
+QString folderNotCreated(const QString& folder)
+{
+    return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
+}
+
+QString notRegularFile(const QString& what) { return QStringLiteral("It is %1, not a regular file.").arg(what); }
+
+QString aFolder() { return QStringLiteral("a folder"); }
+
+QString aNamedPipe() { return QStringLiteral("a named pipe"); }
+
+QString aDevice() { return QStringLiteral("a device"); }
+
+QString aSocket() { return QStringLiteral("a socket"); }
+
+QString aSpecialFile() { return QStringLiteral("a special file"); }
+
+QString palettesUnreadable(const QString& path, const QString& why)
+{
+    return QStringLiteral("The colors of the last run could not be read from \"%1\":\n%2\nThe default colors are used.")
+        .arg(native(path), why);
+}
+
+QString palettesNotRemembered(const QString& path, const QString& why)
+{
+    return QStringLiteral("The colors could not be remembered in \"%1\":\n%2\nThey apply for this run only.")
+        .arg(native(path), why);
+}
+
+QString keyInUse(const QString& key, int color)
+{
+    return QStringLiteral("The key \"%1\" is already used by Color %2.").arg(key).arg(color);
+}
+
+} // namespace pw::messages
+
+namespace pw::messages::cli {
+
+std::string noDisplay()
+{
+    return "pixelwren: no display to show the editor on (DISPLAY and WAYLAND_DISPLAY name "
+           "no running display); start it from a desktop session.\n";
+}
+
+std::string usage()
+{
+    return "Usage:\n"
+           "  pixelwren [FILE]                 edit FILE in the window\n"
+           "  pixelwren info FILE              print where the tiles of FILE lie\n"
+           "  pixelwren export FILE OUT.png [--first N] [--count N] [--8x16] [--colors C,C,C,C]\n"
+           "  pixelwren import FILE IN.png [--first N] [--count N] [--8x16] [--colors C,C,C,C] [--output COPY]\n"
+           "  pixelwren --help | --version\n"
+           "\n"
+           "A sheet is 16 tiles (128 pixels) wide, tiles in reading order; with --8x16 the\n"
+           "even tile sits on top of the odd one. Tile numbers start at 1; N is decimal, or\n"
+           "hexadecimal after 0x or $. --count defaults to all tiles (export) or all the\n"
+           "image holds (import). --colors gives the four display colours as RRGGBB, value 0\n"
+           "first (default FFFFFF,AAAAAA,555555,000000). import writes the tiles into FILE\n"
+           "as File > Save does, or into a new file COPY with --output. --prg-as-tiles reads\n"
+           "the PRG data of a ROM without CHR banks as tiles. - as OUT.png or IN.png is\n"
+           "standard output or input.\n"
+           "\n"
+           "Exit status: 0 done, 1 the work failed, 2 the command line was wrong.\n";
+}
+
+std::string version(const std::string& number) { return "pixelwren " + number + "\n"; }
+
+std::string usageError(const std::string& why) { return "pixelwren: " + why + "\nTry 'pixelwren --help'.\n"; }
+
+std::string workFailed(const std::string& file, const std::string& why)
+{
+    return "pixelwren: " + file + ": " + why + "\n";
+}
+
+std::string colorsApproximated(const std::string& image, std::int64_t pixels)
+{
+    return "pixelwren: " + image + ": " + std::to_string(pixels) + (pixels == 1 ? " pixel had" : " pixels had")
+        + " none of the four colours and took the nearest one.\n";
+}
+
+QString standardStream(bool output)
+{
+    return output ? QStringLiteral("standard output") : QStringLiteral("standard input");
+}
+
+std::string takesNothingAfter(const std::string& option) { return option + " takes nothing after it."; }
+
+std::string needsNumber(const std::string& option) { return option + " needs a number."; }
+
+std::string notTileNumber(const std::string& option, const std::string& value)
+{
+    return option + " takes a tile number from 1 (decimal, or hexadecimal after 0x or $), not '" + value + "'.";
+}
+
+std::string colorsMissing() { return "--colors needs four colours."; }
+
+std::string notColors(const std::string& value)
+{
+    return "--colors takes four colours as RRGGBB,RRGGBB,RRGGBB,RRGGBB, not '" + value + "'.";
+}
+
+std::string outputMissing() { return "--output needs the name of the new file."; }
+
+std::string unknownOption(const std::string& option) { return "'" + option + "' is not an option of this command."; }
+
+std::string wrongFileCount(bool sheet, bool tooFew)
+{
+    return std::string(sheet ? "give the ROM or CHR file and the image" : "give one ROM or CHR file")
+        + (tooFew ? "." : "; there are more names than that.");
+}
+
+std::string fileIsStream() { return "the ROM or CHR file must be a file, not standard input or output."; }
+
+std::string noChrBanks()
+{
+    return "this ROM has no CHR banks; add --prg-as-tiles to read its PRG banks as tiles (they hold "
+           "program data, which should not be edited, but may be where the sprites are).";
+}
+
+std::string notRecognised() { return "this is not a NES ROM or CHR file."; }
+
+std::string noSuchFile() { return "there is no such file."; }
+
+std::string cannotRead(const std::string& why) { return "it cannot be read: " + why; }
+
+std::string cannotOpen(const std::string& why) { return "it cannot be opened: " + why + "."; }
+
+std::string fileLocked() { return "this file is locked; unlock it and try again."; }
+
+std::string cannotOpenForWriting(const std::string& why)
+{
+    return "it cannot be opened for reading and writing: " + why + ".";
+}
+
+std::string copyNotCreated(const std::string& why) { return "could not create it: " + why + "."; }
+
+std::string copyNotWritten(const std::string& why) { return "could not write it to the disk: " + why + "."; }
+
+std::string copyNotFinished(const std::string& why) { return "could not finish it: " + why + "."; }
+
+std::string nothingWritten(const std::string& why) { return why + " Nothing was written there."; }
+
+std::string importNotSaved(const std::string& why)
+{
+    return "the tiles could not be saved: " + why + ". The file is as it was.";
+}
+
+} // namespace pw::messages::cli

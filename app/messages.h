@@ -1,0 +1,116 @@
+// The words the application says to the user: message boxes about the
+// preferences and recent files, and what the command line prints on errors,
+// kept together so that they read alike and can be reviewed in one place.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+namespace pw::messages {
+
+// Recent files.
+
+/// Shown when a file chosen from Open Recent is gone; it leaves the menu.
+QString recentFileGone(const QString& path);
+
+// Preferences and remembered colours.
+
+/// Shown when the preferences file exists but cannot be read.
+QString prefsUnreadable(const QString& path, const QString& why);
+/// Shown when the preferences could not be written; consequence says what that means now.
+QString prefsNotSaved(const QString& path, const QString& why, const QString& consequence);
+/// The consequence of prefsNotSaved at start-up.
+QString defaultSettingsUsed();
+/// The consequence of prefsNotSaved after Save in Preferences when there is no file.
+QString newKeysThisRun();
+/// The consequence of prefsNotSaved after Save in Preferences when the old file stays.
+QString newKeysThisRunFileKept();
+/// Why nothing can be saved when neither XDG_CONFIG_HOME nor HOME names a folder.
+QString noHomeFolder();
+/// Why a settings file could not be written when its folder could not be made.
+QString folderNotCreated(const QString& folder);
+/// Why a settings path is refused; what names the kind of thing found there.
+QString notRegularFile(const QString& what);
+/// The what of notRegularFile for a folder.
+QString aFolder();
+/// The what of notRegularFile for a named pipe.
+QString aNamedPipe();
+/// The what of notRegularFile for a character or block device.
+QString aDevice();
+/// The what of notRegularFile for a socket.
+QString aSocket();
+/// The what of notRegularFile for any other kind.
+QString aSpecialFile();
+/// Shown when the colours of the last run cannot be read at start-up.
+QString palettesUnreadable(const QString& path, const QString& why);
+/// Shown once a run when the changed colours cannot be written.
+QString palettesNotRemembered(const QString& path, const QString& why);
+/// Shown in Preferences when the key pressed already switches another colour.
+QString keyInUse(const QString& key, int color);
+
+} // namespace pw::messages
+
+// What the command line prints to standard error and output, apart from the
+// window's messages since it speaks of options and exit rather than dialogs.
+namespace pw::messages::cli {
+
+/// Printed when the editor is asked for but no display can show it.
+std::string noDisplay();
+/// Printed for --help.
+std::string usage();
+/// Printed for --version.
+std::string version(const std::string& number);
+/// Printed when the command line was wrong.
+std::string usageError(const std::string& why);
+/// Printed when the work on file failed.
+std::string workFailed(const std::string& file, const std::string& why);
+/// Printed after an import in which some pixels had none of the four colours.
+std::string colorsApproximated(const std::string& image, std::int64_t pixels);
+/// How the messages name an image given as "-".
+QString standardStream(bool output);
+/// A usage error: a word was given after --help or --version.
+std::string takesNothingAfter(const std::string& option);
+/// A usage error: --first or --count without a value.
+std::string needsNumber(const std::string& option);
+/// A usage error: --first or --count with a value that is no tile number.
+std::string notTileNumber(const std::string& option, const std::string& value);
+/// A usage error: --colors without a value.
+std::string colorsMissing();
+/// A usage error: --colors with a value that is no four colours.
+std::string notColors(const std::string& value);
+/// A usage error: --output without a name.
+std::string outputMissing();
+/// A usage error: an option the command does not know.
+std::string unknownOption(const std::string& option);
+/// A usage error: too few or too many file names.
+std::string wrongFileCount(bool sheet, bool tooFew);
+/// A usage error: the ROM or CHR file was given as "-".
+std::string fileIsStream();
+/// Why a ROM without CHR banks is refused without --prg-as-tiles.
+std::string noChrBanks();
+/// Why a file that is no NES ROM or CHR file is refused.
+std::string notRecognised();
+/// Why a path that names nothing is refused.
+std::string noSuchFile();
+/// Why a file that could be opened could not be read.
+std::string cannotRead(const std::string& why);
+/// Why a file could not be opened for reading.
+std::string cannotOpen(const std::string& why);
+/// Why a locked file is refused for import.
+std::string fileLocked();
+/// Why a file could not be opened for reading and writing.
+std::string cannotOpenForWriting(const std::string& why);
+/// Why the copy of --output could not be created.
+std::string copyNotCreated(const std::string& why);
+/// Why the copy of --output could not be written to the disk.
+std::string copyNotWritten(const std::string& why);
+/// Why the copy of --output could not be put in place.
+std::string copyNotFinished(const std::string& why);
+/// Printed when the copy of --output failed; why comes from the copy* reasons.
+std::string nothingWritten(const std::string& why);
+/// Printed when an import could not be saved into the file itself.
+std::string importNotSaved(const std::string& why);
+
+} // namespace pw::messages::cli

@@ -1,0 +1,211 @@
+#include "messages.h"
+
+namespace pw::messages {
+
+QString fileRefused(const QString& name, const QString& reason, bool exiting)
+{
+    QString text = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(name, reason);
+    // Only a refusal that ends the run says so.
+    if (exiting)
+        text += QStringLiteral("\nPixelwren will now exit.");
+    return text;
+}
+
+QString noSuchFile() { return QStringLiteral("there is no such file"); }
+
+QString cannotRead(const QString& why) { return QStringLiteral("it cannot be read: ") + why; }
+
+QString cannotOpenForWriting(const QString& why)
+{
+    return QStringLiteral("it cannot be opened for reading and writing: ") + why;
+}
+
+QString fileLocked(const QString& name, const QString& reason)
+{
+    return QStringLiteral("The file \"%1\" cannot be changed: %2.\n\n"
+                          "You can open it read-only: everything works except Save, and Save As keeps "
+                          "your changes in another file.")
+        .arg(name, reason);
+}
+
+QStringList fileLockedChoices() { return {QStringLiteral("Open Read-Only"), QStringLiteral("Cancel")}; }
+
+QString noChrBanks()
+{
+    return QStringLiteral("This ROM has no CHR banks! Would you like to edit the PRG banks instead?\n\n"
+                          "The PRG bank contains NES program data which should not be edited. "
+                          "However, it may be where the sprites are stored.");
+}
+
+QString offerRecovery(const QString& name, std::size_t changedTiles)
+{
+    return QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2 changed tiles).\n\n"
+                          "Would you like to restore it? Choose No to discard it.")
+        .arg(name)
+        .arg(changedTiles);
+}
+
+QString saveFailed(const QString& name, const QString& why)
+{
+    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
+                          "The file may be incomplete. Your tiles are kept: try again, "
+                          "or use Save As to save them elsewhere.")
+        .arg(name, why);
+}
+
+// The copy replaces its target only once it is complete, so a failure leaves
+// whatever was there before untouched.
+QString copyFailed(const QString& name, const QString& why)
+{
+    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
+                          "Nothing was written there. Your tiles are kept: try again, "
+                          "or choose another place.")
+        .arg(name, why);
+}
+
+QString fileGoneBeforeSave(const QString& name)
+{
+    return QStringLiteral("The file \"%1\" has been deleted or replaced by another program since it was "
+                          "opened, so nothing was written to it.\n\n"
+                          "Would you like to save the tiles to a file of your choice?")
+        .arg(name);
+}
+
+QString fileChangedBeforeSave(const QString& name)
+{
+    return QStringLiteral("The tiles in the file \"%1\" have been changed by another program since "
+                          "Pixelwren last read or saved them, so nothing was written to it.\n\n"
+                          "Would you like to save the tiles to a file of your choice?")
+        .arg(name);
+}
+
+QString copyNotTakenUp(const QString& copyName, const QString& why, const QString& openName)
+{
+    return QStringLiteral("The tiles were saved to \"%1\", but it could not be opened "
+                          "for editing:\n%2\nYou are still editing \"%3\".")
+        .arg(copyName, why, openName);
+}
+
+QString saveChangesBefore(const QString& name, const QString& before)
+{
+    return QStringLiteral("Do you want to save the tiles you changed in \"%1\" before %2?\n"
+                          "Your changes will be lost if you don't save them.")
+        .arg(name, before);
+}
+
+QString quitting() { return QStringLiteral("quitting"); }
+
+QString openingAnotherFile() { return QStringLiteral("opening another file"); }
+
+QString fileDeletedOutside(const QString& name)
+{
+    return QStringLiteral("The file \"%1\" has been deleted by another program.\n\n"
+                          "Your tiles are still here: use Save As to keep them in a file.")
+        .arg(name);
+}
+
+QString fileChangedOutside(const QString& name, bool replaced)
+{
+    const QString what =
+        replaced ? QStringLiteral("replaced by another file") : QStringLiteral("changed by another program");
+    return QStringLiteral("The file \"%1\" has been %2.\n\n"
+                          "Reload reads its tiles again (you can undo that); boxes with painted pixels keep them. "
+                          "Keep Mine keeps the tiles shown here, and the next Save writes them into the file.")
+        .arg(name, what);
+}
+
+QStringList fileChangedChoices() { return {QStringLiteral("Reload"), QStringLiteral("Keep Mine")}; }
+
+QString regionNotMovable()
+{
+    return QStringLiteral("The tiles of this file start where its header puts them. To look for tiles elsewhere in it, "
+                          "choose View > Tiles From Whole File first.");
+}
+
+QString saveChangesBeforeMoving(const QString& name)
+{
+    return QStringLiteral("Do you want to save the tiles you changed in \"%1\" before showing other tiles?\n"
+                          "Your changes will be lost if you don't save them.")
+        .arg(name);
+}
+
+QString offsetRange(const QString& first, const QString& last)
+{
+    return QStringLiteral("from %1 to %2").arg(first, last);
+}
+
+QString offsetPrompt(const QString& range)
+{
+    return QStringLiteral("Show the tiles from byte (decimal, or hexadecimal after 0x or $), %1:").arg(range);
+}
+
+QString notAnOffset(const QString& typed)
+{
+    return QStringLiteral("\"%1\" is not a byte offset. Type a decimal number such as 16400, "
+                          "or a hexadecimal one such as 0x4010 or $4010.")
+        .arg(typed);
+}
+
+QString offsetOutOfRange(const QString& offset, const QString& range)
+{
+    return QStringLiteral("No tiles can start at byte %1 of this file: they can start %2.").arg(offset, range);
+}
+
+QString regionNotRestored(const QString& offset, const QString& why)
+{
+    return QStringLiteral("The work could not be restored: its tiles started at byte %1, "
+                          "and this file has no tiles there now.\n%2")
+        .arg(offset, why);
+}
+
+QString swatchTitle(int swatch, const QString& setName)
+{
+    // Swatch 0 is the backdrop, which every set shares.
+    return swatch == 0 ? QStringLiteral("Backdrop Color (All Sets)")
+                       : QStringLiteral("Color %1 of %2").arg(swatch).arg(setName);
+}
+
+QString swapWhichColors() { return QStringLiteral("Swap which two colors?"); }
+
+QString paletteUnreadable(const QString& name, const QString& why)
+{
+    return QStringLiteral("The palette file \"%1\" could not be read:\n%2").arg(name, why);
+}
+
+QString paletteNotLoaded(const QString& name, const QString& why)
+{
+    return QStringLiteral("The palette file \"%1\" could not be loaded:\n%2").arg(name, why);
+}
+
+QString setsNotLoaded(const QString& name, const QString& why)
+{
+    return QStringLiteral("The palette set file \"%1\" could not be loaded:\n%2").arg(name, why);
+}
+
+QString setsNotSaved(const QString& name, const QString& why)
+{
+    return QStringLiteral("The palette sets could not be saved to \"%1\":\n%2\nNothing was written there.")
+        .arg(name, why);
+}
+
+QString exportTitle() { return QStringLiteral("Export Tiles as PNG"); }
+
+QString importTitle() { return QStringLiteral("Import Tiles from PNG"); }
+
+QString exportFailed(const QString& name, const QString& why)
+{
+    return QStringLiteral("The tiles could not be exported to \"%1\":\n%2").arg(name, why);
+}
+
+QString importFailed(const QString& name, const QString& why)
+{
+    return QStringLiteral("The tiles could not be imported from \"%1\":\n%2\nNothing was changed.").arg(name, why);
+}
+
+QString colorsApproximated(const QString& name, std::int64_t pixels)
+{
+    return QStringLiteral("%1 of \"%2\" had none of the four display colours; each took the nearest one.")
+        .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels), name);
+}
+
+} // namespace pw::messages

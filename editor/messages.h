@@ -1,0 +1,105 @@
+// The words the editor says to the user in message boxes and questions, kept
+// together so that they read alike and can be reviewed in one place.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pw::messages {
+
+// Opening a file.
+
+/// Shown when a file cannot be opened; exiting adds that the run ends with it.
+QString fileRefused(const QString& name, const QString& reason, bool exiting);
+/// The reason of fileRefused for a path that names nothing.
+QString noSuchFile();
+/// The reason of fileRefused for a file the system would not let us read.
+QString cannotRead(const QString& why);
+/// The reason of fileRefused for a writable file the system would not open for writing.
+QString cannotOpenForWriting(const QString& why);
+/// Asked when the chosen file cannot be written, before opening it read-only.
+QString fileLocked(const QString& name, const QString& reason);
+/// The buttons of fileLocked; the first opens the file.
+QStringList fileLockedChoices();
+/// Asked when a ROM has no CHR banks, before showing its PRG banks as tiles.
+QString noChrBanks();
+/// Asked when earlier unsaved work on the opened file was kept by the recovery file.
+QString offerRecovery(const QString& name, std::size_t changedTiles);
+
+// Saving, and the question before changes are lost.
+
+/// Shown when saving into the open file fails part way.
+QString saveFailed(const QString& name, const QString& why);
+/// Shown when Save As could not make its copy.
+QString copyFailed(const QString& name, const QString& why);
+/// Asked when Save finds the open file deleted or replaced.
+QString fileGoneBeforeSave(const QString& name);
+/// Asked when Save finds the tiles in the file changed by another program.
+QString fileChangedBeforeSave(const QString& name);
+/// Shown when the copy made by Save As was written but cannot be taken up.
+QString copyNotTakenUp(const QString& copyName, const QString& why, const QString& openName);
+/// Asked before changes are given up; before says what is about to happen.
+QString saveChangesBefore(const QString& name, const QString& before);
+/// The before of saveChangesBefore when the program is about to end.
+QString quitting();
+/// The before of saveChangesBefore when another file is about to be opened.
+QString openingAnotherFile();
+
+// Another program and the open file.
+
+/// Shown when the open file was deleted by another program.
+QString fileDeletedOutside(const QString& name);
+/// Asked when the open file was rewritten or replaced by another program.
+QString fileChangedOutside(const QString& name, bool replaced);
+/// The buttons of fileChangedOutside; the first reads the file again.
+QStringList fileChangedChoices();
+
+// Where the tiles start.
+
+/// Shown when the tiles are where the header puts them and cannot be moved.
+QString regionNotMovable();
+/// Asked before changes are given up to show tiles from elsewhere in the file.
+QString saveChangesBeforeMoving(const QString& name);
+/// The starts the tiles may have, for offsetPrompt and offsetOutOfRange.
+QString offsetRange(const QString& first, const QString& last);
+/// The prompt of View > Go To Offset.
+QString offsetPrompt(const QString& range);
+/// Shown when what was typed at offsetPrompt is not a number.
+QString notAnOffset(const QString& typed);
+/// Shown when the typed offset lies outside the file's range.
+QString offsetOutOfRange(const QString& offset, const QString& range);
+/// Shown when recovered work started its tiles where this file has none now.
+QString regionNotRestored(const QString& offset, const QString& why);
+
+// Colours.
+
+/// The title of the NES colour chooser for one swatch of a set.
+QString swatchTitle(int swatch, const QString& setName);
+/// Asked by Swap Colors.
+QString swapWhichColors();
+/// Shown when a master palette file cannot be read.
+QString paletteUnreadable(const QString& name, const QString& why);
+/// Shown when a master palette file holds no palette.
+QString paletteNotLoaded(const QString& name, const QString& why);
+/// Shown when a palette set file cannot be read or holds no sets.
+QString setsNotLoaded(const QString& name, const QString& why);
+/// Shown when the palette sets could not be written.
+QString setsNotSaved(const QString& name, const QString& why);
+
+// PNG sheets.
+
+/// The title of the tile range chooser of Export Tiles as PNG.
+QString exportTitle();
+/// The title of the tile range chooser of Import Tiles from PNG.
+QString importTitle();
+/// Shown when a sheet could not be written.
+QString exportFailed(const QString& name, const QString& why);
+/// Shown when a sheet could not be read or did not fit.
+QString importFailed(const QString& name, const QString& why);
+/// Shown after an import in which some pixels had none of the display colours.
+QString colorsApproximated(const QString& name, std::int64_t pixels);
+
+} // namespace pw::messages
