@@ -103,7 +103,7 @@ std::string usage()
            "even tile sits on top of the odd one. Tile numbers start at 1; N is decimal, or\n"
            "hexadecimal after 0x or $. --count defaults to all tiles (export) or all the\n"
            "image holds (import). --colors gives the four display colours as RRGGBB, value 0\n"
-           "first (default FFFFFF,AAAAAA,555555,000000). import writes the tiles into FILE\n"
+           "first (default FFFFFF,AEAEAE,4F4F4F,000000). import writes the tiles into FILE\n"
            "as File > Save does, or into a new file COPY with --output. --prg-as-tiles reads\n"
            "the PRG data of a ROM without CHR banks as tiles. - as OUT.png or IN.png is\n"
            "standard output or input.\n"

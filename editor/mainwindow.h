@@ -326,6 +326,8 @@ private:
         Canvas* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
+        /// Whether the caption shows the uncommitted mark.
+        bool markedUncommitted = false;
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
     /// Last pixel painted in the stroke, in block coordinates, for joining fast

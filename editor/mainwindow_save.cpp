@@ -19,11 +19,6 @@ namespace {
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
-QString because(const char* what, const std::string& why)
-{
-    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromStdString(why);
-}
-
 } // namespace
 
 void MainWindow::FileSave_Action()

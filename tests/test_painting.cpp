@@ -456,8 +456,7 @@ private slots:
         QCOMPARE(colors[0], QColor(255, 255, 255));
         QCOMPARE(colors[3], QColor(0, 0, 0));
         QCOMPARE(m_window->CurrentColor, 0);
-        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(m_window->Colors()[m_window->CurrentColor], QColor(Qt::white));
+        QCOMPARE(m_window->Colors()[m_window->CurrentColor], QColor(Qt::white));
     }
 
     // The marker is the pen's colour outlined in black or white: where it
@@ -532,8 +531,7 @@ private slots:
         for (PaintLog* log : boxLogs)
             QCOMPARE(log->count, 0);
         qDeleteAll(boxLogs);
-        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->CurrentColor, pen);
         QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 26)), m_window->Colors()[pen]);
 
         // The next painted pixel gets the new pen in its colour.
@@ -580,8 +578,7 @@ private slots:
         QCOMPARE(m_window->CurrentColor, pen);
         QVERIFY(pickerLog.count > 0); // matched or not
         QCOMPARE(editLog.count, 0);
-        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->CurrentColor, pen);
         QVERIFY(!m_window->Event_KeyDown(typed)); // never reported as handled
         QCOMPARE(m_window->CurrentColor, pen);
     }
@@ -669,8 +666,7 @@ private slots:
         qDeleteAll(boxLogs);
         QCOMPARE(pickerLog.count > 0, changed);
         QCOMPARE(nextLog.count, 0);
-        for (const char* name : {"ULEdit", "UREdit", "LLEdit", "LREdit"})
-            QCOMPARE(m_window->Colors()[m_window->CurrentColor], after[pen]);
+        QCOMPARE(m_window->Colors()[m_window->CurrentColor], after[pen]);
 
         // Box 1 holds only 3s: it shows the new colour, its values untouched.
         QVERIFY(std::all_of(m_window->TempCHRData(1).begin(), m_window->TempCHRData(1).end(),
