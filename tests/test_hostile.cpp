@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -43,29 +42,12 @@ QString cannotOpen(const QString&, const QString& why)
     return refused("it cannot be opened for reading and writing: " + why);
 }
 
-QByteArray randomBytes(int length, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray bytes(length, '\0');
-    for (char& byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
-
 // A 16-byte iNES header with the given bank counts and nothing behind it.
 QByteArray header(int prgBanks, int chrBanks)
 {
     QByteArray bytes = ines(0, 0);
     bytes[4] = char(prgBanks);
     bytes[5] = char(chrBanks);
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    QByteArray tile(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(tile.data()));
-    bytes.replace(offset, kTileBytes, tile);
     return bytes;
 }
 

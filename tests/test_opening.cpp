@@ -39,19 +39,6 @@ constexpr int kWatchWaitMs = 5000;
 /// How long a second question would take to come, were there one.
 constexpr int kQuietMs = 1200;
 
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    bytes.replace(offset, kTileBytes, encoded(pixels));
-    return bytes;
-}
-
 qint64 tileOffset(std::int32_t tile) { return kInesTiles + (tile - 1) * kTileBytes; }
 
 /// What another program does to the open file.

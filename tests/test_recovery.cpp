@@ -22,19 +22,6 @@ using namespace pw::fixtures;
 
 namespace {
 
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    bytes.replace(offset, kTileBytes, encoded(pixels));
-    return bytes;
-}
-
 TileBytes tileBytes(const TilePixels& pixels)
 {
     TileBytes bytes;

@@ -24,21 +24,6 @@ using namespace pw::fixtures;
 
 namespace {
 
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    if (bytes.size() < offset + kTileBytes)
-        bytes.resize(offset + kTileBytes, '\0');
-    bytes.replace(offset, kTileBytes, encoded(pixels));
-    return bytes;
-}
-
 bool runAsRoot() { return ::geteuid() == 0; }
 
 bool run(const QString& program, const QStringList& arguments)
