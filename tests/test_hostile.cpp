@@ -1,6 +1,7 @@
 // Files no editor should meet, given to start-up as the user would give them,
 // and, where they load, saved back untouched.
 #include "app.h"
+#include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "layout.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -35,8 +35,6 @@ QString notRom(int length)
 }
 const QString kOddName = QStringLiteral("Mega Man – Ünïcödé 東方 ☃.nes");
 
-bool runAsRoot() { return ::geteuid() == 0; }
-
 QString cannotOpen(const QString&, const QString& why)
 {
     return refused("it cannot be opened for reading and writing: " + why);
@@ -49,13 +47,6 @@ QByteArray header(int prgBanks, int chrBanks)
     bytes[4] = char(prgBanks);
     bytes[5] = char(chrBanks);
     return bytes;
-}
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
@@ -141,7 +132,7 @@ class TestHostile : public GuiTest {
         }
         if (kind == "locked") {
             // Root writes through file modes: only the immutable mark stops it.
-            return runAsRoot() ? run("chattr", {"+i", file}) : QFile::setPermissions(file, QFileDevice::ReadOwner);
+            return runAsRoot() ? runProgram("chattr", {"+i", file}) : QFile::setPermissions(file, QFileDevice::ReadOwner);
         }
         return true;
     }
@@ -164,7 +155,7 @@ private slots:
         endRun();
         const QString locked = path("hostile");
         if (runAsRoot() && QFileInfo(locked).isFile())
-            run("chattr", {"-i", locked});
+            runProgram("chattr", {"-i", locked});
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -10,40 +11,27 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace pw;
 using namespace pw::fixtures;
 
 namespace {
 
-bool runAsRoot() { return ::geteuid() == 0; }
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Marks a file or folder immutable for as long as it lives: the one mark that
 // stops root, and that stops writes through a file that is already open.
 class Immutable {
 public:
-    explicit Immutable(QString path) : m_path(std::move(path)) { m_ok = run("chattr", {"+i", m_path}); }
+    explicit Immutable(QString path) : m_path(std::move(path)) { m_ok = runProgram("chattr", {"+i", m_path}); }
     ~Immutable() { release(); }
     bool ok() const { return m_ok; }
     void release()
     {
         if (m_ok)
-            run("chattr", {"-i", m_path});
+            runProgram("chattr", {"-i", m_path});
         m_ok = false;
     }
 
@@ -58,15 +46,15 @@ public:
     explicit SmallDisk(QString dir) : m_dir(std::move(dir))
     {
         QDir().mkpath(m_dir);
-        m_ok = run("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_dir});
+        m_ok = runProgram("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_dir});
     }
     ~SmallDisk()
     {
         if (!m_ok)
             return;
         app()->closeWindows(); // the open file would keep the disk busy
-        if (!run("umount", {m_dir}))
-            run("umount", {"-l", m_dir});
+        if (!runProgram("umount", {m_dir}))
+            runProgram("umount", {"-l", m_dir});
     }
     bool ok() const { return m_ok; }
     QString path(const QString& name) const { return m_dir + '/' + name; }
@@ -86,38 +74,6 @@ public:
 private:
     QString m_dir;
     bool m_ok = false;
-};
-
-// Caps the size of files this process may write, for as long as it lives: any
-// write that reaches past the cap stops there, with "File too large". Needs no
-// privileges.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        // The signal that comes with the failed write would end the test.
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() { lift(); }
-    bool ok() const { return m_ok; }
-    void lift()
-    {
-        if (m_ok)
-            ::setrlimit(RLIMIT_FSIZE, &m_old);
-        m_ok = false;
-        if (m_oldHandler != SIG_ERR)
-            std::signal(SIGXFSZ, m_oldHandler);
-        m_oldHandler = SIG_ERR;
-    }
-
-private:
-    rlimit m_old{};
-    bool m_ok = false;
-    void (*m_oldHandler)(int) = SIG_ERR;
 };
 
 // A stream over memory that fails at one chosen step, as a disk or a network
