@@ -4,13 +4,13 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "paintlog.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,24 +24,6 @@ namespace {
 
 constexpr int kBase = 1;      // every pixel of box 0 before a test paints it
 constexpr int kCanvasSide = 129;
-
-/// Records the paint events of one widget.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            region += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 /// A raw CHR file whose first four tiles hold only the values 1, 3, 0 and 2:
 /// boxes 0-3 start out plain grey, black, white and dark grey.
