@@ -89,7 +89,6 @@ class TestColors : public GuiTest {
         m_window = mainWindow();
         return QTest::qWaitForWindowExposed(m_window);
     }
-    static void settle() { QCoreApplication::processEvents(); }
     // What the widget shows on screen now: its window's last painted image.
     static QImage onScreen(QWidget* w)
     {

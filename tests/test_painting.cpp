@@ -126,8 +126,6 @@ class TestPainting : public GuiTest {
         m_window->ColorChange(false, true);
         settle();
     }
-    // Lets every asked-for paint happen, so that what is on screen is current.
-    static void settle() { QCoreApplication::processEvents(); }
 
     // What the widget shows on screen now: the window's last painted image.
     QImage onScreen(QWidget* w) const

@@ -91,7 +91,6 @@ class TestTools : public GuiTest {
     Canvas* edit(int box) const { return m_window->control<Canvas>(QString::fromLatin1(kEditNames[box])); }
     QAction* item(const char* name) const { return m_window->menuItem(QString::fromLatin1(name)); }
     QUndoStack* undoStack() const { return m_window->document().undoStack(); }
-    static void settle() { QCoreApplication::processEvents(); }
 
     PixelPicture block() const
     {

@@ -2,6 +2,7 @@
 
 #include "app.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace pw {
@@ -14,6 +15,8 @@ void GuiTest::installDialogs()
     m_dialogs = new ScriptedDialogs;
     app()->setDialogs(m_dialogs);
 }
+
+void GuiTest::settle() { QCoreApplication::processEvents(); }
 
 void GuiTest::endRun()
 {

@@ -16,6 +16,8 @@ protected:
     ScriptedDialogs* m_dialogs = nullptr;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    /// Lets every asked-for paint happen, so that what is on screen is current.
+    static void settle();
     /// Answers every dialog from a fresh script.
     void installDialogs();
     /// Closes the run's windows and gives the real dialogs back.
