@@ -1,6 +1,7 @@
 // Files no editor should meet, given to start-up as the user would give them,
 // and, where they load, saved back untouched.
 #include "app.h"
+#include "editing.h"
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
@@ -71,35 +72,10 @@ private:
 
 } // namespace
 
-class TestHostile : public GuiTest {
+class TestHostile : public EditingTest {
     Q_OBJECT
 
 
-
-    bool startWith(const QString& file, int answer)
-    {
-        app()->closeWindows();
-        QFile::remove(App::prefsPath());
-        m_dialogs->openAnswers = {file};
-        if (answer)
-            m_dialogs->questionAnswers = {answer};
-        return app()->start();
-    }
-
-    // What the user does to change a tile: load it into a box, paint, press the box's Save.
-    static void commit(std::int32_t tile)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, stripes());
-        w->Save(0);
-    }
-    static void save() { mainWindow()->menuItem("FileSave")->trigger(); }
-    void saveAs(const QString& target)
-    {
-        m_dialogs->saveAnswers = {target};
-        mainWindow()->menuItem("FileSaveAs")->trigger();
-    }
 
     // Puts the hostile thing named by kind at file; false when this machine
     // cannot make it.
@@ -149,6 +125,7 @@ private slots:
     void init()
     {
         installDialogs();
+        QFile::remove(App::prefsPath());
     }
     void cleanup()
     {
@@ -229,7 +206,7 @@ private slots:
                 if (!user.emplace().ok())
                     QSKIP("cannot switch to an ordinary user to make file modes apply");
             }
-            started = startWith(file, answer);
+            started = startWith(file, {answer});
         }
         QCOMPARE(started, total >= 0);
         QCOMPARE(m_dialogs->alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
@@ -269,7 +246,7 @@ private slots:
             AsOrdinaryUser user;
             if (!user.ok())
                 QSKIP("cannot switch to an ordinary user to make file modes apply");
-            started = startWith(file, 0);
+            started = startWith(file);
         }
         QVERIFY(!started);
         QCOMPARE(m_dialogs->choiceButtons.size(), 1);
@@ -298,9 +275,9 @@ private slots:
         if (!linkedTo.isEmpty())
             QVERIFY(QFile::link(linkedTo, path(name)));
 
-        QVERIFY(startWith(path(name), 0));
+        QVERIFY(startWith(path(name)));
         QCOMPARE(mainWindow()->CHRTotal(), 512);
-        commit(3);
+        commit(3, stripes());
         save();
         const QByteArray expected = withTile(ines(1, 1), 16400 + 2 * kTileBytes, stripes());
         QCOMPARE(readFile(real), expected);
@@ -339,9 +316,9 @@ private slots:
         QFETCH(QString, reason);
         const QString file = path("rom.chr");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file, 0));
+        QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
-        commit(1);
+        commit(1, stripes());
         const QByteArray expected = withTile(pattern(8192), 0, stripes());
 
         QString target = path("target");
@@ -387,11 +364,11 @@ private slots:
         QFETCH(QByteArray, rewritten);
         const QString file = path("rom.nes");
         writeFile(file, ines(1, 1));
-        QVERIFY(startWith(file, 0));
-        commit(1);
+        QVERIFY(startWith(file));
+        commit(1, stripes());
         save(); // our own writes, whole or failed, are no other program's
         QCOMPARE(m_dialogs->questions, QStringList());
-        commit(2);
+        commit(2, stripes());
 
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);

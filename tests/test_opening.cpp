@@ -3,6 +3,7 @@
 // keys in the browser.
 #include "app.h"
 #include "chrpicker.h"
+#include "editing.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -91,24 +92,8 @@ void openRecent(const QString& file)
 
 } // namespace
 
-class TestOpening : public GuiTest {
+class TestOpening : public EditingTest {
     Q_OBJECT
-
-    bool startWith(const QString& file)
-    {
-        app()->closeWindows();
-        m_dialogs->openAnswers = {file};
-        return app()->start();
-    }
-
-    // What the user does to change a tile: load it into a box, paint, press the box's Save.
-    static void commit(std::int32_t tile, const TilePixels& pixels)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, pixels);
-        w->Save(0);
-    }
 
     void openThroughMenu(const QString& file)
     {
@@ -614,8 +599,7 @@ private slots:
         QFETCH(int, changedTileAt);
         const QString file = path("rom.nes");
         writeFile(file, content);
-        m_dialogs->questionAnswers = {Dialogs::Yes};
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         MainWindow* w = mainWindow();
         if (shown == "whole file")
             w->menuItem("ViewWholeFile")->trigger();

@@ -1,6 +1,7 @@
 // Work that survives a kill, and saves that survive other programs.
 #include "app.h"
 #include "editcommand.h"
+#include "editing.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -31,24 +32,8 @@ TileBytes tileBytes(const TilePixels& pixels)
 
 } // namespace
 
-class TestRecovery : public GuiTest {
+class TestRecovery : public EditingTest {
     Q_OBJECT
-
-    bool startWith(const QString& file, std::deque<int> answers = {})
-    {
-        app()->closeWindows();
-        m_dialogs->openAnswers = {file};
-        m_dialogs->questionAnswers = std::move(answers);
-        return app()->start();
-    }
-
-    static void commit(std::int32_t tile, const TilePixels& pixels)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, pixels);
-        w->Save(0);
-    }
 
     // Runs the event loop until the run ends by itself; false when it did not within a second.
     static bool runEnds()

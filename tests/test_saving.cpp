@@ -1,4 +1,5 @@
 #include "app.h"
+#include "editing.h"
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
@@ -101,37 +102,10 @@ private:
 
 } // namespace
 
-class TestSaving : public GuiTest {
+class TestSaving : public EditingTest {
     Q_OBJECT
 
 
-
-    // Starts a run on file; a ROM without CHR banks is opened with its PRG banks as tiles.
-    bool startWith(const QString& file)
-    {
-        app()->closeWindows();
-        m_dialogs->openAnswers = {file};
-        m_dialogs->questionAnswers = {Dialogs::Yes};
-        const bool started = app()->start();
-        m_dialogs->questionAnswers.clear();
-        return started;
-    }
-
-    // What the user does to change a tile: load it into a box, paint, press the box's Save.
-    static void commit(std::int32_t tile, const TilePixels& pixels)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, pixels);
-        w->Save(0);
-    }
-
-    static void save() { mainWindow()->menuItem("FileSave")->trigger(); }
-    void saveAs(const QString& target)
-    {
-        m_dialogs->saveAnswers = {target};
-        mainWindow()->menuItem("FileSaveAs")->trigger();
-    }
 
     // Runs the event loop while trigger asks to quit; true when the run ended.
     static bool quits(const std::function<void()>& trigger)
@@ -196,7 +170,7 @@ private slots:
         QFETCH(int, tile);
         const QString file = path("rom");
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         QCOMPARE(mainWindow()->CHRLocation(), location);
 
         QByteArray expected = content;
@@ -222,7 +196,7 @@ private slots:
         QFETCH(QByteArray, content);
         const QString file = path("rom");
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         QCOMPARE(mainWindow()->CHRTotal(), 0);
         save();
         QCOMPARE(readFile(file), content);
@@ -261,7 +235,7 @@ private slots:
         QFETCH(QByteArray, expected);
         const QString file = path("rom");
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         if (tile)
             commit(tile, filled(value));
         save();
@@ -276,7 +250,7 @@ private slots:
         const QString file = path("rom");
         const QByteArray content = ines(1, 1);
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(3, stripes());
         saveAs(path("copy.nes"));
         QCOMPARE(m_dialogs->saveSuggestions, QStringList{file});
@@ -300,7 +274,7 @@ private slots:
     {
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         saveAs(QString());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"rom"});
@@ -314,7 +288,7 @@ private slots:
         const QString file = path("rom");
         writeFile(file, pattern(8192));
         writeFile(path("old"), pattern(50000, 1)); // longer: no tail of it may survive
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(2, stripes());
         saveAs(path("old"));
         QCOMPARE(readFile(path("old")), withTile(pattern(8192), 16, stripes()));
@@ -346,7 +320,7 @@ private slots:
             target = path("hard");
             QCOMPARE(::link(QFile::encodeName(file), QFile::encodeName(target)), 0);
         }
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(file), &before), 0);
 
@@ -385,7 +359,7 @@ private slots:
         QFETCH(int, answer);
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
 
         QVERIFY(QFile::remove(file));
@@ -488,7 +462,7 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(8192));
         }
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(200, stripes());
         disk.fill();
         save();
@@ -521,7 +495,7 @@ private slots:
     {
         const QString file = path("rom");
         writeFile(file, ines(1, 1));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         commit(512, stripes());
         const QByteArray complete = withTile(withTile(ines(1, 1), 16400, stripes()), 16400 + 511 * 16, stripes());
@@ -560,7 +534,7 @@ private slots:
     {
         const QString file = path("rom");
         writeFile(file, ines(1, 1));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         Immutable lock(file);
         if (!lock.ok())
@@ -591,7 +565,7 @@ private slots:
         QFETCH(QString, reason);
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         QDir().mkpath(path("locked"));
         const QString target = path("locked/copy");
@@ -655,7 +629,7 @@ private slots:
         QFETCH(bool, written);
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         MainWindow* w = mainWindow();
         const TilePixels original = w->CHRData().pixels(1);
         if (state.startsWith("painted"))
