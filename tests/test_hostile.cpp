@@ -133,8 +133,7 @@ private slots:
         const QString locked = path("hostile");
         if (runAsRoot() && QFileInfo(locked).isFile())
             runProgram("chattr", {"-i", locked});
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        emptyFolder();
     }
 
     // Each file ends in one clear message or in a load that Save and Save As

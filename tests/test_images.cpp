@@ -51,7 +51,6 @@ private slots:
         m_dialogs->openAnswers = {path("tiles.chr")};
         QVERIFY(app()->start());
     }
-    void cleanup() { endRun(); }
 
     // The sheet holds the chosen tiles in the chosen order, indexed, with the
     // display colours (as the user set them) as its palette.

@@ -29,10 +29,6 @@ private slots:
         installDialogs();
         QFile::remove(App::prefsPath());
     }
-    void cleanup()
-    {
-        endRun();
-    }
 
     void layouts_data()
     {

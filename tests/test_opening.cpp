@@ -116,8 +116,7 @@ private slots:
     void cleanup()
     {
         endRun();
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        emptyFolder();
     }
 
     // Every way of opening another file starts it afresh, as start-up does.

@@ -51,7 +51,6 @@ private slots:
         qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
         installDialogs();
     }
-    void cleanup() { endRun(); }
 
     void recoveryTextRoundTrips_data()
     {

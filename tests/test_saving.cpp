@@ -134,15 +134,10 @@ class TestSaving : public EditingTest {
     }
 
 private slots:
-    void init()
-    {
-        installDialogs();
-    }
     void cleanup()
     {
         endRun();
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        emptyFolder();
     }
 
     // --- writing the tile region ---------------------------------------------

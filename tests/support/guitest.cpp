@@ -3,6 +3,7 @@
 #include "app.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 namespace pw {
@@ -24,6 +25,12 @@ void GuiTest::endRun()
     app()->setDialogs(nullptr);
     delete m_dialogs;
     m_dialogs = nullptr;
+}
+
+void GuiTest::emptyFolder()
+{
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
 }
 
 } // namespace pw

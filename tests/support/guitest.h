@@ -9,6 +9,8 @@ namespace pw {
 
 /// Base of the GUI test classes: a temporary folder, and scripted dialogs that
 /// a test function installs in init() and gives back, with its run, in cleanup().
+/// A class that needs more before or after each test declares its own init()
+/// or cleanup(), which then runs in place of the one here.
 class GuiTest : public QObject {
     Q_OBJECT
 protected:
@@ -22,6 +24,12 @@ protected:
     void installDialogs();
     /// Closes the run's windows and gives the real dialogs back.
     void endRun();
+    /// Removes everything a test left in the temporary folder.
+    void emptyFolder();
+
+private slots:
+    void init() { installDialogs(); }
+    void cleanup() { endRun(); }
 };
 
 } // namespace pw
