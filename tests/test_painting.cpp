@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPainter>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -127,13 +126,6 @@ class TestPainting : public GuiTest {
         settle();
     }
 
-    // What the widget shows on screen now: the window's last painted image.
-    QImage onScreen(QWidget* w) const
-    {
-        QWidget* top = w->window();
-        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
-        return screen.copy(QRect(w->mapTo(top, QPoint()), w->size())).convertToFormat(QImage::Format_RGB32);
-    }
     static QImage fullPaint(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QImage expectedBox(int box, bool grid) const

@@ -132,11 +132,6 @@ class TestTools : public GuiTest {
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, onUpperLeft(through.last()));
         settle();
     }
-    void activate()
-    {
-        QApplication::setActiveWindow(m_window);
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
-    }
     QColor onScreenAt(QPoint contentPoint) const
     {
         const QImage screen = m_window->screen()->grabWindow(m_window->winId()).toImage();
@@ -291,7 +286,7 @@ private slots:
 
     void activeBoxFollowsClicksKeysAndPicks()
     {
-        activate();
+        activate(m_window);
         QCOMPARE(m_window->activeBox(), 0);
         clickBlockPixel({12, 3});
         QCOMPARE(m_window->activeBox(), 1);
@@ -536,7 +531,7 @@ private slots:
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
         app()->KeyControl = {QString(), QString(), letter, QString()};
-        activate();
+        activate(m_window);
         choosePen(0);
         QSignalSpy fired(action, &QAction::triggered);
 

@@ -2,9 +2,13 @@
 
 #include "app.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
 
 namespace pw {
 
@@ -18,6 +22,19 @@ void GuiTest::installDialogs()
 }
 
 void GuiTest::settle() { QCoreApplication::processEvents(); }
+
+QImage GuiTest::onScreen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+    return screen.copy(QRect(w->mapTo(top, QPoint()), w->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+void GuiTest::activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
 
 void GuiTest::endRun()
 {

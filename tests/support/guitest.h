@@ -2,6 +2,7 @@
 
 #include "scripteddialogs.h"
 
+#include <QImage>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -20,6 +21,10 @@ protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }
     /// Lets every asked-for paint happen, so that what is on screen is current.
     static void settle();
+    /// What the widget shows on screen now: its window's last painted image.
+    static QImage onScreen(QWidget* w);
+    /// Makes window the active one, as a click on it would; fails the test when it does not become so.
+    static void activate(QWidget* window);
     /// Answers every dialog from a fresh script.
     void installDialogs();
     /// Closes the run's windows and gives the real dialogs back.
