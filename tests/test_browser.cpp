@@ -87,15 +87,6 @@ class TestBrowser : public GuiTest {
     static QImage grabGrid() { return chrPicker()->TheIcons->grab().toImage(); }
 
 private slots:
-    void init()
-    {
-        installDialogs();
-    }
-    void cleanup()
-    {
-        endRun();
-    }
-
     // --- grid arithmetic ------------------------------------------------------
 
     void tileUnderClick_data()

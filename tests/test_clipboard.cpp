@@ -90,10 +90,6 @@ private slots:
         QCOMPARE(m_initial[0][pixelIndex(5, 2)], 3);
         QGuiApplication::clipboard()->clear();
     }
-    void cleanup()
-    {
-        endRun();
-    }
 
     void copyPutsTileImageAndText_data()
     {

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 using namespace pw;
@@ -88,14 +87,6 @@ class TestColors : public GuiTest {
             return false;
         m_window = mainWindow();
         return QTest::qWaitForWindowExposed(m_window);
-    }
-    static void settle() { QCoreApplication::processEvents(); }
-    // What the widget shows on screen now: its window's last painted image.
-    static QImage onScreen(QWidget* w)
-    {
-        QWidget* top = w->window();
-        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
-        return screen.copy(QRect(w->mapTo(top, QPoint()), w->size())).convertToFormat(QImage::Format_RGB32);
     }
     QColor swatch(int value) const
     {

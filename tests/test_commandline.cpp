@@ -1,16 +1,14 @@
 // The command line, run as the built binary with no display at all: exit
 // status, what it prints, and the bytes it leaves in the files.
 #include "fixtures.h"
+#include "imagefixtures.h"
 
 #include "sheetimage.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <random>
 
 using namespace pw::fixtures;
 
@@ -36,15 +34,6 @@ struct Run {
     QByteArray err;
 };
 
-QByteArray randomBytes(int length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray bytes(length, '\0');
-    for (char& b : bytes)
-        b = char(random());
-    return bytes;
-}
-
 // The 16 bytes of a tile given as 64 values row by row.
 QByteArray tileOf(const QList<int>& values)
 {
@@ -54,16 +43,6 @@ QByteArray tileOf(const QList<int>& values)
         bytes[y] = char(bytes[y] | ((v & 1) << (7 - x)));
         bytes[8 + y] = char(bytes[8 + y] | (((v >> 1) & 1) << (7 - x)));
     }
-    return bytes;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        qFatal("cannot encode a fixture image");
     return bytes;
 }
 

@@ -1,6 +1,8 @@
 // Files no editor should meet, given to start-up as the user would give them,
 // and, where they load, saved back untouched.
 #include "app.h"
+#include "editing.h"
+#include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "layout.h"
@@ -12,8 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -36,20 +36,9 @@ QString notRom(int length)
 }
 const QString kOddName = QStringLiteral("Mega Man – Ünïcödé 東方 ☃.nes");
 
-bool runAsRoot() { return ::geteuid() == 0; }
-
 QString cannotOpen(const QString&, const QString& why)
 {
     return refused("it cannot be opened for reading and writing: " + why);
-}
-
-QByteArray randomBytes(int length, quint32 seed)
-{
-    QRandomGenerator generator(seed);
-    QByteArray bytes(length, '\0');
-    for (char& byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
 }
 
 // A 16-byte iNES header with the given bank counts and nothing behind it.
@@ -59,21 +48,6 @@ QByteArray header(int prgBanks, int chrBanks)
     bytes[4] = char(prgBanks);
     bytes[5] = char(chrBanks);
     return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    QByteArray tile(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(tile.data()));
-    bytes.replace(offset, kTileBytes, tile);
-    return bytes;
-}
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
@@ -98,35 +72,10 @@ private:
 
 } // namespace
 
-class TestHostile : public GuiTest {
+class TestHostile : public EditingTest {
     Q_OBJECT
 
 
-
-    bool startWith(const QString& file, int answer)
-    {
-        app()->closeWindows();
-        QFile::remove(App::prefsPath());
-        m_dialogs->openAnswers = {file};
-        if (answer)
-            m_dialogs->questionAnswers = {answer};
-        return app()->start();
-    }
-
-    // What the user does to change a tile: load it into a box, paint, press the box's Save.
-    static void commit(std::int32_t tile)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, stripes());
-        w->Save(0);
-    }
-    static void save() { mainWindow()->menuItem("FileSave")->trigger(); }
-    void saveAs(const QString& target)
-    {
-        m_dialogs->saveAnswers = {target};
-        mainWindow()->menuItem("FileSaveAs")->trigger();
-    }
 
     // Puts the hostile thing named by kind at file; false when this machine
     // cannot make it.
@@ -159,7 +108,7 @@ class TestHostile : public GuiTest {
         }
         if (kind == "locked") {
             // Root writes through file modes: only the immutable mark stops it.
-            return runAsRoot() ? run("chattr", {"+i", file}) : QFile::setPermissions(file, QFileDevice::ReadOwner);
+            return runAsRoot() ? runProgram("chattr", {"+i", file}) : QFile::setPermissions(file, QFileDevice::ReadOwner);
         }
         return true;
     }
@@ -176,15 +125,15 @@ private slots:
     void init()
     {
         installDialogs();
+        QFile::remove(App::prefsPath());
     }
     void cleanup()
     {
         endRun();
         const QString locked = path("hostile");
         if (runAsRoot() && QFileInfo(locked).isFile())
-            run("chattr", {"-i", locked});
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+            runProgram("chattr", {"-i", locked});
+        emptyFolder();
     }
 
     // Each file ends in one clear message or in a load that Save and Save As
@@ -256,7 +205,7 @@ private slots:
                 if (!user.emplace().ok())
                     QSKIP("cannot switch to an ordinary user to make file modes apply");
             }
-            started = startWith(file, answer);
+            started = startWith(file, {answer});
         }
         QCOMPARE(started, total >= 0);
         QCOMPARE(m_dialogs->alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
@@ -296,7 +245,7 @@ private slots:
             AsOrdinaryUser user;
             if (!user.ok())
                 QSKIP("cannot switch to an ordinary user to make file modes apply");
-            started = startWith(file, 0);
+            started = startWith(file);
         }
         QVERIFY(!started);
         QCOMPARE(m_dialogs->choiceButtons.size(), 1);
@@ -325,9 +274,9 @@ private slots:
         if (!linkedTo.isEmpty())
             QVERIFY(QFile::link(linkedTo, path(name)));
 
-        QVERIFY(startWith(path(name), 0));
+        QVERIFY(startWith(path(name)));
         QCOMPARE(mainWindow()->CHRTotal(), 512);
-        commit(3);
+        commit(3, stripes());
         save();
         const QByteArray expected = withTile(ines(1, 1), 16400 + 2 * kTileBytes, stripes());
         QCOMPARE(readFile(real), expected);
@@ -366,9 +315,9 @@ private slots:
         QFETCH(QString, reason);
         const QString file = path("rom.chr");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file, 0));
+        QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
-        commit(1);
+        commit(1, stripes());
         const QByteArray expected = withTile(pattern(8192), 0, stripes());
 
         QString target = path("target");
@@ -414,11 +363,11 @@ private slots:
         QFETCH(QByteArray, rewritten);
         const QString file = path("rom.nes");
         writeFile(file, ines(1, 1));
-        QVERIFY(startWith(file, 0));
-        commit(1);
+        QVERIFY(startWith(file));
+        commit(1, stripes());
         save(); // our own writes, whole or failed, are no other program's
         QCOMPARE(m_dialogs->questions, QStringList());
-        commit(2);
+        commit(2, stripes());
 
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);

@@ -1,17 +1,15 @@
 // File > Export Tiles as PNG and File > Import Tiles from PNG in the window.
 #include "app.h"
 #include "fixtures.h"
+#include "imagefixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-
-#include <random>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -22,24 +20,6 @@ namespace {
 
 constexpr int kTiles = 1024;
 using Range = Dialogs::SheetRange;
-
-QByteArray randomBytes(int length, unsigned seed)
-{
-    std::mt19937 random(seed);
-    QByteArray bytes(length, '\0');
-    for (char& b : bytes)
-        b = char(random());
-    return bytes;
-}
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A sheet of `across` x `down` tiles in the default colours, tile i all of value (i + 1) % 4.
 QImage sheetOf(int across, int down)
@@ -71,7 +51,6 @@ private slots:
         m_dialogs->openAnswers = {path("tiles.chr")};
         QVERIFY(app()->start());
     }
-    void cleanup() { endRun(); }
 
     // The sheet holds the chosen tiles in the chosen order, indexed, with the
     // display colours (as the user set them) as its palette.

@@ -66,12 +66,6 @@ class TestKeys : public GuiTest {
         return name == "browser" ? static_cast<QWidget*>(chrPicker()) : m_window;
     }
 
-    static void activate(QWidget* window)
-    {
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
-    }
-
     QCheckBox* upperLeftBox() const { return m_window->control<QCheckBox>("ULEnabled"); }
 
 private slots:

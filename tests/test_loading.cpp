@@ -1,5 +1,6 @@
 #include "app.h"
 #include "chrpicker.h"
+#include "editing.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -17,28 +18,16 @@
 using namespace pw;
 using namespace pw::fixtures;
 
-class TestLoading : public GuiTest {
+class TestLoading : public EditingTest {
     Q_OBJECT
 
 
-
-    // Starts a fresh run on file (through the open dialog) and reports whether it came up.
-    bool startWith(const QString& file)
-    {
-        app()->closeWindows();
-        QFile::remove(App::prefsPath());
-        m_dialogs->openAnswers = {file};
-        return app()->start();
-    }
 
 private slots:
     void init()
     {
         installDialogs();
-    }
-    void cleanup()
-    {
-        endRun();
+        QFile::remove(App::prefsPath());
     }
 
     void layouts_data()
@@ -89,8 +78,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, alert);
         writeFile(path("rom"), content);
-        m_dialogs->questionAnswers = {answer};
-        QCOMPARE(startWith(path("rom")), started);
+        QCOMPARE(startWith(path("rom"), {answer}), started);
         QCOMPARE(m_dialogs->alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(m_dialogs->questions.size(), answer ? 1 : 0);
         // A run that ended while loading never reads or writes the preferences.
@@ -106,8 +94,7 @@ private slots:
     void noChrQuestionText()
     {
         writeFile(path("prg"), ines(1, 0));
-        m_dialogs->questionAnswers = {Dialogs::No};
-        QVERIFY(!startWith(path("prg")));
+        QVERIFY(!startWith(path("prg"), {Dialogs::No}));
         QCOMPARE(m_dialogs->questions,
                  QStringList{"This ROM has no CHR banks! Would you like to edit the PRG banks instead?\n\n"
                              "The PRG bank contains NES program data which should not be edited. However, it "

@@ -108,10 +108,6 @@ class TestMainWindow : public GuiTest {
     }
 
 private slots:
-    void init()
-    {
-        installDialogs();
-    }
     void cleanup()
     {
         endRun();

@@ -35,13 +35,6 @@ TileBytes tileAt(const QByteArray& file, qint64 offset)
     return t;
 }
 
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
 QString caption(int box)
 {
     return mainWindow()->control<QGroupBox>(QString::fromLatin1(kBoxes[box].prefix) + "Buttons")->title();

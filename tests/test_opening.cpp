@@ -3,6 +3,7 @@
 // keys in the browser.
 #include "app.h"
 #include "chrpicker.h"
+#include "editing.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -38,19 +39,6 @@ constexpr int kInesTiles = 16400;
 constexpr int kWatchWaitMs = 5000;
 /// How long a second question would take to come, were there one.
 constexpr int kQuietMs = 1200;
-
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    bytes.replace(offset, kTileBytes, encoded(pixels));
-    return bytes;
-}
 
 qint64 tileOffset(std::int32_t tile) { return kInesTiles + (tile - 1) * kTileBytes; }
 
@@ -104,24 +92,8 @@ void openRecent(const QString& file)
 
 } // namespace
 
-class TestOpening : public GuiTest {
+class TestOpening : public EditingTest {
     Q_OBJECT
-
-    bool startWith(const QString& file)
-    {
-        app()->closeWindows();
-        m_dialogs->openAnswers = {file};
-        return app()->start();
-    }
-
-    // What the user does to change a tile: load it into a box, paint, press the box's Save.
-    static void commit(std::int32_t tile, const TilePixels& pixels)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, pixels);
-        w->Save(0);
-    }
 
     void openThroughMenu(const QString& file)
     {
@@ -144,8 +116,7 @@ private slots:
     void cleanup()
     {
         endRun();
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        emptyFolder();
     }
 
     // Every way of opening another file starts it afresh, as start-up does.
@@ -627,8 +598,7 @@ private slots:
         QFETCH(int, changedTileAt);
         const QString file = path("rom.nes");
         writeFile(file, content);
-        m_dialogs->questionAnswers = {Dialogs::Yes};
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         MainWindow* w = mainWindow();
         if (shown == "whole file")
             w->menuItem("ViewWholeFile")->trigger();

@@ -4,15 +4,14 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "paintlog.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,24 +23,6 @@ namespace {
 
 constexpr int kBase = 1;      // every pixel of box 0 before a test paints it
 constexpr int kCanvasSide = 129;
-
-/// Records the paint events of one widget.
-class PaintLog : public QObject {
-public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            region += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 /// A raw CHR file whose first four tiles hold only the values 1, 3, 0 and 2:
 /// boxes 0-3 start out plain grey, black, white and dark grey.
@@ -144,16 +125,7 @@ class TestPainting : public GuiTest {
         m_window->ColorChange(false, true);
         settle();
     }
-    // Lets every asked-for paint happen, so that what is on screen is current.
-    static void settle() { QCoreApplication::processEvents(); }
 
-    // What the widget shows on screen now: the window's last painted image.
-    QImage onScreen(QWidget* w) const
-    {
-        QWidget* top = w->window();
-        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
-        return screen.copy(QRect(w->mapTo(top, QPoint()), w->size())).convertToFormat(QImage::Format_RGB32);
-    }
     static QImage fullPaint(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     QImage expectedBox(int box, bool grid) const

@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 #include "app.h"
+#include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -19,7 +20,6 @@
 #include <csignal>
 #include <map>
 #include <optional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,24 +114,6 @@ QList<AboutWindow*> aboutWindows()
             windows << about;
     return windows;
 }
-
-// Limits the size of every file this process writes, so that writing fails
-// even for root, whom file modes do not stop.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 // Sets HOME and XDG_CONFIG_HOME for one test ("<unset>" removes one) and puts
 // both back afterwards.

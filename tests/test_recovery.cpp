@@ -1,6 +1,7 @@
 // Work that survives a kill, and saves that survive other programs.
 #include "app.h"
 #include "editcommand.h"
+#include "editing.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -22,19 +23,6 @@ using namespace pw::fixtures;
 
 namespace {
 
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    bytes.replace(offset, kTileBytes, encoded(pixels));
-    return bytes;
-}
-
 TileBytes tileBytes(const TilePixels& pixels)
 {
     TileBytes bytes;
@@ -44,24 +32,8 @@ TileBytes tileBytes(const TilePixels& pixels)
 
 } // namespace
 
-class TestRecovery : public GuiTest {
+class TestRecovery : public EditingTest {
     Q_OBJECT
-
-    bool startWith(const QString& file, std::deque<int> answers = {})
-    {
-        app()->closeWindows();
-        m_dialogs->openAnswers = {file};
-        m_dialogs->questionAnswers = std::move(answers);
-        return app()->start();
-    }
-
-    static void commit(std::int32_t tile, const TilePixels& pixels)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, pixels);
-        w->Save(0);
-    }
 
     // Runs the event loop until the run ends by itself; false when it did not within a second.
     static bool runEnds()
@@ -79,7 +51,6 @@ private slots:
         qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
         installDialogs();
     }
-    void cleanup() { endRun(); }
 
     void recoveryTextRoundTrips_data()
     {

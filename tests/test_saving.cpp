@@ -1,4 +1,6 @@
 #include "app.h"
+#include "editing.h"
+#include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -10,55 +12,27 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace pw;
 using namespace pw::fixtures;
 
 namespace {
 
-QByteArray encoded(const TilePixels& pixels)
-{
-    QByteArray bytes(kTileBytes, '\0');
-    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
-    return bytes;
-}
-
-QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
-{
-    if (bytes.size() < offset + kTileBytes)
-        bytes.resize(offset + kTileBytes, '\0');
-    bytes.replace(offset, kTileBytes, encoded(pixels));
-    return bytes;
-}
-
-bool runAsRoot() { return ::geteuid() == 0; }
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Marks a file or folder immutable for as long as it lives: the one mark that
 // stops root, and that stops writes through a file that is already open.
 class Immutable {
 public:
-    explicit Immutable(QString path) : m_path(std::move(path)) { m_ok = run("chattr", {"+i", m_path}); }
+    explicit Immutable(QString path) : m_path(std::move(path)) { m_ok = runProgram("chattr", {"+i", m_path}); }
     ~Immutable() { release(); }
     bool ok() const { return m_ok; }
     void release()
     {
         if (m_ok)
-            run("chattr", {"-i", m_path});
+            runProgram("chattr", {"-i", m_path});
         m_ok = false;
     }
 
@@ -73,15 +47,15 @@ public:
     explicit SmallDisk(QString dir) : m_dir(std::move(dir))
     {
         QDir().mkpath(m_dir);
-        m_ok = run("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_dir});
+        m_ok = runProgram("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", m_dir});
     }
     ~SmallDisk()
     {
         if (!m_ok)
             return;
         app()->closeWindows(); // the open file would keep the disk busy
-        if (!run("umount", {m_dir}))
-            run("umount", {"-l", m_dir});
+        if (!runProgram("umount", {m_dir}))
+            runProgram("umount", {"-l", m_dir});
     }
     bool ok() const { return m_ok; }
     QString path(const QString& name) const { return m_dir + '/' + name; }
@@ -101,38 +75,6 @@ public:
 private:
     QString m_dir;
     bool m_ok = false;
-};
-
-// Caps the size of files this process may write, for as long as it lives: any
-// write that reaches past the cap stops there, with "File too large". Needs no
-// privileges.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_ok = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_ok = m_ok && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        // The signal that comes with the failed write would end the test.
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit() { lift(); }
-    bool ok() const { return m_ok; }
-    void lift()
-    {
-        if (m_ok)
-            ::setrlimit(RLIMIT_FSIZE, &m_old);
-        m_ok = false;
-        if (m_oldHandler != SIG_ERR)
-            std::signal(SIGXFSZ, m_oldHandler);
-        m_oldHandler = SIG_ERR;
-    }
-
-private:
-    rlimit m_old{};
-    bool m_ok = false;
-    void (*m_oldHandler)(int) = SIG_ERR;
 };
 
 // A stream over memory that fails at one chosen step, as a disk or a network
@@ -160,37 +102,10 @@ private:
 
 } // namespace
 
-class TestSaving : public GuiTest {
+class TestSaving : public EditingTest {
     Q_OBJECT
 
 
-
-    // Starts a run on file; a ROM without CHR banks is opened with its PRG banks as tiles.
-    bool startWith(const QString& file)
-    {
-        app()->closeWindows();
-        m_dialogs->openAnswers = {file};
-        m_dialogs->questionAnswers = {Dialogs::Yes};
-        const bool started = app()->start();
-        m_dialogs->questionAnswers.clear();
-        return started;
-    }
-
-    // What the user does to change a tile: load it into a box, paint, press the box's Save.
-    static void commit(std::int32_t tile, const TilePixels& pixels)
-    {
-        MainWindow* w = mainWindow();
-        w->LoadTemp(tile, 0);
-        w->setBoxPixels(0, pixels);
-        w->Save(0);
-    }
-
-    static void save() { mainWindow()->menuItem("FileSave")->trigger(); }
-    void saveAs(const QString& target)
-    {
-        m_dialogs->saveAnswers = {target};
-        mainWindow()->menuItem("FileSaveAs")->trigger();
-    }
 
     // Runs the event loop while trigger asks to quit; true when the run ended.
     static bool quits(const std::function<void()>& trigger)
@@ -219,15 +134,10 @@ class TestSaving : public GuiTest {
     }
 
 private slots:
-    void init()
-    {
-        installDialogs();
-    }
     void cleanup()
     {
         endRun();
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
+        emptyFolder();
     }
 
     // --- writing the tile region ---------------------------------------------
@@ -255,7 +165,7 @@ private slots:
         QFETCH(int, tile);
         const QString file = path("rom");
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         QCOMPARE(mainWindow()->CHRLocation(), location);
 
         QByteArray expected = content;
@@ -281,7 +191,7 @@ private slots:
         QFETCH(QByteArray, content);
         const QString file = path("rom");
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         QCOMPARE(mainWindow()->CHRTotal(), 0);
         save();
         QCOMPARE(readFile(file), content);
@@ -320,7 +230,7 @@ private slots:
         QFETCH(QByteArray, expected);
         const QString file = path("rom");
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         if (tile)
             commit(tile, filled(value));
         save();
@@ -335,7 +245,7 @@ private slots:
         const QString file = path("rom");
         const QByteArray content = ines(1, 1);
         writeFile(file, content);
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(3, stripes());
         saveAs(path("copy.nes"));
         QCOMPARE(m_dialogs->saveSuggestions, QStringList{file});
@@ -359,7 +269,7 @@ private slots:
     {
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         saveAs(QString());
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"rom"});
@@ -373,7 +283,7 @@ private slots:
         const QString file = path("rom");
         writeFile(file, pattern(8192));
         writeFile(path("old"), pattern(50000, 1)); // longer: no tail of it may survive
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(2, stripes());
         saveAs(path("old"));
         QCOMPARE(readFile(path("old")), withTile(pattern(8192), 16, stripes()));
@@ -405,7 +315,7 @@ private slots:
             target = path("hard");
             QCOMPARE(::link(QFile::encodeName(file), QFile::encodeName(target)), 0);
         }
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(file), &before), 0);
 
@@ -444,7 +354,7 @@ private slots:
         QFETCH(int, answer);
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
 
         QVERIFY(QFile::remove(file));
@@ -547,7 +457,7 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(8192));
         }
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(200, stripes());
         disk.fill();
         save();
@@ -580,7 +490,7 @@ private slots:
     {
         const QString file = path("rom");
         writeFile(file, ines(1, 1));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         commit(512, stripes());
         const QByteArray complete = withTile(withTile(ines(1, 1), 16400, stripes()), 16400 + 511 * 16, stripes());
@@ -619,7 +529,7 @@ private slots:
     {
         const QString file = path("rom");
         writeFile(file, ines(1, 1));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         Immutable lock(file);
         if (!lock.ok())
@@ -650,7 +560,7 @@ private slots:
         QFETCH(QString, reason);
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         commit(1, stripes());
         QDir().mkpath(path("locked"));
         const QString target = path("locked/copy");
@@ -714,7 +624,7 @@ private slots:
         QFETCH(bool, written);
         const QString file = path("rom");
         writeFile(file, pattern(8192));
-        QVERIFY(startWith(file));
+        QVERIFY(startWith(file, {Dialogs::Yes}));
         MainWindow* w = mainWindow();
         const TilePixels original = w->CHRData().pixels(1);
         if (state.startsWith("painted"))

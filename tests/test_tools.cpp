@@ -91,7 +91,6 @@ class TestTools : public GuiTest {
     Canvas* edit(int box) const { return m_window->control<Canvas>(QString::fromLatin1(kEditNames[box])); }
     QAction* item(const char* name) const { return m_window->menuItem(QString::fromLatin1(name)); }
     QUndoStack* undoStack() const { return m_window->document().undoStack(); }
-    static void settle() { QCoreApplication::processEvents(); }
 
     PixelPicture block() const
     {
@@ -132,11 +131,6 @@ class TestTools : public GuiTest {
             QTest::mouseMove(canvas, onUpperLeft(p));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, onUpperLeft(through.last()));
         settle();
-    }
-    void activate()
-    {
-        QApplication::setActiveWindow(m_window);
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
     QColor onScreenAt(QPoint contentPoint) const
     {
@@ -292,7 +286,7 @@ private slots:
 
     void activeBoxFollowsClicksKeysAndPicks()
     {
-        activate();
+        activate(m_window);
         QCOMPARE(m_window->activeBox(), 0);
         clickBlockPixel({12, 3});
         QCOMPARE(m_window->activeBox(), 1);
@@ -537,7 +531,7 @@ private slots:
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
         app()->KeyControl = {QString(), QString(), letter, QString()};
-        activate();
+        activate(m_window);
         choosePen(0);
         QSignalSpy fired(action, &QAction::triggered);
 

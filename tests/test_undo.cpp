@@ -5,13 +5,13 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "paintlog.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
 
 #include <QAction>
 #include <QGroupBox>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -43,21 +43,6 @@ std::vector<TilePixels> decodeFile(const QByteArray& bytes)
         DecodeCHR(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + t * kTileBytes, tiles[t].data());
     return tiles;
 }
-
-/// Records the area of every paint a widget receives.
-class RegionLog : public QObject {
-public:
-    explicit RegionLog(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            region += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 /// What the editor holds at one point of the history.
 struct Snapshot {
@@ -183,7 +168,6 @@ class TestUndo : public GuiTest {
     TileDocument* m_doc = nullptr;
     QByteArray m_opened; // the file's bytes when the run started
 
-    static void settle() { QCoreApplication::processEvents(); }
     QAction* item(const char* name) const { return m_window->menuItem(QString::fromLatin1(name)); }
     template <class T = QWidget> T* control(const QString& name) const { return m_window->control<T>(name); }
     QByteArray onDisk() const { return readFile(path(kFileName)); }
@@ -689,7 +673,7 @@ private slots:
             settle();
         QCOMPARE(picker->cellRect(kTile).isEmpty(), scrolledAway);
 
-        RegionLog log(picker->TheIcons);
+        PaintLog log(picker->TheIcons);
         if (action == "commit") {
             m_window->Save(0);
         } else if (action == "two commits") {
@@ -713,7 +697,7 @@ private slots:
     {
         CHRPicker* picker = chrPicker();
         settle();
-        RegionLog log(picker->TheIcons);
+        PaintLog log(picker->TheIcons);
         m_doc->setColor(2, QColor(200, 40, 40));
         settle();
         QCOMPARE(log.region, QRegion(picker->TheIcons->rect()));

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <random>
+
 namespace pw::fixtures {
 
 QByteArray pattern(int length, int seed)
@@ -10,6 +12,15 @@ QByteArray pattern(int length, int seed)
     QByteArray bytes(length, '\0');
     for (int i = 0; i < length; ++i)
         bytes[i] = char((i * 7 + i / 251 + seed) & 0xFF);
+    return bytes;
+}
+
+QByteArray randomBytes(int length, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QByteArray bytes(length, '\0');
+    for (char& b : bytes)
+        b = char(random());
     return bytes;
 }
 
@@ -48,6 +59,21 @@ TilePixels stripes()
         for (int y = 0; y < kTileSide; ++y)
             pixels[pixelIndex(x, y)] = (x + y) % 4;
     return pixels;
+}
+
+QByteArray encoded(const TilePixels& pixels)
+{
+    QByteArray bytes(kTileBytes, '\0');
+    EncodeCHR(pixels.data(), reinterpret_cast<std::uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels)
+{
+    if (bytes.size() < offset + kTileBytes)
+        bytes.resize(offset + kTileBytes, '\0');
+    bytes.replace(offset, kTileBytes, encoded(pixels));
+    return bytes;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -14,6 +14,8 @@ QByteArray ines(int prgBanks, int chrBanks, int fill = -1, unsigned char flags6 
 
 /// A running byte pattern of the given length.
 QByteArray pattern(int length, int seed = 0);
+/// Bytes with no pattern at all, the same for the same seed on every machine.
+QByteArray randomBytes(int length, unsigned seed);
 
 /// The 16 bytes of one tile.
 QByteArray tile(std::initializer_list<int> bytes);
@@ -22,6 +24,12 @@ QByteArray tile(std::initializer_list<int> bytes);
 TilePixels filled(int value);
 /// A tile unlike any fixture pattern: pixel (x, y) holds (x + y) % 4.
 TilePixels stripes();
+
+/// The 16 bytes that pixels are stored as.
+QByteArray encoded(const TilePixels& pixels);
+/// bytes with the tile at offset replaced by pixels, lengthened with zeros
+/// where the tile reaches past the end.
+QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels);
 
 /// Writes bytes to path; fails the test (via qFatal) when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);

@@ -2,7 +2,13 @@
 
 #include "app.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
 
 namespace pw {
 
@@ -15,12 +21,33 @@ void GuiTest::installDialogs()
     app()->setDialogs(m_dialogs);
 }
 
+void GuiTest::settle() { QCoreApplication::processEvents(); }
+
+QImage GuiTest::onScreen(QWidget* w)
+{
+    QWidget* top = w->window();
+    const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+    return screen.copy(QRect(w->mapTo(top, QPoint()), w->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+void GuiTest::activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
 void GuiTest::endRun()
 {
     app()->closeWindows();
     app()->setDialogs(nullptr);
     delete m_dialogs;
     m_dialogs = nullptr;
+}
+
+void GuiTest::emptyFolder()
+{
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
 }
 
 } // namespace pw

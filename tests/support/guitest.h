@@ -2,6 +2,7 @@
 
 #include "scripteddialogs.h"
 
+#include <QImage>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -9,6 +10,8 @@ namespace pw {
 
 /// Base of the GUI test classes: a temporary folder, and scripted dialogs that
 /// a test function installs in init() and gives back, with its run, in cleanup().
+/// A class that needs more before or after each test declares its own init()
+/// or cleanup(), which then runs in place of the one here.
 class GuiTest : public QObject {
     Q_OBJECT
 protected:
@@ -16,10 +19,22 @@ protected:
     ScriptedDialogs* m_dialogs = nullptr;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    /// Lets every asked-for paint happen, so that what is on screen is current.
+    static void settle();
+    /// What the widget shows on screen now: its window's last painted image.
+    static QImage onScreen(QWidget* w);
+    /// Makes window the active one, as a click on it would; fails the test when it does not become so.
+    static void activate(QWidget* window);
     /// Answers every dialog from a fresh script.
     void installDialogs();
     /// Closes the run's windows and gives the real dialogs back.
     void endRun();
+    /// Removes everything a test left in the temporary folder.
+    void emptyFolder();
+
+private slots:
+    void init() { installDialogs(); }
+    void cleanup() { endRun(); }
 };
 
 } // namespace pw

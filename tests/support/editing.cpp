@@ -1,0 +1,36 @@
+#include "editing.h"
+
+#include "app.h"
+#include "mainwindow.h"
+
+#include <QAction>
+
+namespace pw {
+
+bool EditingTest::startWith(const QString& file, std::deque<int> answers)
+{
+    app()->closeWindows();
+    m_dialogs->openAnswers = {file};
+    m_dialogs->questionAnswers = std::move(answers);
+    const bool started = app()->start();
+    m_dialogs->questionAnswers.clear();
+    return started;
+}
+
+void EditingTest::commit(std::int32_t tile, const TilePixels& pixels)
+{
+    MainWindow* w = mainWindow();
+    w->LoadTemp(tile, 0);
+    w->setBoxPixels(0, pixels);
+    w->Save(0);
+}
+
+void EditingTest::save() { mainWindow()->menuItem("FileSave")->trigger(); }
+
+void EditingTest::saveAs(const QString& target)
+{
+    m_dialogs->saveAnswers = {target};
+    mainWindow()->menuItem("FileSaveAs")->trigger();
+}
+
+} // namespace pw

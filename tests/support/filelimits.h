@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace pw {
+
+/// Whether this test runs as root, whom file modes do not stop.
+bool runAsRoot();
+
+/// Runs program to its end; true when it exited normally with status 0.
+bool runProgram(const QString& program, const QStringList& arguments);
+
+/// Caps the size of files this process may write, for as long as it lives: any
+/// write that reaches past the cap stops there, with "File too large". Needs no
+/// privileges, and stops root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    /// Whether the cap is in force.
+    bool ok() const { return m_ok; }
+    /// Ends the cap before the limit goes out of scope.
+    void lift();
+
+private:
+    rlimit m_old{};
+    bool m_ok = false;
+    void (*m_oldHandler)(int) = SIG_ERR;
+};
+
+} // namespace pw
