@@ -71,9 +71,7 @@ MainWindow* App::mainWindow()
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
-        connect(m_mainWindow, &MainWindow::fileOpened, this, [this](const QString& path) {
-            recentFiles()->add(path);
-        });
+        connect(m_mainWindow, &MainWindow::fileOpened, this, [this](const QString& path) { recentFiles()->add(path); });
     }
     return m_mainWindow;
 }
@@ -168,8 +166,8 @@ QString writeTextFile(const QString& path, const QByteArray& text)
     RemoveSaveLeftovers(path);
     const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
-            ? Status::success()
-            : Status::failure(out.errorString());
+                   ? Status::success()
+                   : Status::failure(out.errorString());
     });
     return status ? QString() : QString::fromStdString(status.message);
 }
@@ -368,8 +366,17 @@ void App::showAbout()
     bringToFront(aboutWindow());
 }
 
-App* app() { return qobject_cast<App*>(QCoreApplication::instance()); }
-MainWindow* mainWindow() { return app()->mainWindow(); }
-CHRPicker* chrPicker() { return app()->chrPicker(); }
+App* app()
+{
+    return qobject_cast<App*>(QCoreApplication::instance());
+}
+MainWindow* mainWindow()
+{
+    return app()->mainWindow();
+}
+CHRPicker* chrPicker()
+{
+    return app()->chrPicker();
+}
 
 } // namespace pw

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QApplication>
 #include "menubar.h"
 #include "palettesettings.h"
+#include <QApplication>
 
 #include <QPointer>
 

@@ -30,9 +30,15 @@ constexpr int kColourCount = 4;
 constexpr int kColourDigits = 6;
 constexpr int kHexBase = 16;
 
-void print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+void print(std::FILE* stream, const std::string& text)
+{
+    std::fputs(text.c_str(), stream);
+}
 
-std::string local(const QString& s) { return s.toLocal8Bit().toStdString(); }
+std::string local(const QString& s)
+{
+    return s.toLocal8Bit().toStdString();
+}
 
 /// The work failed: the message names the file and says why.
 int fail(const QString& file, const std::string& why)
@@ -169,17 +175,12 @@ std::string parseArguments(int argc, char** argv, Options& options)
 std::string openFailure(const OpenResult& result)
 {
     switch (result.kind) {
-    case OpenResult::Kind::Opened:
-        return {};
-    case OpenResult::Kind::NeedsPrgConfirmation:
-        return messages::cli::noChrBanks();
-    case OpenResult::Kind::NotRecognised:
-        return messages::cli::notRecognised();
+    case OpenResult::Kind::Opened: return {};
+    case OpenResult::Kind::NeedsPrgConfirmation: return messages::cli::noChrBanks();
+    case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
     case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused:
-        return result.reason;
-    case OpenResult::Kind::ReadFailed:
-        return messages::cli::cannotRead(result.reason);
+    case OpenResult::Kind::Refused: return result.reason;
+    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(result.reason);
     }
     return {};
 }
@@ -226,8 +227,8 @@ int runInfo(const Options& options)
         return fail(options.file, messages::cli::cannotOpen(local(file.errorString())));
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
-    Layout layout = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()),
-                                 length);
+    Layout layout
+        = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()), length);
     const bool noChr = layout.kind == Layout::Kind::InesNoChr;
     if (noChr && options.prgAsTiles) {
         const Layout prg = PrgAsTilesLayout(length);
@@ -236,14 +237,10 @@ int runInfo(const Options& options)
         layout.total = prg.total;
     }
     switch (layout.kind) {
-    case Layout::Kind::NotRecognised:
-        return fail(options.file, messages::cli::notRecognised());
-    case Layout::Kind::TooLarge:
-        return fail(options.file, TooLargeMessage());
-    case Layout::Kind::CutShort:
-        return fail(options.file, CutShortMessage(layout, length));
-    default:
-        break;
+    case Layout::Kind::NotRecognised: return fail(options.file, messages::cli::notRecognised());
+    case Layout::Kind::TooLarge: return fail(options.file, TooLargeMessage());
+    case Layout::Kind::CutShort: return fail(options.file, CutShortMessage(layout, length));
+    default: break;
     }
     const bool raw = layout.header == Layout::Header::None;
     std::string text = "file: " + local(options.file) + "\n";
@@ -273,8 +270,8 @@ int runExport(Options options)
         return fail(options.file, why);
     if (const Status range = FitExportRange(options.first, options.count, document.total()); !range)
         return fail(options.file, range.message);
-    const PixelPicture sheet =
-        TilesToSheet(document.bank().bytes(options.first), std::size_t(options.count), options.order);
+    const PixelPicture sheet
+        = TilesToSheet(document.bank().bytes(options.first), std::size_t(options.count), options.order);
     QByteArray png;
     if (const Status encoded = EncodeSheetPng(sheet, options.colours, png); !encoded)
         return fail(imageName(options.image, true), encoded.message);
@@ -377,12 +374,9 @@ int RunCommandLine(int argc, char** argv)
     if (const std::string why = parseArguments(argc, argv, options); !why.empty())
         return usageError(std::string(word) + ": " + why);
     switch (options.command) {
-    case Command::Info:
-        return runInfo(options);
-    case Command::Export:
-        return runExport(options);
-    case Command::Import:
-        return runImport(options);
+    case Command::Info: return runInfo(options);
+    case Command::Export: return runExport(options);
+    case Command::Import: return runImport(options);
     }
     return kFailed;
 }

@@ -21,7 +21,7 @@ bool x11Reachable(const std::string& display)
     if (display.empty() || display[0] != ':')
         return true; // remote or unusual: let Qt try
     const std::string number = display.substr(1, display.find('.') - 1);
-    struct stat info {};
+    struct stat info { };
     return ::stat(("/tmp/.X11-unix/X" + number).c_str(), &info) == 0;
 }
 

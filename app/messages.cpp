@@ -6,7 +6,10 @@ namespace pw::messages {
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
 
 } // namespace
 
@@ -31,9 +34,15 @@ QString prefsNotSaved(const QString& path, const QString& why, const QString& co
     return QStringLiteral("The preferences could not be saved to \"%1\":\n%2\n%3").arg(native(path), why, consequence);
 }
 
-QString defaultSettingsUsed() { return QStringLiteral("The default settings are used for now."); }
+QString defaultSettingsUsed()
+{
+    return QStringLiteral("The default settings are used for now.");
+}
 
-QString newKeysThisRun() { return QStringLiteral("The new keys apply for this run only."); }
+QString newKeysThisRun()
+{
+    return QStringLiteral("The new keys apply for this run only.");
+}
 
 QString newKeysThisRunFileKept()
 {
@@ -51,17 +60,35 @@ QString folderNotCreated(const QString& folder)
     return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
 }
 
-QString notRegularFile(const QString& what) { return QStringLiteral("It is %1, not a regular file.").arg(what); }
+QString notRegularFile(const QString& what)
+{
+    return QStringLiteral("It is %1, not a regular file.").arg(what);
+}
 
-QString aFolder() { return QStringLiteral("a folder"); }
+QString aFolder()
+{
+    return QStringLiteral("a folder");
+}
 
-QString aNamedPipe() { return QStringLiteral("a named pipe"); }
+QString aNamedPipe()
+{
+    return QStringLiteral("a named pipe");
+}
 
-QString aDevice() { return QStringLiteral("a device"); }
+QString aDevice()
+{
+    return QStringLiteral("a device");
+}
 
-QString aSocket() { return QStringLiteral("a socket"); }
+QString aSocket()
+{
+    return QStringLiteral("a socket");
+}
 
-QString aSpecialFile() { return QStringLiteral("a special file"); }
+QString aSpecialFile()
+{
+    return QStringLiteral("a special file");
+}
 
 QString palettesUnreadable(const QString& path, const QString& why)
 {
@@ -111,9 +138,15 @@ std::string usage()
            "Exit status: 0 done, 1 the work failed, 2 the command line was wrong.\n";
 }
 
-std::string version(const std::string& number) { return "pixelwren " + number + "\n"; }
+std::string version(const std::string& number)
+{
+    return "pixelwren " + number + "\n";
+}
 
-std::string usageError(const std::string& why) { return "pixelwren: " + why + "\nTry 'pixelwren --help'.\n"; }
+std::string usageError(const std::string& why)
+{
+    return "pixelwren: " + why + "\nTry 'pixelwren --help'.\n";
+}
 
 std::string workFailed(const std::string& file, const std::string& why)
 {
@@ -123,7 +156,7 @@ std::string workFailed(const std::string& file, const std::string& why)
 std::string colorsApproximated(const std::string& image, std::int64_t pixels)
 {
     return "pixelwren: " + image + ": " + std::to_string(pixels) + (pixels == 1 ? " pixel had" : " pixels had")
-        + " none of the four colours and took the nearest one.\n";
+           + " none of the four colours and took the nearest one.\n";
 }
 
 QString standardStream(bool output)
@@ -131,33 +164,51 @@ QString standardStream(bool output)
     return output ? QStringLiteral("standard output") : QStringLiteral("standard input");
 }
 
-std::string takesNothingAfter(const std::string& option) { return option + " takes nothing after it."; }
+std::string takesNothingAfter(const std::string& option)
+{
+    return option + " takes nothing after it.";
+}
 
-std::string needsNumber(const std::string& option) { return option + " needs a number."; }
+std::string needsNumber(const std::string& option)
+{
+    return option + " needs a number.";
+}
 
 std::string notTileNumber(const std::string& option, const std::string& value)
 {
     return option + " takes a tile number from 1 (decimal, or hexadecimal after 0x or $), not '" + value + "'.";
 }
 
-std::string colorsMissing() { return "--colors needs four colours."; }
+std::string colorsMissing()
+{
+    return "--colors needs four colours.";
+}
 
 std::string notColors(const std::string& value)
 {
     return "--colors takes four colours as RRGGBB,RRGGBB,RRGGBB,RRGGBB, not '" + value + "'.";
 }
 
-std::string outputMissing() { return "--output needs the name of the new file."; }
+std::string outputMissing()
+{
+    return "--output needs the name of the new file.";
+}
 
-std::string unknownOption(const std::string& option) { return "'" + option + "' is not an option of this command."; }
+std::string unknownOption(const std::string& option)
+{
+    return "'" + option + "' is not an option of this command.";
+}
 
 std::string wrongFileCount(bool sheet, bool tooFew)
 {
     return std::string(sheet ? "give the ROM or CHR file and the image" : "give one ROM or CHR file")
-        + (tooFew ? "." : "; there are more names than that.");
+           + (tooFew ? "." : "; there are more names than that.");
 }
 
-std::string fileIsStream() { return "the ROM or CHR file must be a file, not standard input or output."; }
+std::string fileIsStream()
+{
+    return "the ROM or CHR file must be a file, not standard input or output.";
+}
 
 std::string noChrBanks()
 {
@@ -165,28 +216,55 @@ std::string noChrBanks()
            "program data, which should not be edited, but may be where the sprites are).";
 }
 
-std::string notRecognised() { return "this is not a NES ROM or CHR file."; }
+std::string notRecognised()
+{
+    return "this is not a NES ROM or CHR file.";
+}
 
-std::string noSuchFile() { return "there is no such file."; }
+std::string noSuchFile()
+{
+    return "there is no such file.";
+}
 
-std::string cannotRead(const std::string& why) { return "it cannot be read: " + why; }
+std::string cannotRead(const std::string& why)
+{
+    return "it cannot be read: " + why;
+}
 
-std::string cannotOpen(const std::string& why) { return "it cannot be opened: " + why + "."; }
+std::string cannotOpen(const std::string& why)
+{
+    return "it cannot be opened: " + why + ".";
+}
 
-std::string fileLocked() { return "this file is locked; unlock it and try again."; }
+std::string fileLocked()
+{
+    return "this file is locked; unlock it and try again.";
+}
 
 std::string cannotOpenForWriting(const std::string& why)
 {
     return "it cannot be opened for reading and writing: " + why + ".";
 }
 
-std::string copyNotCreated(const std::string& why) { return "could not create it: " + why + "."; }
+std::string copyNotCreated(const std::string& why)
+{
+    return "could not create it: " + why + ".";
+}
 
-std::string copyNotWritten(const std::string& why) { return "could not write it to the disk: " + why + "."; }
+std::string copyNotWritten(const std::string& why)
+{
+    return "could not write it to the disk: " + why + ".";
+}
 
-std::string copyNotFinished(const std::string& why) { return "could not finish it: " + why + "."; }
+std::string copyNotFinished(const std::string& why)
+{
+    return "could not finish it: " + why + ".";
+}
 
-std::string nothingWritten(const std::string& why) { return why + " Nothing was written there."; }
+std::string nothingWritten(const std::string& why)
+{
+    return why + " Nothing was written there.";
+}
 
 std::string importNotSaved(const std::string& why)
 {

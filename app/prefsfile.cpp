@@ -53,7 +53,7 @@ QString userConfigFolder()
 
 QString notRegularFile(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
     return messages::notRegularFile(describeType(info.st_mode));
@@ -63,7 +63,7 @@ bool pathExists(const QString& path)
 {
     // Any other failure (no permission to look) means something may be there,
     // and reading it will say what is wrong.
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
@@ -78,7 +78,7 @@ PrefsText readPrefsText(const QString& path, qint64 limit)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {{}, systemError(errno)};
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0) {
         const int code = errno;
         ::close(fd);

@@ -2,8 +2,8 @@
 
 #include "app.h"
 #include "dialogs.h"
-#include "messages.h"
 #include "fonts.h"
+#include "messages.h"
 #include "prefs.h"
 
 #include <QApplication>
@@ -47,10 +47,8 @@ bool isModifier(int key)
     case Qt::Key_Mode_switch:
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
+    case Qt::Key_ScrollLock: return true;
+    default: return false;
     }
 }
 
@@ -82,10 +80,8 @@ bool isEditingKey(int key)
     case Qt::Key_Backtab:
     case Qt::Key_Backspace:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Enter: return true;
+    default: return false;
     }
 }
 
@@ -120,7 +116,8 @@ void Prefs::buildControls()
     EnableGrid = place(new QCheckBox(QStringLiteral("Enable Grid"), this), "EnableGrid", {36, 44, 130, 20});
     EnableGrid->setToolTip(QStringLiteral("Show the Grid at startup"));
 
-    auto* keyboard = place(new QGroupBox(QStringLiteral("Keyboard Shortcuts:"), this), "KeyboardBox", {20, 92, 260, 96});
+    auto* keyboard
+        = place(new QGroupBox(QStringLiteral("Keyboard Shortcuts:"), this), "KeyboardBox", {20, 92, 260, 96});
     keyboard->setToolTip(QStringLiteral("Changes the shortcuts for switching colors"));
     const char* labelNames[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4"};
     for (int i = 0; i < 4; ++i)

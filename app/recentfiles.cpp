@@ -18,7 +18,7 @@ constexpr qint64 kReadLimit = 64 * 1024;
 
 } // namespace
 
-RecentFiles::RecentFiles(QObject* parent) : QObject(parent) {}
+RecentFiles::RecentFiles(QObject* parent) : QObject(parent) { }
 
 QString RecentFiles::listPath()
 {
@@ -34,8 +34,7 @@ void RecentFiles::load()
     if (!listPath().isEmpty() && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(file.read(kReadLimit)).split(QLatin1Char('\n'));
         for (const QString& line : lines)
-            if (!line.isEmpty() && QDir::isAbsolutePath(line) && !m_files.contains(line)
-                && m_files.size() < kMaxFiles)
+            if (!line.isEmpty() && QDir::isAbsolutePath(line) && !m_files.contains(line) && m_files.size() < kMaxFiles)
                 m_files << line;
     }
     rebuild();
@@ -75,8 +74,8 @@ void RecentFiles::save()
     RemoveSaveLeftovers(path);
     WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
-            ? Status::success()
-            : Status::failure(out.errorString());
+                   ? Status::success()
+                   : Status::failure(out.errorString());
     });
 }
 

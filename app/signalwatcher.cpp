@@ -33,7 +33,7 @@ SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent)
     ::fcntl(g_sockets[0], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_sockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::readSignal);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -203,7 +203,10 @@ void fullRepaint(benchmark::State& state, bool queued)
 
 constexpr int kStepBox = 0;
 
-TileDocument& document() { return mainWindow()->document(); }
+TileDocument& document()
+{
+    return mainWindow()->document();
+}
 
 /// The box's tile as the bank holds it, with one pixel changed: pixels that
 /// are sure to make a commit a step.
@@ -343,23 +346,28 @@ int main(int argc, char** argv)
     for (const int rows : {grid::kDesignRows, 30}) {
         const std::string cells = std::to_string(rows * grid::kColumns);
         benchmark::RegisterBenchmark(("BM_BrowserPaint" + cells).c_str(), browserPaint, rows)
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("BM_PreparedImage" + cells).c_str(), preparedImage, rows)
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     benchmark::RegisterBenchmark("BM_DragEvent", BM_DragEvent)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_DragEventAndPaint", BM_DragEventAndPaint)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_FullRepaint", fullRepaint, false)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_FullRepaintQueued", fullRepaint, true)
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
 
     for (const bool paint : {false, true})
         for (const bool commit : {false, true}) {
-            const std::string name =
-                std::string("BM_UndoRedo") + (commit ? "Commit" : "Stroke") + (paint ? "AndPaint" : "");
+            const std::string name
+                = std::string("BM_UndoRedo") + (commit ? "Commit" : "Stroke") + (paint ? "AndPaint" : "");
             benchmark::RegisterBenchmark(name.c_str(), undoRedo, commit, paint)
-                ->Unit(benchmark::kMicrosecond)->UseRealTime();
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
         }
     const std::unique_ptr<TileDocument> largest = openAlone(readWhole(rom));
     // A tiny file: one bank of 512 tiles.
@@ -368,9 +376,11 @@ int main(int argc, char** argv)
         tiny[i] = std::uint8_t(i * 7);
     const std::unique_ptr<TileDocument> small = openAlone(std::move(tiny));
     benchmark::RegisterBenchmark("BM_EditAndCheckLargest", editAndCheck, largest.get())
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_EditAndCheckTiny", editAndCheck, small.get())
-        ->Unit(benchmark::kMicrosecond)->UseRealTime();
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
 
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);

@@ -36,8 +36,8 @@ void loadLargest(const std::string& path)
 void BM_ExportSheet(benchmark::State& state)
 {
     for (auto _ : state) {
-        const PixelPicture sheet =
-            TilesToSheet(g_document.bank().region(), std::size_t(kAllTiles), SheetOrder::Tiles8x8);
+        const PixelPicture sheet
+            = TilesToSheet(g_document.bank().region(), std::size_t(kAllTiles), SheetOrder::Tiles8x8);
         QByteArray png;
         if (!EncodeSheetPng(sheet, DefaultDisplayColours(), png))
             std::abort();

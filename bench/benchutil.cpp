@@ -1,8 +1,8 @@
 #include "benchutil.h"
 
 #include <cstdio>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 namespace pw::bench {
 
@@ -12,7 +12,8 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs)
         if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
             // The adjusted time is in the run's unit; the multiplier is units per second.
             m_medians[run.run_name.function_name] = run.GetAdjustedRealTime()
-                / benchmark::GetTimeUnitMultiplier(run.time_unit) * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond);
+                                                    / benchmark::GetTimeUnitMultiplier(run.time_unit)
+                                                    * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond);
     ConsoleReporter::ReportRuns(runs);
 }
 
@@ -49,8 +50,8 @@ const char* verdict(bool met)
 void printRow(const std::string& figure, double value, double baseline, const std::string& goal,
               const std::string& result)
 {
-    std::printf("%-48s %10.3f %10.3f %7.2f %12s  %s\n", figure.c_str(), value, baseline, value / baseline,
-                goal.c_str(), result.c_str());
+    std::printf("%-48s %10.3f %10.3f %7.2f %12s  %s\n", figure.c_str(), value, baseline, value / baseline, goal.c_str(),
+                result.c_str());
 }
 
 void printRatio(const std::string& figure, double value, double baseline, double goal)

@@ -15,7 +15,7 @@ namespace {
 
 class FirstPaints : public QObject {
 public:
-    FirstPaints(QWidget* first, QWidget* second) : m_first(first), m_second(second) {}
+    FirstPaints(QWidget* first, QWidget* second) : m_first(first), m_second(second) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -123,14 +123,14 @@ constexpr int scrollMaximum(std::int32_t total, int rows, Order order = Order::R
 struct Fit {
     int rows;
     int windowHeight;
-    int gridHeight;  ///< canvas and scroll bar
+    int gridHeight; ///< canvas and scroll bar
     int statusTop;
 };
 
 constexpr Fit fitHeight(int windowHeight)
 {
-    const int rows = std::clamp((windowHeight - kStatusHeight) / kCellSize, 1,
-                                (kMaxWindowHeight - kStatusHeight) / kCellSize);
+    const int rows
+        = std::clamp((windowHeight - kStatusHeight) / kCellSize, 1, (kMaxWindowHeight - kStatusHeight) / kCellSize);
     return {rows, rows * kCellSize + kStatusHeight, rows * kCellSize, rows * kCellSize + 1};
 }
 

@@ -9,15 +9,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QMimeData>
 #include <QTimer>
 
 namespace pw {
@@ -215,11 +215,9 @@ bool CHRPicker::TheIcons_MouseDown(int x, int y)
 void CHRPicker::TheIcons_MouseMove(int x, int y)
 {
     // While a button is held, moves arrive from outside the grid as well.
-    const std::int32_t tile = y < TheIcons->height()
-        ? orderedTileAt(x, y, Scroller->value(), m_doc.core().total(), order())
-        : 0;
-    StatBar->setText(tile == 0 ? regionText()
-                               : QString::fromStdString(TileStatusText(tile, m_doc.core().location())));
+    const std::int32_t tile
+        = y < TheIcons->height() ? orderedTileAt(x, y, Scroller->value(), m_doc.core().total(), order()) : 0;
+    StatBar->setText(tile == 0 ? regionText() : QString::fromStdString(TileStatusText(tile, m_doc.core().location())));
 }
 
 void CHRPicker::Scroller_ValueChanged()

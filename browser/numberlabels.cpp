@@ -69,8 +69,7 @@ bool NumberLabels::fromGlyphs(std::string_view text) const
 {
     if (m_allFromGlyphs)
         return std::all_of(text.begin(), text.end(), [](char c) { return indexOf(kChars, c) >= 0; });
-    return m_digitsFromGlyphs
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return m_digitsFromGlyphs && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 int NumberLabels::width(std::int64_t n) const

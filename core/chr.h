@@ -15,7 +15,10 @@ inline constexpr int kTilePixels = 64;
 /// the same order as the bank's (tile, x, y)).
 using TilePixels = std::array<std::int32_t, kTilePixels>;
 
-constexpr int pixelIndex(int x, int y) { return x * kTileSide + y; }
+constexpr int pixelIndex(int x, int y)
+{
+    return x * kTileSide + y;
+}
 
 /// The eight bits of a byte value, most significant first: element i is bit (7 - i).
 std::array<std::int32_t, 8> Bits(std::int32_t value);

@@ -11,8 +11,7 @@ namespace {
 
 /// Reads exactly length bytes from position into out; bytes past the end of the
 /// stream read as zeros. Sets got to how many the stream held.
-Status readInto(BinaryStream& stream, std::int64_t position, std::int64_t length, std::uint8_t* out,
-                std::int64_t& got)
+Status readInto(BinaryStream& stream, std::int64_t position, std::int64_t length, std::uint8_t* out, std::int64_t& got)
 {
     got = 0;
     if (length <= 0)
@@ -78,7 +77,8 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     bank.resize(layout.total);
     const auto regionBytes = static_cast<std::int64_t>(bank.regionSize());
     std::vector<std::uint8_t> before(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, location)));
-    std::vector<std::uint8_t> after(static_cast<std::size_t>(std::max<std::int64_t>(0, length - location - regionBytes)));
+    std::vector<std::uint8_t> after(
+        static_cast<std::size_t>(std::max<std::int64_t>(0, length - location - regionBytes)));
     std::int64_t inFile = 0;
     if (Status s = readInto(stream, 0, std::int64_t(before.size()), before.data(), got); !s)
         return failed(s.message);
@@ -111,8 +111,7 @@ bool Document::tileDiffers(std::int32_t tile) const
 {
     if (!m_bank.contains(tile))
         return false;
-    return std::memcmp(m_bank.bytes(tile), m_fileRegion.data() + std::size_t(tile - 1) * kTileBytes, kTileBytes)
-        != 0;
+    return std::memcmp(m_bank.bytes(tile), m_fileRegion.data() + std::size_t(tile - 1) * kTileBytes, kTileBytes) != 0;
 }
 
 void Document::noteChange(std::int32_t tile, bool differedBefore)

@@ -84,11 +84,7 @@ public:
     /// that now differs from the file counts as changed.
     void takeFileContent(Document&& fresh);
     /// Whether fresh has the tile region where this one has it.
-    bool sameLayout(const Document& fresh) const
-    {
-        return fresh.location() == location() && fresh.total() == total();
-    }
-
+    bool sameLayout(const Document& fresh) const { return fresh.location() == location() && fresh.total() == total(); }
 
     /// Shows up to total tiles from byte location of the file instead, clipped
     /// to the whole tiles the file holds from there. Built from the bytes kept

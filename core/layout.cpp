@@ -105,8 +105,8 @@ Layout inesLayout(const std::uint8_t* head, std::size_t headLength, std::uint64_
     else
         // A trainer sits between the header and the PRG banks; without this the
         // first tiles shown would be program code.
-        layout = withTotal(Layout::Kind::Ines, bytesNeeded(sizes) - sizes.chrBytes, sizes.chrBytes / kTileBytes,
-                           " CHRs");
+        layout
+            = withTotal(Layout::Kind::Ines, bytesNeeded(sizes) - sizes.chrBytes, sizes.chrBytes / kTileBytes, " CHRs");
     layout.header = sizes.header;
     layout.trainer = sizes.trainer;
     layout.prgBytes = sizes.prgBytes;
@@ -121,7 +121,7 @@ bool HasInesSignature(const std::uint8_t* head, std::size_t headLength)
     if (headLength < 4)
         return false;
     return std::toupper(head[0]) == 'N' && std::toupper(head[1]) == 'E' && std::toupper(head[2]) == 'S'
-        && head[3] == 26;
+           && head[3] == 26;
 }
 
 Layout DetectLayout(const std::uint8_t* head, std::size_t headLength, std::uint64_t fileLength)
@@ -153,35 +153,31 @@ std::string NotRecognisedMessage(std::uint64_t fileLength)
     if (fileLength == 0)
         return "it is empty";
     return FormatCount(fileLength) + (fileLength == 1 ? " byte" : " bytes")
-        + " is not a whole number of 8 KiB banks, and there is no NES header";
+           + " is not a whole number of 8 KiB banks, and there is no NES header";
 }
 
 std::string TooLargeMessage()
 {
     return "it holds more than " + FormatCount(kMaxTiles)
-        + " tiles (16 MiB of tile data), more than any NES ROM or CHR file";
+           + " tiles (16 MiB of tile data), more than any NES ROM or CHR file";
 }
 
 std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength)
 {
     const std::uint64_t needed = bytesNeeded(layout);
-    const std::string neededText = needed == kSizeBeyondReach ? "more than " + FormatCount(needed)
-                                                              : FormatCount(needed);
+    const std::string neededText
+        = needed == kSizeBeyondReach ? "more than " + FormatCount(needed) : FormatCount(needed);
     return "it is cut short: its NES 2.0 header needs " + neededText + " bytes, but the file has "
-        + FormatCount(fileLength) + " bytes";
+           + FormatCount(fileLength) + " bytes";
 }
 
 std::string HeaderName(Layout::Header header)
 {
     switch (header) {
-    case Layout::Header::ArchaicInes:
-        return "archaic iNES";
-    case Layout::Header::Ines:
-        return "iNES";
-    case Layout::Header::Nes2:
-        return "NES 2.0";
-    case Layout::Header::None:
-        break;
+    case Layout::Header::ArchaicInes: return "archaic iNES";
+    case Layout::Header::Ines: return "iNES";
+    case Layout::Header::Nes2: return "NES 2.0";
+    case Layout::Header::None: break;
     }
     return "raw CHR";
 }

@@ -18,29 +18,29 @@ inline constexpr std::int64_t kMaxTiles = 1048576;
 /// Where the tiles of a file lie, as decided from its first bytes and its length.
 struct Layout {
     enum class Kind {
-        Ines,        ///< iNES or NES 2.0 image with CHR data
-        InesNoChr,   ///< iNES or NES 2.0 image without CHR data: ask before showing PRG data as tiles
-        Raw,         ///< raw CHR file, a whole number of 8 KiB banks
+        Ines, ///< iNES or NES 2.0 image with CHR data
+        InesNoChr, ///< iNES or NES 2.0 image without CHR data: ask before showing PRG data as tiles
+        Raw, ///< raw CHR file, a whole number of 8 KiB banks
         NotRecognised,
         TooLarge,
-        CutShort,    ///< NES 2.0 header whose sizes need more bytes than the file has
+        CutShort, ///< NES 2.0 header whose sizes need more bytes than the file has
     };
     /// The header the sizes were read from.
     enum class Header {
-        None,        ///< raw CHR, or not recognised
+        None, ///< raw CHR, or not recognised
         ArchaicInes, ///< iNES with something other than zeros in bytes 12-15
-        Ines,        ///< iNES 1.0
-        Nes2,        ///< NES 2.0
+        Ines, ///< iNES 1.0
+        Nes2, ///< NES 2.0
     };
     Kind kind = Kind::NotRecognised;
     std::int32_t location = 0; ///< byte offset of tile 1
-    std::int32_t total = 0;    ///< number of tiles
-    std::string status;        ///< the browser's status text, e.g. "512 CHRs"
+    std::int32_t total = 0; ///< number of tiles
+    std::string status; ///< the browser's status text, e.g. "512 CHRs"
     Header header = Header::None;
-    bool trainer = false;       ///< a 512-byte trainer sits between the header and the PRG data
+    bool trainer = false; ///< a 512-byte trainer sits between the header and the PRG data
     std::uint64_t prgBytes = 0; ///< PRG size the header gives; kSizeBeyondReach when it exceeds 64 bits
     std::uint64_t chrBytes = 0; ///< CHR size the header gives (a raw file's length); as prgBytes
-    bool prgTiles = false;      ///< the PRG data of a ROM without CHR banks, shown as tiles
+    bool prgTiles = false; ///< the PRG data of a ROM without CHR banks, shown as tiles
 };
 
 /// Stands for a header size that does not fit in 64 bits (a NES 2.0 exponent form).

@@ -95,8 +95,8 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 // Grid candidates, most sober first so that ties go to them.
 constexpr std::array<Rgb, 8> kGridCandidates = {
-    kWhite, kBlack, Rgb{255, 0, 255}, Rgb{0, 255, 255}, Rgb{255, 255, 0}, Rgb{255, 0, 0}, Rgb{0, 255, 0},
-    Rgb{0, 0, 255},
+    kWhite,           kBlack,         Rgb{255, 0, 255}, Rgb{0, 255, 255},
+    Rgb{255, 255, 0}, Rgb{255, 0, 0}, Rgb{0, 255, 0},   Rgb{0, 0, 255},
 };
 
 } // namespace

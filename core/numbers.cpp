@@ -84,7 +84,7 @@ std::string TileStatusText(std::int32_t tile, std::int64_t regionStart)
 {
     const std::int64_t offset = regionStart + (std::int64_t(tile) - 1) * kTileBytes;
     return "Tile " + FormatTileNumber(tile, NumberStyle::Decimal) + " (" + FormatTileNumber(tile, NumberStyle::Hex)
-        + ") at " + FormatOffset(offset);
+           + ") at " + FormatOffset(offset);
 }
 
 std::string FormatCount(std::uint64_t count)

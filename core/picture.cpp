@@ -9,8 +9,14 @@ namespace {
 constexpr int kValueMask = 3;
 
 // Where box b of a block starts, in pixels from the block's upper left corner.
-int boxLeft(int box) { return (box % 2) * kTileSide; }
-int boxTop(int box) { return (box / 2) * kTileSide; }
+int boxLeft(int box)
+{
+    return (box % 2) * kTileSide;
+}
+int boxTop(int box)
+{
+    return (box / 2) * kTileSide;
+}
 
 void copyTileInto(const TilePixels& tile, PixelPicture& picture, int left, int top)
 {
@@ -22,9 +28,8 @@ void copyTileInto(const TilePixels& tile, PixelPicture& picture, int left, int t
 } // namespace
 
 PixelPicture::PixelPicture(int width, int height)
-    : width(std::max(width, 0))
-    , height(std::max(height, 0))
-    , values(static_cast<std::size_t>(this->width) * static_cast<std::size_t>(this->height), 0)
+    : width(std::max(width, 0)), height(std::max(height, 0)),
+      values(static_cast<std::size_t>(this->width) * static_cast<std::size_t>(this->height), 0)
 {
 }
 

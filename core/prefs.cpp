@@ -45,9 +45,9 @@ std::string FormatPrefs(const PrefsData& prefs)
 bool IsStorableKey(std::string_view key)
 {
     return !key.empty() && std::none_of(key.begin(), key.end(), [](char c) {
-               const auto byte = static_cast<unsigned char>(c);
-               return byte < 0x20 || byte == 0x7F;
-           });
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 } // namespace pw

@@ -74,7 +74,7 @@ std::string FormatRecovery(const RecoveryData& data)
         text += "tile " + std::to_string(tile) + " " + hexOf(bytes) + "\n";
     for (std::size_t b = 0; b < data.boxes.size(); ++b)
         text += "box " + std::to_string(b) + " " + std::to_string(data.boxes[b].tile) + " "
-            + hexOf(data.boxes[b].pixels) + "\n";
+                + hexOf(data.boxes[b].pixels) + "\n";
     text += kLastLine;
     text += "\n";
     return text;

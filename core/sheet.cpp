@@ -37,7 +37,7 @@ Cell cellOf(std::size_t i, int across, SheetOrder order)
         return {static_cast<int>(i % across) * kTileSide, static_cast<int>(i / across) * kTileSide};
     const std::size_t pair = i / 2;
     return {static_cast<int>(pair % across) * kTileSide,
-        static_cast<int>(pair / across) * kPairHeight + static_cast<int>(i % 2) * kTileSide};
+            static_cast<int>(pair / across) * kPairHeight + static_cast<int>(i % 2) * kTileSide};
 }
 
 int sheetHeight(std::size_t tileCount, SheetOrder order)
@@ -83,7 +83,10 @@ void readTile(const PixelPicture& sheet, Cell cell, std::uint8_t* bytes)
     }
 }
 
-std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+std::string sizeText(int width, int height)
+{
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 
 } // namespace
 
@@ -101,9 +104,10 @@ Status CheckSheetSize(int width, int height, SheetOrder order)
         return Status::failure("The image is empty (" + sizeText(width, height) + " pixels).");
     if (width % kTileSide != 0 || height % kTileSide != 0)
         return Status::failure("The image is " + sizeText(width, height)
-            + " pixels; its width and height must be multiples of 8 to hold whole tiles.");
+                               + " pixels; its width and height must be multiples of 8 to hold whole tiles.");
     if (order == SheetOrder::Sprites8x16 && height % kPairHeight != 0)
-        return Status::failure("The image is " + std::to_string(height)
+        return Status::failure(
+            "The image is " + std::to_string(height)
             + " pixels high; in 8x16 order its height must be a multiple of 16 to hold whole tile pairs.");
     return Status::success();
 }

@@ -9,9 +9,15 @@ namespace pw {
 
 namespace {
 
-std::string tiles(std::int64_t n) { return std::to_string(n) + (n == 1 ? " tile" : " tiles"); }
+std::string tiles(std::int64_t n)
+{
+    return std::to_string(n) + (n == 1 ? " tile" : " tiles");
+}
 
-std::string bankHas(std::int32_t total) { return "the file has " + tiles(total) + "."; }
+std::string bankHas(std::int32_t total)
+{
+    return "the file has " + tiles(total) + ".";
+}
 
 bool blankTile(const std::uint8_t* bytes)
 {
@@ -27,14 +33,13 @@ Status FitExportRange(std::int32_t first, std::int32_t& count, std::int32_t tota
     const std::int64_t available = std::int64_t(total) - first + 1;
     if (count < 0 || count > available)
         return Status::failure(tiles(count) + " from tile " + std::to_string(first)
-            + " would run past the end: " + bankHas(total));
+                               + " would run past the end: " + bankHas(total));
     if (count == 0)
         count = static_cast<std::int32_t>(available);
     return Status::success();
 }
 
-Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, std::int32_t count,
-                      std::int32_t total)
+Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, std::int32_t count, std::int32_t total)
 {
     const std::int64_t held = std::int64_t(tileBytes.size() / kTileBytes);
     if (count < 0 || count > held)
@@ -48,11 +53,11 @@ Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, 
             --take;
     if (take > room && take == held)
         return Status::failure("The image holds " + tiles(take) + ", which from tile " + std::to_string(first)
-            + " would run past the end: " + bankHas(total));
+                               + " would run past the end: " + bankHas(total));
     if (take > room)
         return Status::failure("The image holds " + tiles(held) + "; even without the blank ones at its end, the "
-            + std::to_string(take) + " from tile " + std::to_string(first) + " would run past the end: "
-            + bankHas(total));
+                               + std::to_string(take) + " from tile " + std::to_string(first)
+                               + " would run past the end: " + bankHas(total));
     tileBytes.resize(std::size_t(take) * kTileBytes);
     return Status::success();
 }

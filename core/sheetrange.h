@@ -17,7 +17,6 @@ Status FitExportRange(std::int32_t first, std::int32_t& count, std::int32_t tota
 /// would run past the end of the bank (the padding an export adds to its last
 /// row); any other count takes that many and no more. tileBytes is cut to the
 /// tiles that go in; on failure it is left as it was.
-Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, std::int32_t count,
-                      std::int32_t total);
+Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, std::int32_t count, std::int32_t total);
 
 } // namespace pw

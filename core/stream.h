@@ -37,7 +37,7 @@ public:
 /// A stream over memory, growing on writes past its end.
 class MemoryStream : public BinaryStream {
 public:
-    explicit MemoryStream(std::vector<std::uint8_t> bytes = {}) : m_bytes(std::move(bytes)) {}
+    explicit MemoryStream(std::vector<std::uint8_t> bytes = {}) : m_bytes(std::move(bytes)) { }
 
     std::int64_t size() override { return static_cast<std::int64_t>(m_bytes.size()); }
     bool seek(std::int64_t position) override;

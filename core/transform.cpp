@@ -6,8 +6,7 @@ namespace {
 
 // The result of moving every pixel (x, y) of picture to where(x, y), on a
 // picture of the given size.
-template <class Where>
-PixelPicture remapped(const PixelPicture& picture, int width, int height, Where where)
+template <class Where> PixelPicture remapped(const PixelPicture& picture, int width, int height, Where where)
 {
     PixelPicture out(width, height);
     for (int y = 0; y < picture.height; ++y)
@@ -82,22 +81,14 @@ PixelPicture SwapValues(const PixelPicture& picture, std::uint8_t a, std::uint8_
 PixelPicture ApplyTransform(const PixelPicture& picture, TileTransform transform)
 {
     switch (transform) {
-    case TileTransform::FlipHorizontal:
-        return FlipHorizontal(picture);
-    case TileTransform::FlipVertical:
-        return FlipVertical(picture);
-    case TileTransform::RotateClockwise:
-        return RotateClockwise(picture);
-    case TileTransform::RotateCounterClockwise:
-        return RotateCounterClockwise(picture);
-    case TileTransform::ShiftLeft:
-        return Shift(picture, -1, 0);
-    case TileTransform::ShiftRight:
-        return Shift(picture, 1, 0);
-    case TileTransform::ShiftUp:
-        return Shift(picture, 0, -1);
-    case TileTransform::ShiftDown:
-        return Shift(picture, 0, 1);
+    case TileTransform::FlipHorizontal: return FlipHorizontal(picture);
+    case TileTransform::FlipVertical: return FlipVertical(picture);
+    case TileTransform::RotateClockwise: return RotateClockwise(picture);
+    case TileTransform::RotateCounterClockwise: return RotateCounterClockwise(picture);
+    case TileTransform::ShiftLeft: return Shift(picture, -1, 0);
+    case TileTransform::ShiftRight: return Shift(picture, 1, 0);
+    case TileTransform::ShiftUp: return Shift(picture, 0, -1);
+    case TileTransform::ShiftDown: return Shift(picture, 0, 1);
     }
     return picture;
 }

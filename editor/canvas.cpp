@@ -41,7 +41,7 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     const QPoint p = canvasPoint(event);
     m_pressModifiers = event->modifiers();
     const bool contextual = event->button() == Qt::RightButton
-        || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
+                            || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
     m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : false;
 }
 

@@ -21,7 +21,7 @@ struct NesColorChoice {
     enum class Kind { Cancelled, Number, Other };
     Kind kind = Kind::Cancelled;
     int number = 0; ///< $00-$3F, for Number
-    QColor other;   ///< a colour of the user's own, for Other
+    QColor other; ///< a colour of the user's own, for Other
 
     static NesColorChoice cancelled() { return {}; }
     static NesColorChoice ofNumber(int number) { return {Kind::Number, number, {}}; }
@@ -62,11 +62,13 @@ public:
     /// The NES colour chooser over the master palette, current marked; its
     /// "Other Color…" answers with a colour from chooseColor.
     virtual NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
-                                          int current) = 0;
+                                          int current)
+        = 0;
     /// Two pixel values to exchange, shown in their display colours; nullopt
     /// when cancelled.
     virtual std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt,
-                                                               const std::array<QColor, 4>& colors) = 0;
+                                                               const std::array<QColor, 4>& colors)
+        = 0;
     /// A line of text with a prompt, initial filled in; nullopt when cancelled.
     virtual std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& initial) = 0;
     /// The system alert sound.
@@ -81,9 +83,9 @@ public:
     virtual QString saveImage(QWidget* parent, const QString& suggested) = 0;
     /// Asks which tiles to export or import, starting from initial: the first
     /// from 1 to total, the count from 1 to maxCount; nullopt when cancelled.
-    virtual std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title,
-                                                       const SheetRange& initial, std::int32_t total,
-                                                       std::int32_t maxCount) = 0;
+    virtual std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
+                                                       std::int32_t total, std::int32_t maxCount)
+        = 0;
 };
 
 /// The application's dialogs; set once at start-up (tests install their own).

@@ -3,7 +3,6 @@
 #include <QPoint>
 #include <QRect>
 
-
 namespace pw {
 
 /// The tile pixel under a position on an edit canvas (16 screen pixels a tile

@@ -1,13 +1,13 @@
 #include "mainwindow.h"
 
 #include "canvas.h"
+#include "dialogs.h"
 #include "editcommand.h"
 #include "editgeometry.h"
-#include "dialogs.h"
-#include "messages.h"
-#include "recoverykeeper.h"
 #include "fonts.h"
+#include "messages.h"
 #include "pictures.h"
+#include "recoverykeeper.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,12 +42,27 @@ QGroupBox* makeGroup(const char* name, const QString& caption, const QRect& geom
     return group;
 }
 
-QRect editGeometry(int box) { return {36 + 129 * (box % 2), 44 + 129 * (box / 2), 129, 129}; }
-QRect previewGeometry(int box) { return {260 + 16 * (box % 2), 358 + 16 * (box / 2), 16, 16}; }
-int buttonsTop(int box) { return 14 + 78 * box; }
+QRect editGeometry(int box)
+{
+    return {36 + 129 * (box % 2), 44 + 129 * (box / 2), 129, 129};
+}
+QRect previewGeometry(int box)
+{
+    return {260 + 16 * (box % 2), 358 + 16 * (box / 2), 16, 16};
+}
+int buttonsTop(int box)
+{
+    return 14 + 78 * box;
+}
 
-QString boxName(int box, const char* role) { return QString::fromLatin1(kBoxes[box].prefix) + QLatin1String(role); }
-QString place(int box) { return QString::fromLatin1(kBoxes[box].place); }
+QString boxName(int box, const char* role)
+{
+    return QString::fromLatin1(kBoxes[box].prefix) + QLatin1String(role);
+}
+QString place(int box)
+{
+    return QString::fromLatin1(kBoxes[box].place);
+}
 
 const std::array<QString, 4>& defaultKeys()
 {
@@ -152,8 +167,8 @@ void MainWindow::buildBox(int box)
     const int top = buttonsTop(box);
     const int height = box == 3 ? 68 : 66;
     const QString name = boxName(box, "Buttons");
-    m_boxViews[box].group =
-        makeGroup(name.toLatin1().constData(), place(box) + QLatin1Char(':'), {320, top, 156, height}, content);
+    m_boxViews[box].group
+        = makeGroup(name.toLatin1().constData(), place(box) + QLatin1Char(':'), {320, top, 156, height}, content);
 
     struct ButtonKind {
         const char* role;
@@ -200,9 +215,9 @@ void MainWindow::AddMenuHandlers()
     const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
         {"FileQuit", &MainWindow::FileQuit_Action},     {"ViewGrid", &MainWindow::ViewGrid_Action},
         {"FileSave", &MainWindow::FileSave_Action},     {"FileSaveAs", &MainWindow::FileSaveAs_Action},
-        {"FileOpen", &MainWindow::FileOpen_Action},
-        {"AppleAbout", &MainWindow::AppleAbout_Action}, {"ApplePrefs", &MainWindow::ApplePrefs_Action},
-        {"EditUndo", &MainWindow::EditUndo_Action},     {"EditRedo", &MainWindow::EditRedo_Action},
+        {"FileOpen", &MainWindow::FileOpen_Action},     {"AppleAbout", &MainWindow::AppleAbout_Action},
+        {"ApplePrefs", &MainWindow::ApplePrefs_Action}, {"EditUndo", &MainWindow::EditUndo_Action},
+        {"EditRedo", &MainWindow::EditRedo_Action},
     };
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
@@ -272,8 +287,7 @@ void MainWindow::updateTitle()
     QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
     if (!name.isEmpty() && m_doc.isReadOnly())
         name += QStringLiteral(" (read-only)");
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren")
-                                  : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
     setWindowModified(m_doc.isModified());
     if (QAction* save = menuItem(QStringLiteral("FileSave")))
         save->setEnabled(!m_doc.isReadOnly());
@@ -404,10 +418,22 @@ QImage MainWindow::CHRPicture(std::int32_t tile, int scale) const
     return m_doc.tilePicture(tile, scale);
 }
 
-void MainWindow::BoxSave_Action(int box) { Save(box); }
-void MainWindow::BoxRevert_Action(int box) { m_doc.revertBox(box); }
-void MainWindow::BoxCopy_Action(int box) { CopyToClipboard(box); }
-void MainWindow::BoxPaste_Action(int box) { PasteToBox(box); }
+void MainWindow::BoxSave_Action(int box)
+{
+    Save(box);
+}
+void MainWindow::BoxRevert_Action(int box)
+{
+    m_doc.revertBox(box);
+}
+void MainWindow::BoxCopy_Action(int box)
+{
+    CopyToClipboard(box);
+}
+void MainWindow::BoxPaste_Action(int box)
+{
+    PasteToBox(box);
+}
 
 void MainWindow::BoxEnabled_Action(int box)
 {

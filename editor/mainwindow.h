@@ -35,7 +35,7 @@ inline constexpr int kPreviewScale = 2;
 /// and the words of their captions and help tags.
 struct BoxInfo {
     const char* prefix; ///< "UL", "UR", "LL", "LR"
-    const char* place;  ///< "Upper Left", ...
+    const char* place; ///< "Upper Left", ...
 };
 inline constexpr std::array<BoxInfo, kBoxCount> kBoxes{{
     {"UL", "Upper Left"},

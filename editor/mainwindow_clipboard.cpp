@@ -20,8 +20,8 @@ void MainWindow::PasteToBox(int box)
 {
     // Our own item first, then an image, then text; digits 4 to 9, an image
     // smaller than a tile or text that is not a tile get the beep.
-    const std::optional<PixelPicture> picture = PictureFromMimeData(
-        QGuiApplication::clipboard()->mimeData(), kTileMimeType, kTileSide, m_doc.displayColours());
+    const std::optional<PixelPicture> picture = PictureFromMimeData(QGuiApplication::clipboard()->mimeData(),
+                                                                    kTileMimeType, kTileSide, m_doc.displayColours());
     if (!picture) {
         dialogs().beep();
         return;

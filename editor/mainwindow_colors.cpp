@@ -6,9 +6,9 @@
 #include "nescolordialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -20,9 +20,15 @@ namespace {
 
 constexpr int kIconSide = 16;
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
-QString paletteItemName(int set) { return QStringLiteral("ViewPalette%1").arg(set + 1); }
+QString paletteItemName(int set)
+{
+    return QStringLiteral("ViewPalette%1").arg(set + 1);
+}
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
 {
@@ -78,14 +84,9 @@ void MainWindow::chooseNesColor(int swatch)
     const QString title = messages::swatchTitle(swatch, PaletteSetName(m_doc.shownSet()));
     const NesColorChoice choice = dialogs().chooseNesColor(this, title, m_doc.masterPalette(), number);
     switch (choice.kind) {
-    case NesColorChoice::Kind::Number:
-        m_doc.setNesColor(swatch, choice.number);
-        break;
-    case NesColorChoice::Kind::Other:
-        m_doc.setMasterColor(number, choice.other);
-        break;
-    case NesColorChoice::Kind::Cancelled:
-        break;
+    case NesColorChoice::Kind::Number: m_doc.setNesColor(swatch, choice.number); break;
+    case NesColorChoice::Kind::Other: m_doc.setMasterColor(number, choice.other); break;
+    case NesColorChoice::Kind::Cancelled: break;
     }
 }
 
@@ -122,9 +123,8 @@ void MainWindow::ViewLoadSets_Action()
     const QString path = dialogs().openFile(this);
     if (path.isEmpty())
         return;
-    const auto refuse = [&](const QString& why) {
-        dialogs().alert(this, messages::setsNotLoaded(fileName(path), why));
-    };
+    const auto refuse
+        = [&](const QString& why) { dialogs().alert(this, messages::setsNotLoaded(fileName(path), why)); };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         refuse(file.errorString());

@@ -17,7 +17,10 @@ namespace pw {
 
 namespace {
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
 QString exportFailed(const QString& path, const std::string& why)
 {
@@ -56,8 +59,8 @@ void MainWindow::FileExportImage_Action()
     const std::int32_t total = CHRTotal();
     if (!m_doc.file() || total < 1)
         return;
-    const std::optional<Dialogs::SheetRange> range =
-        dialogs().chooseSheetRange(this, messages::exportTitle(), {1, total, SheetOrder::Tiles8x8}, total, total);
+    const std::optional<Dialogs::SheetRange> range
+        = dialogs().chooseSheetRange(this, messages::exportTitle(), {1, total, SheetOrder::Tiles8x8}, total, total);
     if (!range)
         return;
     const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
@@ -101,8 +104,8 @@ void MainWindow::FileImportImage_Action()
     }
     const std::int64_t held = std::int64_t(image.width() / kTileSide) * (image.height() / kTileSide);
     const auto largest = static_cast<std::int32_t>(std::min<std::int64_t>(held, kMaxTiles));
-    const std::optional<Dialogs::SheetRange> range = dialogs().chooseSheetRange(
-        this, messages::importTitle(), {1, largest, SheetOrder::Tiles8x8}, total, largest);
+    const std::optional<Dialogs::SheetRange> range
+        = dialogs().chooseSheetRange(this, messages::importTitle(), {1, largest, SheetOrder::Tiles8x8}, total, largest);
     if (!range)
         return;
     SheetTiles tiles;
@@ -133,8 +136,8 @@ void MainWindow::CopyBlockToClipboard()
 
 void MainWindow::PasteBlock()
 {
-    const std::optional<PixelPicture> picture = PictureFromMimeData(
-        QGuiApplication::clipboard()->mimeData(), kBlockMimeType, kBlockSide, m_doc.displayColours());
+    const std::optional<PixelPicture> picture = PictureFromMimeData(QGuiApplication::clipboard()->mimeData(),
+                                                                    kBlockMimeType, kBlockSide, m_doc.displayColours());
     if (!picture) {
         dialogs().beep();
         return;

@@ -2,8 +2,8 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
-#include "messages.h"
 #include "document.h"
+#include "messages.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 
@@ -14,7 +14,10 @@ namespace pw {
 
 namespace {
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
 } // namespace
 
@@ -60,13 +63,11 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
         result = fresh.open(*stream, true);
     }
     switch (result.kind) {
-    case OpenResult::Kind::Opened:
-        break;
+    case OpenResult::Kind::Opened: break;
     case OpenResult::Kind::NeedsPrgConfirmation:
     case OpenResult::Kind::NotRecognised:
     case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused:
-        return refuseFile(path, QString::fromStdString(result.reason), atStartup);
+    case OpenResult::Kind::Refused: return refuseFile(path, QString::fromStdString(result.reason), atStartup);
     case OpenResult::Kind::ReadFailed:
         return refuseFile(path, messages::cannotRead(QString::fromStdString(result.reason)), atStartup);
     }

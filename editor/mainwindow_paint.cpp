@@ -31,7 +31,7 @@ bool MainWindow::Edit_MouseDown(int box, int x, int y)
         return false;
     }
     const bool line = (keys & Qt::ShiftModifier) && m_lineStart.x() >= 0 && pixel.x() >= 0
-        && (wholeBlock() || BoxOfBlockPixel(m_lineStart) == box);
+                      && (wholeBlock() || BoxOfBlockPixel(m_lineStart) == box);
     if (m_tool == Tool::Fill && !line) {
         fillAt(box, pixel);
         return false;

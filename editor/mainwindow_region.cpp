@@ -12,10 +12,13 @@ namespace pw {
 
 namespace {
 
-const char* const kMoveItems[] = {"ViewGoToOffset", "ViewOffsetBackByte", "ViewOffsetForwardByte",
-                                  "ViewOffsetBackTile", "ViewOffsetForwardTile"};
+const char* const kMoveItems[]
+    = {"ViewGoToOffset", "ViewOffsetBackByte", "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile"};
 
-QString offsetText(std::int64_t offset) { return QString::fromStdString(FormatOffset(offset)); }
+QString offsetText(std::int64_t offset)
+{
+    return QString::fromStdString(FormatOffset(offset));
+}
 
 } // namespace
 
@@ -88,13 +91,9 @@ bool MainWindow::confirmLeavingRegion()
     if (!m_doc.isModified())
         return true;
     switch (dialogs().askToSave(this, messages::saveChangesBeforeMoving(QFileInfo(TheROM()).fileName()))) {
-    case Dialogs::SaveChoice::Save:
-        m_doc.commitAllBoxes();
-        return saveToOpenFile();
-    case Dialogs::SaveChoice::Discard:
-        return true;
-    case Dialogs::SaveChoice::Cancel:
-        break;
+    case Dialogs::SaveChoice::Save: m_doc.commitAllBoxes(); return saveToOpenFile();
+    case Dialogs::SaveChoice::Discard: return true;
+    case Dialogs::SaveChoice::Cancel: break;
     }
     return false;
 }
@@ -139,8 +138,8 @@ void MainWindow::ViewGoToOffset_Action()
     }
     const auto [first, last] = regionStarts();
     const QString range = messages::offsetRange(offsetText(first), offsetText(last));
-    const std::optional<QString> answer =
-        dialogs().askText(this, messages::offsetPrompt(range), offsetText(m_doc.core().location()));
+    const std::optional<QString> answer
+        = dialogs().askText(this, messages::offsetPrompt(range), offsetText(m_doc.core().location()));
     if (!answer)
         return;
     const QByteArray text = answer->trimmed().toLatin1();

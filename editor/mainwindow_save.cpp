@@ -6,10 +6,10 @@
 #include "recoverykeeper.h"
 #include "savefile.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
 
 #include <thread>
 
@@ -17,7 +17,10 @@ namespace pw {
 
 namespace {
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
 } // namespace
 
@@ -87,13 +90,9 @@ protected:
         case QEvent::KeyRelease:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
-        case QEvent::Drop:
-            return true;
-        case QEvent::Close:
-            event->ignore();
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
+        case QEvent::Drop: return true;
+        case QEvent::Close: event->ignore(); return true;
+        default: return QObject::eventFilter(watched, event);
         }
     }
 };
@@ -153,8 +152,7 @@ bool MainWindow::saveCopy()
     // another program may have cut short or replaced since.
     // Leftovers of an earlier copy that was killed part way are ours to remove.
     RemoveSaveLeftovers(target);
-    const Status status =
-        WriteNewFile(target, [this](BinaryStream& out) { return m_doc.core().writeWhole(out); });
+    const Status status = WriteNewFile(target, [this](BinaryStream& out) { return m_doc.core().writeWhole(out); });
     if (!status) {
         dialogs().alert(this, messages::copyFailed(fileName(target), QString::fromStdString(status.message)));
         return false;
@@ -191,10 +189,8 @@ bool MainWindow::confirmDiscard(const QString& before)
         // Pixels painted in a box but not yet put in the bank are part of the work.
         m_doc.commitAllBoxes();
         return saveToOpenFile();
-    case Dialogs::SaveChoice::Discard:
-        return true;
-    case Dialogs::SaveChoice::Cancel:
-        break;
+    case Dialogs::SaveChoice::Discard: return true;
+    case Dialogs::SaveChoice::Cancel: break;
     }
     return false;
 }

@@ -4,9 +4,9 @@
 
 #include "canvas.h"
 #include "dialogs.h"
-#include "messages.h"
 #include "editgeometry.h"
 #include "fill.h"
+#include "messages.h"
 #include "tileclipboard.h"
 
 #include <QAction>
@@ -84,8 +84,8 @@ void MainWindow::addToolHandlers()
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
-    const std::pair<const char*, Tool> tools[] = {
-        {"TilePen", Tool::Pen}, {"TileFill", Tool::Fill}, {"TilePick", Tool::Pick}};
+    const std::pair<const char*, Tool> tools[]
+        = {{"TilePen", Tool::Pen}, {"TileFill", Tool::Fill}, {"TilePick", Tool::Pick}};
     for (const auto& entry : tools)
         if (QAction* item = menuItem(QString::fromLatin1(entry.first)))
             connect(item, &QAction::triggered, this, [this, tool = entry.second] { setTool(tool); });
@@ -105,8 +105,8 @@ void MainWindow::setActiveBox(int box)
         return;
     const bool changed = box != m_activeBox;
     m_activeBox = box;
-    m_activeFrame->setGeometry(editCanvas(box)->geometry().adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth,
-                                                                    kFrameWidth));
+    m_activeFrame->setGeometry(
+        editCanvas(box)->geometry().adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
     if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
         item->setChecked(true);
     if (changed)

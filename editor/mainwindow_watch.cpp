@@ -2,8 +2,8 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
-#include "messages.h"
 #include "droppedfile.h"
+#include "messages.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,7 +19,10 @@ namespace {
 /// A build writes a file in several steps; one question after the last of them.
 constexpr int kWatchDelayMs = 400;
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
 } // namespace
 

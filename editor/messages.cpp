@@ -11,9 +11,15 @@ QString fileRefused(const QString& name, const QString& reason, bool exiting)
     return text;
 }
 
-QString noSuchFile() { return QStringLiteral("there is no such file"); }
+QString noSuchFile()
+{
+    return QStringLiteral("there is no such file");
+}
 
-QString cannotRead(const QString& why) { return QStringLiteral("it cannot be read: ") + why; }
+QString cannotRead(const QString& why)
+{
+    return QStringLiteral("it cannot be read: ") + why;
+}
 
 QString cannotOpenForWriting(const QString& why)
 {
@@ -28,7 +34,10 @@ QString fileLocked(const QString& name, const QString& reason)
         .arg(name, reason);
 }
 
-QStringList fileLockedChoices() { return {QStringLiteral("Open Read-Only"), QStringLiteral("Cancel")}; }
+QStringList fileLockedChoices()
+{
+    return {QStringLiteral("Open Read-Only"), QStringLiteral("Cancel")};
+}
 
 QString noChrBanks()
 {
@@ -93,9 +102,15 @@ QString saveChangesBefore(const QString& name, const QString& before)
         .arg(name, before);
 }
 
-QString quitting() { return QStringLiteral("quitting"); }
+QString quitting()
+{
+    return QStringLiteral("quitting");
+}
 
-QString openingAnotherFile() { return QStringLiteral("opening another file"); }
+QString openingAnotherFile()
+{
+    return QStringLiteral("opening another file");
+}
 
 QString fileDeletedOutside(const QString& name)
 {
@@ -106,15 +121,18 @@ QString fileDeletedOutside(const QString& name)
 
 QString fileChangedOutside(const QString& name, bool replaced)
 {
-    const QString what =
-        replaced ? QStringLiteral("replaced by another file") : QStringLiteral("changed by another program");
+    const QString what
+        = replaced ? QStringLiteral("replaced by another file") : QStringLiteral("changed by another program");
     return QStringLiteral("The file \"%1\" has been %2.\n\n"
                           "Reload reads its tiles again (you can undo that); boxes with painted pixels keep them. "
                           "Keep Mine keeps the tiles shown here, and the next Save writes them into the file.")
         .arg(name, what);
 }
 
-QStringList fileChangedChoices() { return {QStringLiteral("Reload"), QStringLiteral("Keep Mine")}; }
+QStringList fileChangedChoices()
+{
+    return {QStringLiteral("Reload"), QStringLiteral("Keep Mine")};
+}
 
 QString regionNotMovable()
 {
@@ -165,7 +183,10 @@ QString swatchTitle(int swatch, const QString& setName)
                        : QStringLiteral("Color %1 of %2").arg(swatch).arg(setName);
 }
 
-QString swapWhichColors() { return QStringLiteral("Swap which two colors?"); }
+QString swapWhichColors()
+{
+    return QStringLiteral("Swap which two colors?");
+}
 
 QString paletteUnreadable(const QString& name, const QString& why)
 {
@@ -188,9 +209,15 @@ QString setsNotSaved(const QString& name, const QString& why)
         .arg(name, why);
 }
 
-QString exportTitle() { return QStringLiteral("Export Tiles as PNG"); }
+QString exportTitle()
+{
+    return QStringLiteral("Export Tiles as PNG");
+}
 
-QString importTitle() { return QStringLiteral("Import Tiles from PNG"); }
+QString importTitle()
+{
+    return QStringLiteral("Import Tiles from PNG");
+}
 
 QString exportFailed(const QString& name, const QString& why)
 {

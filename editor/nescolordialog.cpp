@@ -78,8 +78,8 @@ void NesColorGrid::paintCell(QPainter& painter, int number) const
         // A thick frame in the colour the label uses, which shows on the cell's own colour.
         painter.setPen(QPen(mark, kMarkWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(cell.adjusted(kMarkWidth / 2 + 1, kMarkWidth / 2 + 1, -kMarkWidth / 2 - 1,
-                                       -kMarkWidth / 2 - 1));
+        painter.drawRect(
+            cell.adjusted(kMarkWidth / 2 + 1, kMarkWidth / 2 + 1, -kMarkWidth / 2 - 1, -kMarkWidth / 2 - 1));
     }
     if (number == m_cursor && hasFocus()) {
         painter.setPen(QPen(mark, 1, Qt::DotLine));
@@ -106,12 +106,8 @@ void NesColorGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: step = kColumns; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space:
-        emit chosen(m_cursor);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Space: emit chosen(m_cursor); return;
+    default: QWidget::keyPressEvent(event); return;
     }
     const int next = m_cursor + step;
     if (next >= 0 && next < kNesColourCount) {

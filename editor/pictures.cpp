@@ -50,9 +50,8 @@ QPixmap named(const QString& file)
 
 QString resourcesFolder()
 {
-    const QDir dir(folderOverride().isEmpty()
-                       ? QCoreApplication::applicationDirPath() + QStringLiteral("/resources")
-                       : folderOverride());
+    const QDir dir(folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/resources")
+                                              : folderOverride());
     return dir.exists() ? dir.absolutePath() : QString();
 }
 
@@ -62,10 +61,25 @@ void setResourcesFolder(const QString& folder)
     cache().clear();
 }
 
-QPixmap icon() { return named(QStringLiteral("icon.png")); }
-QPixmap disk() { return named(QStringLiteral("disk.png")); }
-QPixmap paste() { return named(QStringLiteral("paste.png")); }
-QPixmap copy() { return named(QStringLiteral("copy.png")); }
-QPixmap folder() { return named(QStringLiteral("folder.png")); }
+QPixmap icon()
+{
+    return named(QStringLiteral("icon.png"));
+}
+QPixmap disk()
+{
+    return named(QStringLiteral("disk.png"));
+}
+QPixmap paste()
+{
+    return named(QStringLiteral("paste.png"));
+}
+QPixmap copy()
+{
+    return named(QStringLiteral("copy.png"));
+}
+QPixmap folder()
+{
+    return named(QStringLiteral("folder.png"));
+}
 
 } // namespace pw

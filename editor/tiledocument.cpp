@@ -270,8 +270,7 @@ void TileDocument::restoreWork(const std::vector<std::pair<std::int32_t, TileByt
     m_undo.push(command);
 }
 
-void TileDocument::changeBoxes(const std::array<std::optional<TilePixels>, kBoxCount>& pixels,
-                               const QString& text)
+void TileDocument::changeBoxes(const std::array<std::optional<TilePixels>, kBoxCount>& pixels, const QString& text)
 {
     finishStroke();
     auto command = std::make_unique<EditCommand>(*this, text);

@@ -1,8 +1,8 @@
 // The input is a whole file: decide its layout as loading does, read and decode
 // its tile region, then save untouched and edited banks back into it.
 #include "chr.h"
-#include "fuzzcheck.h"
 #include "document.h"
+#include "fuzzcheck.h"
 #include "layout.h"
 #include "stream.h"
 
@@ -27,17 +27,10 @@ void checkLayout(const Layout& layout, const std::uint8_t* head, std::size_t hea
 {
     const bool ines = HasInesSignature(head, headLength);
     switch (layout.kind) {
-    case Layout::Kind::NotRecognised:
-        PW_FUZZ_CHECK(!ines && fileLength % kChrBankBytes != 0);
-        return;
-    case Layout::Kind::TooLarge:
-        return;
-    case Layout::Kind::InesNoChr:
-        PW_FUZZ_CHECK(ines && layout.chrBytes == 0);
-        return;
-    case Layout::Kind::CutShort:
-        PW_FUZZ_CHECK(ines && layout.header == Layout::Header::Nes2);
-        return;
+    case Layout::Kind::NotRecognised: PW_FUZZ_CHECK(!ines && fileLength % kChrBankBytes != 0); return;
+    case Layout::Kind::TooLarge: return;
+    case Layout::Kind::InesNoChr: PW_FUZZ_CHECK(ines && layout.chrBytes == 0); return;
+    case Layout::Kind::CutShort: PW_FUZZ_CHECK(ines && layout.header == Layout::Header::Nes2); return;
     case Layout::Kind::Raw:
         PW_FUZZ_CHECK(!ines && layout.location == 0);
         PW_FUZZ_CHECK(static_cast<std::uint64_t>(layout.total) * kTileBytes == fileLength);
@@ -104,8 +97,8 @@ Bytes editTiles(Document& document, Bytes region, std::uint32_t seed)
 Bytes expectedAfterSave(const Bytes& before, const Bytes& region, std::int64_t location)
 {
     const std::int64_t regionBytes = static_cast<std::int64_t>(region.size());
-    const std::int64_t inFile = std::clamp<std::int64_t>(static_cast<std::int64_t>(before.size()) - location, 0,
-                                                         regionBytes);
+    const std::int64_t inFile
+        = std::clamp<std::int64_t>(static_cast<std::int64_t>(before.size()) - location, 0, regionBytes);
     std::int64_t writeLength = inFile;
     for (std::int64_t i = regionBytes; i > inFile; --i)
         if (region[static_cast<std::size_t>(i - 1)] != 0) {

@@ -7,8 +7,8 @@
 #include "sheetimage.h"
 #include "sheetrange.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 

@@ -14,7 +14,10 @@ namespace {
 
 using namespace pw;
 
-bool isPixelDigit(char c) { return c >= '0' && c <= '3'; }
+bool isPixelDigit(char c)
+{
+    return c >= '0' && c <= '3';
+}
 
 void checkParse(std::string_view text)
 {

@@ -15,7 +15,7 @@ void DeviceStream::failFromErrno()
 std::int64_t DeviceStream::size()
 {
     // Asked of the file itself, so it is right whatever the device has buffered.
-    struct stat info {};
+    struct stat info { };
     if (::fstat(m_device->handle(), &info) != 0) {
         failFromErrno();
         return -1;
@@ -84,7 +84,7 @@ bool FileStream::open(const QString& path, bool readOnly)
         fail(m_file.errorString());
         return false;
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(m_file.handle(), &info) != 0) {
         failFromErrno();
         m_file.close();
@@ -104,7 +104,7 @@ bool FileStream::open(const QString& path, bool readOnly)
 
 FileStream::State FileStream::currentState() const
 {
-    struct stat info {};
+    struct stat info { };
     if (!m_file.isOpen() || ::fstat(m_file.handle(), &info) != 0)
         return {};
     return {info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
@@ -139,7 +139,7 @@ bool FileStream::isOpenFile(const QString& path) const
 {
     if (!m_file.isOpen())
         return false;
-    struct stat info {};
+    struct stat info { };
     const QByteArray name = QFile::encodeName(path);
     if (::stat(name.constData(), &info) != 0)
         return false;
@@ -152,20 +152,16 @@ QString lockReason(const QString& path)
     if (::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0)
         return {};
     switch (errno) {
-    case EROFS:
-        return QStringLiteral("it is on a read-only medium");
-    case EPERM:
-        return QStringLiteral("it is marked as not to be changed (immutable)");
-    case ETXTBSY:
-        return QStringLiteral("a running program is using it");
-    default:
-        return QStringLiteral("you do not have permission to change it");
+    case EROFS: return QStringLiteral("it is on a read-only medium");
+    case EPERM: return QStringLiteral("it is marked as not to be changed (immutable)");
+    case ETXTBSY: return QStringLiteral("a running program is using it");
+    default: return QStringLiteral("you do not have permission to change it");
     }
 }
 
 PathState StateOfPath(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
     return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};

@@ -14,7 +14,7 @@ namespace pw {
 class DeviceStream : public BinaryStream {
 public:
     /// The device must be open, unbuffered, and outlive the stream.
-    explicit DeviceStream(QFileDevice* device) : m_device(device) {}
+    explicit DeviceStream(QFileDevice* device) : m_device(device) { }
 
     std::int64_t size() override;
     bool seek(std::int64_t position) override;
@@ -36,7 +36,7 @@ private:
 /// The stream on the open ROM or CHR file, opened for reading and writing.
 class FileStream : public DeviceStream {
 public:
-    FileStream() : DeviceStream(&m_file) {}
+    FileStream() : DeviceStream(&m_file) { }
 
     /// Opens an existing regular file for reading and writing, or for reading
     /// only; never creates one.

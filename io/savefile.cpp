@@ -13,16 +13,19 @@ namespace pw {
 
 namespace {
 
-std::string systemReason() { return std::strerror(errno); }
+std::string systemReason()
+{
+    return std::strerror(errno);
+}
 
 /// A stream over a file descriptor that this code owns.
 class FdStream : public BinaryStream {
 public:
-    explicit FdStream(int fd) : m_fd(fd) {}
+    explicit FdStream(int fd) : m_fd(fd) { }
 
     std::int64_t size() override
     {
-        struct stat info {};
+        struct stat info { };
         return ::fstat(m_fd, &info) == 0 ? info.st_size : fail();
     }
     bool seek(std::int64_t position) override { return ::lseek(m_fd, position, SEEK_SET) >= 0 || fail() > 0; }
@@ -62,7 +65,10 @@ private:
     std::string m_error;
 };
 
-Status failure(const char* what, const std::string& why) { return Status::failure(std::string(what) + ": " + why); }
+Status failure(const char* what, const std::string& why)
+{
+    return Status::failure(std::string(what) + ": " + why);
+}
 
 Status saveInPlace(const Document& document, FileStream& file)
 {
@@ -113,7 +119,7 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     const QString real = QFileInfo(path).canonicalFilePath();
     const QFileInfo target(real.isEmpty() ? path : real);
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    struct stat old {};
+    struct stat old { };
     const bool existed = ::stat(targetName.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return failure("could not create the new file", std::strerror(EISDIR));
@@ -164,7 +170,7 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
     if (method)
         *method = SaveMethod::InPlace;
     const QString real = QFileInfo(path).canonicalFilePath();
-    struct stat old {};
+    struct stat old { };
     if (::stat(QFile::encodeName(real.isEmpty() ? path : real).constData(), &old) != 0)
         return failure("could not look at the file", systemReason());
     // Other hard links would keep the old data if the name got a new file.
@@ -172,8 +178,8 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
         return saveInPlace(document, file);
 
     bool folderRefused = false;
-    Status status =
-        WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &folderRefused);
+    Status status = WriteNewFile(
+        path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &folderRefused);
     // A folder that takes no new file: the file itself may still be writable.
     if (!status && folderRefused)
         return saveInPlace(document, file);

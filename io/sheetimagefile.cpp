@@ -20,7 +20,10 @@ constexpr qint64 kMaxImageFileBytes = qint64(512) << 20;
 // a 32-bit image of every tile the largest file can hold.
 constexpr int kImageAllocationLimitMiB = 1024;
 
-std::string text(const QString& s) { return s.toStdString(); }
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
 
 } // namespace
 
@@ -103,8 +106,7 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
     return Status::success();
 }
 
-Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const DisplayColours& colours,
-                        SheetTiles& tiles)
+Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles)
 {
     QImage image;
     if (Status status = DecodeImage(fileBytes, image); !status)

@@ -3,8 +3,8 @@
 #include "canvas.h"
 #include "chrpicker.h"
 #include "fixtures.h"
-#include "guitest.h"
 #include "fonts.h"
+#include "guitest.h"
 #include "mainwindow.h"
 #include "numberlabels.h"
 #include "scripteddialogs.h"
@@ -61,7 +61,6 @@ QPoint cellCentre(int row, int column)
 
 class TestBrowser : public GuiTest {
     Q_OBJECT
-
 
     // A run on a file of exactly `total` tiles: PRG data shown as tiles has no
     // bank granularity, so any count can be made.
@@ -473,8 +472,8 @@ private slots:
             << 512 << 0
             << QList<QPoint>{cellCentre(0, 0), cellCentre(0, 1), cellCentre(0, 2), cellCentre(0, 3), cellCentre(1, 0)}
             << QList<int>{9, 2, 3, 4} << 1;
-        QTest::newRow("margin and label pick the cell") << 512 << 0 << QList<QPoint>{{100, 50}, {41, 41}}
-                                                        << QList<int>{11, 1, 3, 4} << 2;
+        QTest::newRow("margin and label pick the cell")
+            << 512 << 0 << QList<QPoint>{{100, 50}, {41, 41}} << QList<int>{11, 1, 3, 4} << 2;
         QTest::newRow("scrolled by 3") << 512 << 3 << QList<QPoint>{{2, 2}} << QList<int>{25, 2, 3, 4} << 1;
         QTest::newRow("last of 1001 when scrolled deepest")
             << 1001 << 118 << QList<QPoint>{cellCentre(7, 0)} << QList<int>{1001, 2, 3, 4} << 1;
@@ -484,8 +483,8 @@ private slots:
         QTest::newRow("past the last of 3 does nothing")
             << 3 << 0 << QList<QPoint>{cellCentre(0, 3), cellCentre(1, 0), cellCentre(7, 7)} << QList<int>{1, 2, 3, 0}
             << 0;
-        QTest::newRow("3 tiles: a tile still picks") << 3 << 0 << QList<QPoint>{cellCentre(0, 3), cellCentre(0, 2)}
-                                                     << QList<int>{3, 2, 3, 0} << 1;
+        QTest::newRow("3 tiles: a tile still picks")
+            << 3 << 0 << QList<QPoint>{cellCentre(0, 3), cellCentre(0, 2)} << QList<int>{3, 2, 3, 0} << 1;
     }
     void picking()
     {

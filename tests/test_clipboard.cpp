@@ -7,8 +7,8 @@
 #include "testmain.h"
 #include "tileclipboard.h"
 
-#include <QClipboard>
 #include <QAction>
+#include <QClipboard>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -56,13 +56,15 @@ QImage imageOf(const QByteArray& digits, int width, int height)
     return image;
 }
 
-void click(const char* name) { mainWindow()->control<QPushButton>(QString::fromLatin1(name))->click(); }
+void click(const char* name)
+{
+    mainWindow()->control<QPushButton>(QString::fromLatin1(name))->click();
+}
 
 } // namespace
 
 class TestClipboard : public GuiTest {
     Q_OBJECT
-
 
     // Every box starts with a tile of its own: tile t all of value (t - 1) % 4,
     // except tile 1, which has a 3 at (5, 2) so that no box is uniform.
@@ -180,7 +182,8 @@ private slots:
         QTest::newRow("empty clipboard") << QString() << QByteArray();
         QTest::newRow("63 digits as plain text") << "text/plain" << QByteArray(63, '1');
         QTest::newRow("65 digits as plain text") << "text/plain" << QByteArray(65, '1');
-        QTest::newRow("digit 4 in plain text") << "text/plain" << "4" + QByteArray(63, '1');
+        QTest::newRow("digit 4 in plain text") << "text/plain"
+                                               << "4" + QByteArray(63, '1');
         QTest::newRow("a sentence") << "text/plain" << QByteArray("Tiles 0123 are here.");
         QTest::newRow("digit 4") << kType << "4" + QByteArray(63, '0');
         QTest::newRow("digit 9 as the 64th") << kType << QByteArray(63, '0') + "9";
@@ -206,9 +209,9 @@ private slots:
     // several kinds at once; expected is the box as rows, or empty for the beep.
     void pasteTakesImageOrText_data()
     {
-        QTest::addColumn<QByteArray>("own");  // our item; null for none
-        QTest::addColumn<QImage>("image");    // null for none
-        QTest::addColumn<QString>("text");    // null for none
+        QTest::addColumn<QByteArray>("own"); // our item; null for none
+        QTest::addColumn<QImage>("image"); // null for none
+        QTest::addColumn<QString>("text"); // null for none
         QTest::addColumn<QByteArray>("expected");
         const QByteArray values = QByteArray("0123").repeated(16);
         const QImage tile = imageOf(values, 8, 8);
@@ -226,11 +229,10 @@ private slots:
         QTest::newRow("transparent pixel is 0") << QByteArray() << clear << QString() << clearValues;
         QTest::newRow("smaller image: beep") << QByteArray() << tile.copy(0, 0, 8, 7) << QString() << QByteArray();
         QTest::newRow("64 digits as text") << QByteArray() << QImage() << QString::fromLatin1(values) << values;
-        QTest::newRow("8 lines of 8 digits") << QByteArray() << QImage()
-                                             << QString::fromLatin1(QByteArray("01230123\n").repeated(8)) << values;
+        QTest::newRow("8 lines of 8 digits")
+            << QByteArray() << QImage() << QString::fromLatin1(QByteArray("01230123\n").repeated(8)) << values;
         QTest::newRow("image before text") << QByteArray() << tile << QStringLiteral("3").repeated(64) << values;
-        QTest::newRow("our item before the image") << QByteArray(64, '2') << tile << QString()
-                                                   << QByteArray(64, '2');
+        QTest::newRow("our item before the image") << QByteArray(64, '2') << tile << QString() << QByteArray(64, '2');
     }
     void pasteTakesImageOrText()
     {

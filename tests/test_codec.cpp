@@ -46,8 +46,7 @@ private slots:
         QTest::newRow("all zero") << bytes16({}) << QList<QList<int>>{};
         QTest::newRow("plane 0 msb, plane 1 lsb of row 0")
             << bytes16({{0, 128}, {8, 1}}) << QList<QList<int>>{{0, 0, 1}, {7, 0, 2}};
-        QTest::newRow("both planes at row 3 column 7")
-            << bytes16({{3, 1}, {11, 1}}) << QList<QList<int>>{{7, 3, 3}};
+        QTest::newRow("both planes at row 3 column 7") << bytes16({{3, 1}, {11, 1}}) << QList<QList<int>>{{7, 3, 3}};
         QTest::newRow("bottom row of plane 1") << bytes16({{15, 0x80}}) << QList<QList<int>>{{0, 7, 2}};
     }
     void decode()
@@ -86,7 +85,8 @@ private slots:
                 DecodeCHR(bytes, pixels.data());
                 std::uint8_t again[16];
                 EncodeCHR(pixels.data(), again);
-                QVERIFY2(std::equal(bytes, bytes + 16, again), qPrintable(QString("byte %1 = %2").arg(position).arg(value)));
+                QVERIFY2(std::equal(bytes, bytes + 16, again),
+                         qPrintable(QString("byte %1 = %2").arg(position).arg(value)));
             }
     }
 
@@ -161,10 +161,10 @@ private slots:
         QTest::newRow("raw 8193 refused") << QByteArray(16, 'x') << 8193ll << int(K::NotRecognised) << 0 << 0 << "";
         QTest::newRow("ines 1 prg 1 chr") << nes + "\x01\x01" << 32784ll << int(K::Ines) << 16400 << 512 << "512 CHRs";
         QTest::newRow("ines 2 prg 4 chr") << nes + "\x02\x04" << 0ll << int(K::Ines) << 32784 << 2048 << "2048 CHRs";
-        QTest::newRow("lower-case signature") << QByteArray("nes\x1a\x01\x01", 6) << 5ll << int(K::Ines) << 16400 << 512
-                                              << "512 CHRs";
-        QTest::newRow("mixed-case signature") << QByteArray("nEs\x1a\x00\x02", 6) << 5ll << int(K::Ines) << 16 << 1024
-                                              << "1024 CHRs";
+        QTest::newRow("lower-case signature")
+            << QByteArray("nes\x1a\x01\x01", 6) << 5ll << int(K::Ines) << 16400 << 512 << "512 CHRs";
+        QTest::newRow("mixed-case signature")
+            << QByteArray("nEs\x1a\x00\x02", 6) << 5ll << int(K::Ines) << 16 << 1024 << "1024 CHRs";
         QTest::newRow("trainer moves the tiles 512 bytes")
             << QByteArray("NES\x1a\x01\x01\x04", 7) << 0ll << int(K::Ines) << 16912 << 512 << "512 CHRs";
         QTest::newRow("other flags keep the offset")
@@ -172,12 +172,12 @@ private slots:
         QTest::newRow("signature only: no chr banks") << nes << 4ll << int(K::InesNoChr) << 0 << 0 << "";
         QTest::newRow("largest ines") << nes + "\xff\xff" << 0ll << int(K::Ines) << 16 + 255 * 16384 << 130560
                                       << "130560 CHRs";
-        QTest::newRow("signature without byte 26 is not ines") << QByteArray("NES\x1b", 4) << 8192ll << int(K::Raw) << 0
-                                                               << 512 << "512 CHRs";
-        QTest::newRow("raw of 16 MiB is the limit") << QByteArray(16, 0) << 16777216ll << int(K::Raw) << 0 << 1048576
-                                                    << "1048576 CHRs";
-        QTest::newRow("raw over 16 MiB refused") << QByteArray(16, 0) << 16777216ll + 8192 << int(K::TooLarge) << 0 << 0
-                                                 << "";
+        QTest::newRow("signature without byte 26 is not ines")
+            << QByteArray("NES\x1b", 4) << 8192ll << int(K::Raw) << 0 << 512 << "512 CHRs";
+        QTest::newRow("raw of 16 MiB is the limit")
+            << QByteArray(16, 0) << 16777216ll << int(K::Raw) << 0 << 1048576 << "1048576 CHRs";
+        QTest::newRow("raw over 16 MiB refused")
+            << QByteArray(16, 0) << 16777216ll + 8192 << int(K::TooLarge) << 0 << 0 << "";
     }
     void layout()
     {
@@ -214,12 +214,8 @@ private slots:
         QCOMPARE(QString::fromStdString(l.status), QString("%1 possible CHRs").arg(total));
     }
 
-    void prgAsTilesOverLimit()
-    {
-        QCOMPARE(PrgAsTilesLayout(16 + 16ll * (kMaxTiles + 1)).kind, Layout::Kind::TooLarge);
-    }
+    void prgAsTilesOverLimit() { QCOMPARE(PrgAsTilesLayout(16 + 16ll * (kMaxTiles + 1)).kind, Layout::Kind::TooLarge); }
 };
-
 
 QTEST_APPLESS_MAIN(TestCodec)
 #include "test_codec.moc"

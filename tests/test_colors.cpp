@@ -23,7 +23,10 @@ namespace {
 using Bytes = QByteArray;
 
 // Tile t's pixel (x, y) holds (x + y + t) % 4: every value in every tile.
-int fixtureValue(int tile, int x, int y) { return (x + y + tile) % 4; }
+int fixtureValue(int tile, int x, int y)
+{
+    return (x + y + tile) % 4;
+}
 
 QByteArray chrFile()
 {
@@ -68,7 +71,10 @@ PaletteSets uniformSets(std::uint8_t number)
     return sets;
 }
 
-Rgb rgbAt(const QImage& image, int x, int y) { return NesRgb(image.pixelColor(x, y)); }
+Rgb rgbAt(const QImage& image, int x, int y)
+{
+    return NesRgb(image.pixelColor(x, y));
+}
 
 } // namespace
 
@@ -292,11 +298,16 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("undoText");
-        QTest::newRow("NES number") << "number" << "&Undo Color";
-        QTest::newRow("other color") << "other" << "&Undo Color";
-        QTest::newRow("set shown") << "set" << "&Undo Palette";
-        QTest::newRow("master palette file") << "pal" << "&Undo Master Palette";
-        QTest::newRow("set file") << "sets" << "&Undo Palette Sets";
+        QTest::newRow("NES number") << "number"
+                                    << "&Undo Color";
+        QTest::newRow("other color") << "other"
+                                     << "&Undo Color";
+        QTest::newRow("set shown") << "set"
+                                   << "&Undo Palette";
+        QTest::newRow("master palette file") << "pal"
+                                             << "&Undo Master Palette";
+        QTest::newRow("set file") << "sets"
+                                  << "&Undo Palette Sets";
     }
     void colourChangesAreUndoSteps()
     {
@@ -348,8 +359,9 @@ private slots:
         QTest::newRow("191 bytes") << 191
                                    << "The palette file \"p.pal\" could not be loaded:\nA palette file holds 64 "
                                       "colours in 192 bytes, but this one has only 191 bytes.";
-        QTest::newRow("empty") << 0 << "The palette file \"p.pal\" could not be loaded:\nA palette file holds 64 "
-                                       "colours in 192 bytes, but this one has only 0 bytes.";
+        QTest::newRow("empty") << 0
+                               << "The palette file \"p.pal\" could not be loaded:\nA palette file holds 64 "
+                                  "colours in 192 bytes, but this one has only 0 bytes.";
         QTest::newRow("192 bytes") << 192 << "";
         QTest::newRow("1536 bytes, emphasis variants") << 1536 << "";
         QTest::newRow("no such file") << -1 << "The palette file \"p.pal\" could not be read:\n";
@@ -389,8 +401,9 @@ private slots:
         QTest::newRow("32 bytes") << numbers(32) << "";
         QTest::newRow("16 bytes, background only") << numbers(16) << "";
         QTest::newRow("33 bytes") << numbers(33)
-                                  << refused + "A palette set file has 32 bytes (or 16 for the background alone), "
-                                               "but this one has 33 bytes.";
+                                  << refused
+                                         + "A palette set file has 32 bytes (or 16 for the background alone), "
+                                           "but this one has 33 bytes.";
         QTest::newRow("large file") << QByteArray(100000, '\x01') << refused + "A palette set file has 32 bytes";
         QTest::newRow("$40") << high
                              << refused + "The byte at offset $09 is $40, which is not an NES colour ($00-$3F).";
@@ -414,11 +427,12 @@ private slots:
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
         for (int set = 0; set < kSetCount; ++set) {
-            const auto expected = 4 * set < bytes.size()
-                ? std::array<std::uint8_t, 4>{std::uint8_t(bytes[0]), std::uint8_t(bytes[4 * set + 1]),
-                                              std::uint8_t(bytes[4 * set + 2]), std::uint8_t(bytes[4 * set + 3])}
-                : std::array<std::uint8_t, 4>{std::uint8_t(bytes[0]), before.sets.set(set)[1],
-                                              before.sets.set(set)[2], before.sets.set(set)[3]};
+            const auto expected
+                = 4 * set < bytes.size()
+                      ? std::array<std::uint8_t, 4>{std::uint8_t(bytes[0]), std::uint8_t(bytes[4 * set + 1]),
+                                                    std::uint8_t(bytes[4 * set + 2]), std::uint8_t(bytes[4 * set + 3])}
+                      : std::array<std::uint8_t, 4>{std::uint8_t(bytes[0]), before.sets.set(set)[1],
+                                                    before.sets.set(set)[2], before.sets.set(set)[3]};
             QVERIFY2(doc().paletteSets().set(set) == expected, qPrintable(QString("set %1").arg(set)));
         }
         QCOMPARE(doc().shownSet(), 4);

@@ -119,8 +119,7 @@ private slots:
         romB.replace(kHeader + 2 * kPrgBank, 2 * kChrBank, randomBytes(2 * kChrBank, 2));
         const QByteArray chrA = randomBytes(4 * kChrBank, 3), chrB = randomBytes(4 * kChrBank, 4);
         QTest::newRow("whole ROM, 8x8") << romA << romB << QStringList() << QStringList() << 1 << 1024;
-        QTest::newRow("whole CHR, 8x16") << chrA << chrB << QStringList{"--8x16"} << QStringList{"--8x16"} << 1
-                                         << 2048;
+        QTest::newRow("whole CHR, 8x16") << chrA << chrB << QStringList{"--8x16"} << QStringList{"--8x16"} << 1 << 2048;
         QTest::newRow("middle range, 8x8") << chrA << chrB << QStringList{"--first", "100", "--count", "37"}
                                            << QStringList{"--first", "100", "--count", "37"} << 100 << 37;
         QTest::newRow("middle range in hex, 8x16")
@@ -131,9 +130,9 @@ private slots:
         QTest::newRow("1029 tiles, not a multiple of 16")
             << prgOnlyRom(5) << prgOnlyRom(6) << QStringList{"--prg-as-tiles"} << QStringList{"--prg-as-tiles"} << 1
             << 1029;
-        QTest::newRow("1029 tiles in 8x16 order") << prgOnlyRom(7) << prgOnlyRom(8)
-                                                  << QStringList{"--prg-as-tiles", "--8x16"}
-                                                  << QStringList{"--8x16", "--prg-as-tiles"} << 1 << 1029;
+        QTest::newRow("1029 tiles in 8x16 order")
+            << prgOnlyRom(7) << prgOnlyRom(8) << QStringList{"--prg-as-tiles", "--8x16"}
+            << QStringList{"--8x16", "--prg-as-tiles"} << 1 << 1029;
     }
     void roundTrip()
     {
@@ -173,8 +172,8 @@ private slots:
         QTest::addColumn<QByteArray>("firstTile");
 
         QImage indexed(8, 8, QImage::Format_Indexed8);
-        indexed.setColorTable({0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444, 0xFF555555, 0xFF666666,
-                               0xFF777777});
+        indexed.setColorTable(
+            {0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444, 0xFF555555, 0xFF666666, 0xFF777777});
         QList<int> byIndex;
         for (int i = 0; i < 64; ++i) {
             indexed.setPixel(i % 8, i / 8, uint(i % 8));
@@ -187,9 +186,9 @@ private slots:
         QTest::newRow("RGB, exact colours") << png(exact.convertToFormat(QImage::Format_RGB32)) << QStringList() << 0
                                             << QByteArray() << tileOf(everyValue());
         QImage near = exact;
-        near.setPixel(0, 0, 0xFFF0F0F0);                 // value 0, approximated
-        near.setPixel(1, 0, 0xFF101010);                 // value 3, approximated
-        near.setPixel(2, 0, kDefault[1]);                // value 1, exact
+        near.setPixel(0, 0, 0xFFF0F0F0); // value 0, approximated
+        near.setPixel(1, 0, 0xFF101010); // value 3, approximated
+        near.setPixel(2, 0, kDefault[1]); // value 1, exact
         QList<int> nearValues = everyValue();
         nearValues[0] = 0, nearValues[1] = 3, nearValues[2] = 1;
         QTest::newRow("RGB, near colours are counted")
@@ -199,8 +198,8 @@ private slots:
         clear.setPixel(3, 0, 0x00FF0000);
         QList<int> clearValues(64, 3);
         clearValues[3] = 0;
-        QTest::newRow("fully transparent is 0") << png(clear) << QStringList() << 0 << QByteArray()
-                                                << tileOf(clearValues);
+        QTest::newRow("fully transparent is 0")
+            << png(clear) << QStringList() << 0 << QByteArray() << tileOf(clearValues);
         const QList<QRgb> custom = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
         QTest::newRow("colours given") << png(argbTile(everyValue(), custom))
                                        << QStringList{"--colors", "102030,#405060,708090,a0B0c0"} << 0 << QByteArray()
@@ -223,8 +222,7 @@ private slots:
             << png(two) << QStringList{"--count", "3"} << 1 << QByteArray("The image holds 2 tiles, not 3.") << blank;
         QTest::newRow("not an image") << QByteArray("This is text, not a picture.\n") << QStringList() << 1
                                       << QByteArray("in.png: it is not an image") << blank;
-        QTest::newRow("cut-off PNG") << png(exact).left(60) << QStringList() << 1
-                                     << QByteArray("in.png: ") << blank;
+        QTest::newRow("cut-off PNG") << png(exact).left(60) << QStringList() << 1 << QByteArray("in.png: ") << blank;
         QTest::newRow("empty file") << QByteArray() << QStringList() << 1 << QByteArray("in.png: the file is empty.")
                                     << blank;
     }
@@ -258,15 +256,16 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArrayList>("out"); // each must appear in standard output
-        QTest::addColumn<QByteArray>("err");     // must appear in standard error; empty for none at all
+        QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
         using L = QByteArrayList;
         QTest::newRow("help") << QStringList{"--help"} << 0 << L{"Usage:", "pixelwren export FILE OUT.png"}
                               << QByteArray();
         QTest::newRow("version") << QStringList{"--version"} << 0 << L{"pixelwren 1.3\n"} << QByteArray();
         QTest::newRow("info, iNES with a trainer")
             << QStringList{"info", "rom.nes"} << 0
-            << L{"file: rom.nes\n", "header: iNES\n", "prg banks: 2\n", "chr banks: 1\n", "trainer: yes\n",
-                 "tiles start: 33296 ($8210)\n", "tiles: 512\n"}
+            << L{"file: rom.nes\n", "header: iNES\n", "prg banks: 2\n",
+                 "chr banks: 1\n",  "trainer: yes\n", "tiles start: 33296 ($8210)\n",
+                 "tiles: 512\n"}
             << QByteArray();
         QTest::newRow("info, raw CHR") << QStringList{"info", "tiles.chr"} << 0
                                        << L{"header: raw CHR\n", "prg banks: 0\n", "chr banks: 2\n",
@@ -279,27 +278,27 @@ private slots:
             << QByteArray();
         QTest::newRow("info, not a ROM") << QStringList{"info", "text.txt"} << 1 << L{}
                                          << QByteArray("pixelwren: text.txt: this is not a NES ROM or CHR file.");
-        QTest::newRow("info, no such file") << QStringList{"info", "gone.nes"} << 1 << L{}
-                                            << QByteArray("gone.nes: there is no such file.");
-        QTest::newRow("export to standard output") << QStringList{"export", "tiles.chr", "-", "--count", "16"} << 0
-                                                   << L{"\x89PNG\r\n"} << QByteArray();
+        QTest::newRow("info, no such file")
+            << QStringList{"info", "gone.nes"} << 1 << L{} << QByteArray("gone.nes: there is no such file.");
+        QTest::newRow("export to standard output")
+            << QStringList{"export", "tiles.chr", "-", "--count", "16"} << 0 << L{"\x89PNG\r\n"} << QByteArray();
         QTest::newRow("export, no CHR banks") << QStringList{"export", "prg.nes", "out.png"} << 1 << L{}
                                               << QByteArray("prg.nes: this ROM has no CHR banks; add --prg-as-tiles");
-        QTest::newRow("export, first past the end") << QStringList{"export", "tiles.chr", "out.png", "--first", "1025"}
-                                                    << 1 << L{}
-                                                    << QByteArray("tiles.chr: There is no tile 1025: the file has "
-                                                                  "1024 tiles.");
+        QTest::newRow("export, first past the end")
+            << QStringList{"export", "tiles.chr", "out.png", "--first", "1025"} << 1 << L{}
+            << QByteArray("tiles.chr: There is no tile 1025: the file has "
+                          "1024 tiles.");
         QTest::newRow("export, count past the end")
             << QStringList{"export", "tiles.chr", "out.png", "--first", "1000", "--count", "26"} << 1 << L{}
             << QByteArray("26 tiles from tile 1000 would run past the end");
         QTest::newRow("export into a missing folder") << QStringList{"export", "tiles.chr", "no/such/out.png"} << 1
                                                       << L{} << QByteArray("no/such/out.png: could not create it");
-        QTest::newRow("import into a file that is no ROM") << QStringList{"import", "text.txt", "sheet.png"} << 1
-                                                           << L{} << QByteArray("text.txt: this is not a NES ROM");
-        QTest::newRow("no command arguments") << QStringList{"export"} << 2 << L{}
-                                              << QByteArray("export: give the ROM or CHR file and the image.");
-        QTest::newRow("one name too many") << QStringList{"info", "tiles.chr", "rom.nes"} << 2 << L{}
-                                           << QByteArray("there are more names than that");
+        QTest::newRow("import into a file that is no ROM") << QStringList{"import", "text.txt", "sheet.png"} << 1 << L{}
+                                                           << QByteArray("text.txt: this is not a NES ROM");
+        QTest::newRow("no command arguments")
+            << QStringList{"export"} << 2 << L{} << QByteArray("export: give the ROM or CHR file and the image.");
+        QTest::newRow("one name too many")
+            << QStringList{"info", "tiles.chr", "rom.nes"} << 2 << L{} << QByteArray("there are more names than that");
         QTest::newRow("unknown option") << QStringList{"export", "tiles.chr", "o.png", "--big"} << 2 << L{}
                                         << QByteArray("'--big' is not an option of this command.");
         QTest::newRow("output is no export option")
@@ -311,13 +310,13 @@ private slots:
         QTest::newRow("count with no value") << QStringList{"export", "tiles.chr", "o.png", "--count"} << 2 << L{}
                                              << QByteArray("--count needs a number.");
         QTest::newRow("three colours") << QStringList{"import", "tiles.chr", "sheet.png", "--colors",
-                                                       "000000,111111,222222"}
+                                                      "000000,111111,222222"}
                                        << 2 << L{} << QByteArray("--colors takes four colours");
         QTest::newRow("a colour of five digits")
             << QStringList{"export", "tiles.chr", "o.png", "--colors=00000,111111,222222,333333"} << 2 << L{}
             << QByteArray("--colors takes four colours");
-        QTest::newRow("the ROM as standard input") << QStringList{"import", "-", "sheet.png"} << 2 << L{}
-                                                   << QByteArray("must be a file");
+        QTest::newRow("the ROM as standard input")
+            << QStringList{"import", "-", "sheet.png"} << 2 << L{} << QByteArray("must be a file");
         QTest::newRow("help with more") << QStringList{"--help", "x"} << 2 << L{"Usage:"} << QByteArray("--help takes");
     }
     void commandLine()
@@ -371,7 +370,8 @@ private slots:
         QByteArray chr(kChrBank, '\0');
         chr.replace(0, kTileBytes, tileOf(everyValue()));
         writeFile(path("one.chr"), chr);
-        const Run result = run({"export", "one.chr", "one.png", "--count", "1", "--colors", "010203,040506,070809,0a0b0c"});
+        const Run result
+            = run({"export", "one.chr", "one.png", "--count", "1", "--colors", "010203,040506,070809,0a0b0c"});
         QCOMPARE(result.status, 0);
         QImage image;
         QVERIFY(image.loadFromData(readFile(path("one.png")), "PNG"));

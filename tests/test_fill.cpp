@@ -54,9 +54,8 @@ private slots:
             << diagonal << 0 << 0 << 2 << true << QStringList{"2000", "0100", "0010", "0001"};
         QTest::newRow("a diagonal line splits the area")
             << diagonal << 1 << 0 << 3 << true << QStringList{"1333", "0133", "0013", "0001"};
-        QTest::newRow("a winding path")
-            << QStringList{"0000", "1110", "0000", "0111", "0000"} << 0 << 4 << 2 << true
-            << QStringList{"2222", "1112", "2222", "2111", "2222"};
+        QTest::newRow("a winding path") << QStringList{"0000", "1110", "0000", "0111", "0000"} << 0 << 4 << 2 << true
+                                        << QStringList{"2222", "1112", "2222", "2111", "2222"};
         QTest::newRow("same value changes nothing") << ring << 0 << 0 << 0 << false << ring;
         QTest::newRow("start left of the picture") << ring << -1 << 0 << 2 << false << ring;
         QTest::newRow("start below the picture") << ring << 0 << 5 << 2 << false << ring;
@@ -86,12 +85,12 @@ private slots:
         QTest::addColumn<QList<bool>>("filled");
         QTest::newRow("all boxes") << QList<bool>{true, true, true, true} << 3 << 3
                                    << QList<bool>{true, true, true, true};
-        QTest::newRow("disabled box is walked around") << QList<bool>{true, false, true, true} << 0 << 0
-                                                       << QList<bool>{true, false, true, true};
+        QTest::newRow("disabled box is walked around")
+            << QList<bool>{true, false, true, true} << 0 << 0 << QList<bool>{true, false, true, true};
         QTest::newRow("boxes meeting at a corner do not connect")
             << QList<bool>{true, false, false, true} << 0 << 0 << QList<bool>{true, false, false, false};
-        QTest::newRow("start in a disabled box") << QList<bool>{true, false, true, true} << 12 << 2
-                                                 << QList<bool>{false, false, false, false};
+        QTest::newRow("start in a disabled box")
+            << QList<bool>{true, false, true, true} << 12 << 2 << QList<bool>{false, false, false, false};
     }
     void blockMask()
     {
@@ -125,8 +124,7 @@ private slots:
         QTest::newRow("vertical upwards") << QList<int>{2, 2, 2, 0} << QList<int>{2, 2, 2, 1, 2, 0};
         QTest::newRow("diagonal") << QList<int>{0, 0, 2, 2} << QList<int>{0, 0, 1, 1, 2, 2};
         QTest::newRow("shallow") << QList<int>{0, 0, 4, 2} << QList<int>{0, 0, 1, 1, 2, 1, 3, 2, 4, 2};
-        QTest::newRow("steep, leftwards and up")
-            << QList<int>{0, 0, -1, -3} << QList<int>{0, 0, 0, -1, -1, -2, -1, -3};
+        QTest::newRow("steep, leftwards and up") << QList<int>{0, 0, -1, -3} << QList<int>{0, 0, 0, -1, -1, -2, -1, -3};
     }
     void line()
     {
@@ -146,7 +144,8 @@ private slots:
             QCOMPARE(points.back(), (PixelPoint{x1, y1}));
             QCOMPARE(int(points.size()), std::max(std::abs(x1), std::abs(y1)) + 1);
             for (std::size_t i = 1; i < points.size(); ++i)
-                QVERIFY(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y)) == 1);
+                QVERIFY(std::max(std::abs(points[i].x - points[i - 1].x), std::abs(points[i].y - points[i - 1].y))
+                        == 1);
         }
     }
 };

@@ -65,7 +65,6 @@ private slots:
         QFETCH(QPoint, pixel);
         QCOMPARE(BlockPixelAt(box, position.x(), position.y()), pixel);
     }
-
 };
 
 QTEST_APPLESS_MAIN(TestGeometry)

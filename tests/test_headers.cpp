@@ -56,40 +56,39 @@ private slots:
         QTest::newRow("archaic: format bits 11 are not NES 2.0")
             << header({{4, 1}, {5, 1}, {7, 0x0c}, {9, 0xff}}) << 0ll << int(K::Ines) << "archaic iNES" << 16400 << 512
             << 16384ull << 8192ull;
-        QTest::newRow("archaic: only byte 15 set")
-            << header({{4, 2}, {5, 4}, {15, 1}}) << 0ll << int(K::Ines) << "archaic iNES" << 32784 << 2048
-            << 32768ull << 32768ull;
+        QTest::newRow("archaic: only byte 15 set") << header({{4, 2}, {5, 4}, {15, 1}}) << 0ll << int(K::Ines)
+                                                   << "archaic iNES" << 32784 << 2048 << 32768ull << 32768ull;
 
-        QTest::newRow("nes2 prg high bits") << header({{4, 1}, {5, 1}, {7, kNes2}, {9, 0x01}})
-                                            << 16 + 257 * kPrg + kChr << int(K::Ines) << "NES 2.0"
-                                            << int(16 + 257 * kPrg) << 512 << qulonglong(257 * kPrg) << 8192ull;
-        QTest::newRow("nes2 chr high bits") << header({{4, 1}, {5, 2}, {7, kNes2}, {9, 0x10}})
-                                            << 16 + kPrg + 258 * kChr << int(K::Ines) << "NES 2.0" << 16400
-                                            << 258 * 512 << 16384ull << qulonglong(258 * kChr);
-        QTest::newRow("nes2 prg as 2^10 x 3") << header({{4, (10 << 2) | 1}, {5, 1}, {7, kNes2}, {9, 0x0f}})
-                                              << 16 + 3072 + kChr << int(K::Ines) << "NES 2.0" << 16 + 3072 << 512
-                                              << 3072ull << 8192ull;
+        QTest::newRow("nes2 prg high bits")
+            << header({{4, 1}, {5, 1}, {7, kNes2}, {9, 0x01}}) << 16 + 257 * kPrg + kChr << int(K::Ines) << "NES 2.0"
+            << int(16 + 257 * kPrg) << 512 << qulonglong(257 * kPrg) << 8192ull;
+        QTest::newRow("nes2 chr high bits")
+            << header({{4, 1}, {5, 2}, {7, kNes2}, {9, 0x10}}) << 16 + kPrg + 258 * kChr << int(K::Ines) << "NES 2.0"
+            << 16400 << 258 * 512 << 16384ull << qulonglong(258 * kChr);
+        QTest::newRow("nes2 prg as 2^10 x 3")
+            << header({{4, (10 << 2) | 1}, {5, 1}, {7, kNes2}, {9, 0x0f}}) << 16 + 3072 + kChr << int(K::Ines)
+            << "NES 2.0" << 16 + 3072 << 512 << 3072ull << 8192ull;
         QTest::newRow("nes2 chr as 2^3 x 7: whole tiles only")
             << header({{4, 1}, {5, (3 << 2) | 3}, {7, kNes2}, {9, 0xf0}}) << 16 + kPrg + 56 << int(K::Ines) << "NES 2.0"
             << 16400 << 3 << 16384ull << 56ull;
         QTest::newRow("nes2 trainer") << header({{4, 1}, {5, 1}, {6, 0x04}, {7, kNes2}}) << 16 + 512 + kPrg + kChr
                                       << int(K::Ines) << "NES 2.0" << 16912 << 512 << 16384ull << 8192ull;
-        QTest::newRow("nes2 no chr") << header({{4, 1}, {7, kNes2}}) << 16 + kPrg << int(K::InesNoChr) << "NES 2.0"
-                                     << 0 << 0 << 16384ull << 0ull;
-        QTest::newRow("nes2 chr over kMaxTiles") << header({{4, 1}, {5, 0x01}, {7, kNes2}, {9, 0x80}})
-                                                 << 16 + kPrg + 0x801 * kChr << int(K::TooLarge) << "NES 2.0" << 0 << 0
-                                                 << 16384ull << qulonglong(0x801 * kChr);
-        QTest::newRow("nes2 tiles past 2 GiB") << header({{4, 31 << 2}, {5, 1}, {7, kNes2}, {9, 0x0f}})
-                                               << 16 + (1ll << 31) + kChr << int(K::TooLarge) << "NES 2.0" << 0 << 0
-                                               << (1ull << 31) << 8192ull;
+        QTest::newRow("nes2 no chr") << header({{4, 1}, {7, kNes2}}) << 16 + kPrg << int(K::InesNoChr) << "NES 2.0" << 0
+                                     << 0 << 16384ull << 0ull;
+        QTest::newRow("nes2 chr over kMaxTiles")
+            << header({{4, 1}, {5, 0x01}, {7, kNes2}, {9, 0x80}}) << 16 + kPrg + 0x801 * kChr << int(K::TooLarge)
+            << "NES 2.0" << 0 << 0 << 16384ull << qulonglong(0x801 * kChr);
+        QTest::newRow("nes2 tiles past 2 GiB")
+            << header({{4, 31 << 2}, {5, 1}, {7, kNes2}, {9, 0x0f}}) << 16 + (1ll << 31) + kChr << int(K::TooLarge)
+            << "NES 2.0" << 0 << 0 << (1ull << 31) << 8192ull;
 
         QTest::newRow("nes2 one byte short") << header({{4, 1}, {5, 1}, {7, kNes2}}) << 16 + kPrg + kChr - 1
                                              << int(K::CutShort) << "NES 2.0" << 0 << 0 << 16384ull << 8192ull;
         QTest::newRow("nes2 trainer counts toward the size")
-            << header({{4, 1}, {5, 1}, {6, 0x04}, {7, kNes2}}) << 16 + kPrg + kChr << int(K::CutShort) << "NES 2.0"
-            << 0 << 0 << 16384ull << 8192ull;
-        QTest::newRow("nes2 no chr, prg cut short") << header({{4, 2}, {7, kNes2}}) << 16 + kPrg << int(K::CutShort)
-                                                    << "NES 2.0" << 0 << 0 << 32768ull << 0ull;
+            << header({{4, 1}, {5, 1}, {6, 0x04}, {7, kNes2}}) << 16 + kPrg + kChr << int(K::CutShort) << "NES 2.0" << 0
+            << 0 << 16384ull << 8192ull;
+        QTest::newRow("nes2 no chr, prg cut short")
+            << header({{4, 2}, {7, kNes2}}) << 16 + kPrg << int(K::CutShort) << "NES 2.0" << 0 << 0 << 32768ull << 0ull;
         QTest::newRow("nes2 2^63 x 7 is beyond 64 bits")
             << header({{4, 1}, {5, 0xff}, {7, kNes2}, {9, 0xf0}}) << 16 + kPrg << int(K::CutShort) << "NES 2.0" << 0
             << 0 << 16384ull << beyond;

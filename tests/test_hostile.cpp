@@ -31,8 +31,9 @@ QString refused(const QString& reason)
 
 QString notRom(int length)
 {
-    return refused(QStringLiteral("%1 is not a whole number of 8 KiB banks, and there is no NES header")
-                       .arg(length == 1 ? QStringLiteral("1 byte") : QLocale(QLocale::English).toString(length) + " bytes"));
+    return refused(
+        QStringLiteral("%1 is not a whole number of 8 KiB banks, and there is no NES header")
+            .arg(length == 1 ? QStringLiteral("1 byte") : QLocale(QLocale::English).toString(length) + " bytes"));
 }
 const QString kOddName = QStringLiteral("Mega Man – Ünïcödé 東方 ☃.nes");
 
@@ -50,7 +51,10 @@ QByteArray header(int prgBanks, int chrBanks)
     return bytes;
 }
 
-bool makeFifo(const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }
+bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
 
 // Runs this process as an ordinary user for as long as it lives, so that file
 // modes apply even to a test run by root. The saved user id stays root, which
@@ -74,8 +78,6 @@ private:
 
 class TestHostile : public EditingTest {
     Q_OBJECT
-
-
 
     // Puts the hostile thing named by kind at file; false when this machine
     // cannot make it.
@@ -103,12 +105,13 @@ class TestHostile : public EditingTest {
             // Owned by the ordinary user the test turns into, when run by root.
             if (runAsRoot() && ::chown(QFile::encodeName(file).constData(), AsOrdinaryUser::kNobody, -1) != 0)
                 return false;
-            return QFile::setPermissions(file, kind == "unreadable" ? QFileDevice::Permissions()
-                                                                    : QFileDevice::WriteOwner);
+            return QFile::setPermissions(file,
+                                         kind == "unreadable" ? QFileDevice::Permissions() : QFileDevice::WriteOwner);
         }
         if (kind == "locked") {
             // Root writes through file modes: only the immutable mark stops it.
-            return runAsRoot() ? runProgram("chattr", {"+i", file}) : QFile::setPermissions(file, QFileDevice::ReadOwner);
+            return runAsRoot() ? runProgram("chattr", {"+i", file})
+                               : QFile::setPermissions(file, QFileDevice::ReadOwner);
         }
         return true;
     }
@@ -119,8 +122,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         // An ordinary user must reach the files inside to be refused by their own modes.
         QVERIFY(QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                         | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                                         | QFileDevice::ExeOther));
+                                                        | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                        | QFileDevice::ExeOther));
     }
     void init()
     {
@@ -143,7 +146,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("answer"); // to the no-CHR question, 0 when none may be asked
-        QTest::addColumn<int>("total");  // tiles loaded, -1 when the run ends
+        QTest::addColumn<int>("total"); // tiles loaded, -1 when the run ends
         QTest::addColumn<QString>("alert");
         const int yes = Dialogs::Yes;
         const int no = Dialogs::No;
@@ -167,21 +170,19 @@ private slots:
         QTest::newRow("random, 1 bank") << file << randomBytes(8192, 2) << 0 << 512 << "";
         QTest::newRow("random, 3 banks") << file << randomBytes(3 * 8192, 3) << 0 << 1536 << "";
         QTest::newRow("random, a byte short of 1 bank") << file << randomBytes(8191, 4) << 0 << -1 << notRom(8191);
-        QTest::newRow("directory") << "directory" << QByteArray() << 0 << -1
-                                   << cannotOpen("hostile", "Is a directory");
-        QTest::newRow("missing") << "missing" << QByteArray() << 0 << -1
-                                 << refused("there is no such file");
-        QTest::newRow("dangling symbolic link") << "dangling link" << QByteArray() << 0 << -1
-                                                << refused("there is no such file");
-        QTest::newRow("symbolic link to itself") << "link loop" << QByteArray() << 0 << -1
-                                                 << refused("there is no such file");
+        QTest::newRow("directory") << "directory" << QByteArray() << 0 << -1 << cannotOpen("hostile", "Is a directory");
+        QTest::newRow("missing") << "missing" << QByteArray() << 0 << -1 << refused("there is no such file");
+        QTest::newRow("dangling symbolic link")
+            << "dangling link" << QByteArray() << 0 << -1 << refused("there is no such file");
+        QTest::newRow("symbolic link to itself")
+            << "link loop" << QByteArray() << 0 << -1 << refused("there is no such file");
         // A file that cannot be written is offered read-only; the script cancels that.
         QTest::newRow("unreadable") << "unreadable" << pattern(8192) << 0 << -1 << "";
         QTest::newRow("write-only") << "write-only" << pattern(8192) << 0 << -1
                                     << cannotOpen("hostile", "Permission denied");
         QTest::newRow("locked") << "locked" << pattern(8192) << 0 << -1 << "";
-        QTest::newRow("over the size limit") << "over the size limit" << QByteArray() << 0 << -1
-                                             << refused(QString::fromStdString(TooLargeMessage()));
+        QTest::newRow("over the size limit")
+            << "over the size limit" << QByteArray() << 0 << -1 << refused(QString::fromStdString(TooLargeMessage()));
         QTest::newRow("named pipe") << "fifo" << QByteArray() << 0 << -1 << notRegular;
         QTest::newRow("symbolic link to a ROM") << "link" << ines(1, 1) << 0 << 512 << "";
     }
@@ -258,8 +259,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("linkedTo"); // empty for the file itself
-        QTest::newRow("symbolic link") << "link.nes" << "rom.nes";
-        QTest::newRow("link to a link") << "outer.nes" << "link.nes";
+        QTest::newRow("symbolic link") << "link.nes"
+                                       << "rom.nes";
+        QTest::newRow("link to a link") << "outer.nes"
+                                        << "link.nes";
         QTest::newRow("spaces and non-ASCII") << kOddName << "";
         QTest::newRow("link with spaces and non-ASCII") << kOddName << "rom.nes";
     }
@@ -304,10 +307,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // empty when the copy replaces what is there
-        QTest::newRow("a folder") << "directory" << "could not create the new file: Is a directory";
+        QTest::newRow("a folder") << "directory"
+                                  << "could not create the new file: Is a directory";
         QTest::newRow("in a folder that does not exist") << "missing folder"
                                                          << "could not create the new file: No such file or directory";
-        QTest::newRow("a named pipe") << "fifo" << "";
+        QTest::newRow("a named pipe") << "fifo"
+                                      << "";
     }
     void saveAsOntoHostileDestinations()
     {
@@ -369,10 +374,10 @@ private slots:
         QCOMPARE(m_dialogs->questions, QStringList());
         commit(2, stripes());
 
-        struct stat before {};
+        struct stat before { };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
         writeFile(file, rewritten); // truncates and writes the same file
-        struct stat after {};
+        struct stat after { };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
         if (after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec) {

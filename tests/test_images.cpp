@@ -1,8 +1,8 @@
 // File > Export Tiles as PNG and File > Import Tiles from PNG in the window.
 #include "app.h"
 #include "fixtures.h"
-#include "imagefixtures.h"
 #include "guitest.h"
+#include "imagefixtures.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -32,7 +32,10 @@ QImage sheetOf(int across, int down)
     return image;
 }
 
-void trigger(const char* item) { mainWindow()->menuItem(QString::fromLatin1(item))->trigger(); }
+void trigger(const char* item)
+{
+    mainWindow()->menuItem(QString::fromLatin1(item))->trigger();
+}
 
 } // namespace
 
@@ -137,7 +140,7 @@ private slots:
         QCOMPARE(w->CHRData().pixels(9), before.pixels(9));
         QCOMPARE(w->CHRData().pixels(13), before.pixels(13));
         QCOMPARE(w->TempCHRData(0), filled(1)); // followed
-        QCOMPARE(w->TempCHRData(1), edited);    // kept its own edits
+        QCOMPARE(w->TempCHRData(1), edited); // kept its own edits
         QCOMPARE(w->document().undoStack()->count(), steps + 1);
         QCOMPARE(w->document().undoStack()->undoText(), QStringLiteral("Import Tiles"));
         QVERIFY(w->hasUnsavedTiles());
@@ -177,19 +180,19 @@ private slots:
         QTest::addColumn<Range>("range");
         QTest::addColumn<bool>("asked"); // whether the range dialog came up first
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not a multiple of 8") << png(sheetOf(1, 1).copy(0, 0, 8, 12)) << Range{} << false
-                                             << "The image is 8x12 pixels";
+        QTest::newRow("not a multiple of 8")
+            << png(sheetOf(1, 1).copy(0, 0, 8, 12)) << Range{} << false << "The image is 8x12 pixels";
         QTest::newRow("not an image") << QByteArray("just words") << Range{} << false << "it is not an image";
         QTest::newRow("empty file") << QByteArray() << Range{} << false << "the file is empty";
-        QTest::newRow("8x16 from one row") << png(sheetOf(2, 1)) << Range{1, 0, SheetOrder::Sprites8x16} << true
-                                           << "multiple of 16";
+        QTest::newRow("8x16 from one row")
+            << png(sheetOf(2, 1)) << Range{1, 0, SheetOrder::Sprites8x16} << true << "multiple of 16";
         QTest::newRow("past the end") << png(sheetOf(5, 1)) << Range{kTiles - 2, 0, SheetOrder::Tiles8x8} << true
                                       << "The image holds 5 tiles, which from tile 1022 would run past the end";
         QTest::newRow("past the end without its blank tiles")
             << png(sheetOf(4, 1)) << Range{kTiles - 1, 0, SheetOrder::Tiles8x8} << true
             << "The image holds 4 tiles; even without the blank ones at its end, the 3 from tile 1023 would run";
-        QTest::newRow("more than the image holds") << png(sheetOf(2, 1)) << Range{1, 3, SheetOrder::Tiles8x8} << true
-                                                   << "The image holds 2 tiles, not 3.";
+        QTest::newRow("more than the image holds")
+            << png(sheetOf(2, 1)) << Range{1, 3, SheetOrder::Tiles8x8} << true << "The image holds 2 tiles, not 3.";
     }
     void importRefusals()
     {

@@ -35,10 +35,8 @@ bool isScrollKey(int key)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
+    case Qt::Key_End: return true;
+    default: return false;
     }
 }
 
@@ -114,58 +112,80 @@ private slots:
         const int space = Qt::Key_Space;
         const QString noCommand;
         // The default keys: z, x, c and v for the pens 0 to 3.
-        QTest::newRow("main, start-up focus, colour key") << "main" << "" << int(Qt::Key_C) << none << false << 2
-                                                          << noCommand << false << false;
+        QTest::newRow("main, start-up focus, colour key")
+            << "main"
+            << "" << int(Qt::Key_C) << none << false << 2 << noCommand << false << false;
         QTest::newRow("main, check box focused, colour key")
-            << "main" << "ULEnabled" << int(Qt::Key_X) << none << false << 1 << noCommand << false << false;
+            << "main"
+            << "ULEnabled" << int(Qt::Key_X) << none << false << 1 << noCommand << false << false;
         QTest::newRow("main, button focused, colour key")
-            << "main" << "ULSave" << int(Qt::Key_V) << none << false << 3 << noCommand << false << false;
+            << "main"
+            << "ULSave" << int(Qt::Key_V) << none << false << 3 << noCommand << false << false;
         QTest::newRow("main, check box focused, Space is a colour key")
-            << "main" << "ULEnabled" << space << none << true << 2 << noCommand << false << false;
+            << "main"
+            << "ULEnabled" << space << none << true << 2 << noCommand << false << false;
         QTest::newRow("main, button focused, Space is a colour key")
-            << "main" << "ULSave" << space << none << true << 2 << noCommand << false << false;
+            << "main"
+            << "ULSave" << space << none << true << 2 << noCommand << false << false;
         QTest::newRow("main, start-up focus, Space is a colour key")
-            << "main" << "" << space << none << true << 2 << noCommand << false << false;
+            << "main"
+            << "" << space << none << true << 2 << noCommand << false << false;
         // Reached with Tab, the box is the keyboard's to switch, as anywhere.
         QTest::newRow("main, check box focused, Space is no colour key")
-            << "main" << "ULEnabled" << space << none << false << kStartPen << noCommand << false << true;
+            << "main"
+            << "ULEnabled" << space << none << false << kStartPen << noCommand << false << true;
         QTest::newRow("main, start-up focus, Space is no colour key")
-            << "main" << "" << space << none << false << kStartPen << noCommand << false << false;
+            << "main"
+            << "" << space << none << false << kStartPen << noCommand << false << false;
         QTest::newRow("main, check box focused, Ctrl+S")
-            << "main" << "ULEnabled" << int(Qt::Key_S) << ctrl << false << kStartPen << "FileSave" << false << false;
+            << "main"
+            << "ULEnabled" << int(Qt::Key_S) << ctrl << false << kStartPen << "FileSave" << false << false;
         QTest::newRow("main, Ctrl with a colour key's letter is its command")
-            << "main" << "" << int(Qt::Key_X) << ctrl << false << kStartPen << "EditCut" << false << false;
-        QTest::newRow("main, Alt+2") << "main" << "" << int(Qt::Key_2) << alt << false << kStartPen << "ViewPalette2"
-                                     << false << false;
+            << "main"
+            << "" << int(Qt::Key_X) << ctrl << false << kStartPen << "EditCut" << false << false;
+        QTest::newRow("main, Alt+2") << "main"
+                                     << "" << int(Qt::Key_2) << alt << false << kStartPen << "ViewPalette2" << false
+                                     << false;
 
-        QTest::newRow("browser, colour key") << "browser" << "" << int(Qt::Key_V) << none << false << 3 << noCommand
-                                             << false << false;
+        QTest::newRow("browser, colour key")
+            << "browser"
+            << "" << int(Qt::Key_V) << none << false << 3 << noCommand << false << false;
         QTest::newRow("browser, Space is a colour key")
-            << "browser" << "" << space << none << true << 2 << noCommand << false << false;
+            << "browser"
+            << "" << space << none << true << 2 << noCommand << false << false;
         QTest::newRow("browser, Space is no colour key")
-            << "browser" << "" << space << none << false << kStartPen << noCommand << false << false;
+            << "browser"
+            << "" << space << none << false << kStartPen << noCommand << false << false;
         QTest::newRow("browser, a letter that is no colour key")
-            << "browser" << "" << int(Qt::Key_Q) << none << false << kStartPen << noCommand << false << false;
-        QTest::newRow("browser, Ctrl+S") << "browser" << "" << int(Qt::Key_S) << ctrl << false << kStartPen
-                                         << "FileSave" << false << false;
-        QTest::newRow("browser, Ctrl+Z") << "browser" << "" << int(Qt::Key_Z) << ctrl << false << kStartPen
-                                         << "EditUndo" << false << false;
-        QTest::newRow("browser, Ctrl+G") << "browser" << "" << int(Qt::Key_G) << ctrl << false << kStartPen
-                                         << "ViewGrid" << false << false;
-        QTest::newRow("browser, Down scrolls") << "browser" << "" << int(Qt::Key_Down) << none << false << kStartPen
-                                               << noCommand << true << false;
-        QTest::newRow("browser, Page Up scrolls") << "browser" << "" << int(Qt::Key_PageUp) << none << false
-                                                  << kStartPen << noCommand << true << false;
+            << "browser"
+            << "" << int(Qt::Key_Q) << none << false << kStartPen << noCommand << false << false;
+        QTest::newRow("browser, Ctrl+S") << "browser"
+                                         << "" << int(Qt::Key_S) << ctrl << false << kStartPen << "FileSave" << false
+                                         << false;
+        QTest::newRow("browser, Ctrl+Z") << "browser"
+                                         << "" << int(Qt::Key_Z) << ctrl << false << kStartPen << "EditUndo" << false
+                                         << false;
+        QTest::newRow("browser, Ctrl+G") << "browser"
+                                         << "" << int(Qt::Key_G) << ctrl << false << kStartPen << "ViewGrid" << false
+                                         << false;
+        QTest::newRow("browser, Down scrolls")
+            << "browser"
+            << "" << int(Qt::Key_Down) << none << false << kStartPen << noCommand << true << false;
+        QTest::newRow("browser, Page Up scrolls")
+            << "browser"
+            << "" << int(Qt::Key_PageUp) << none << false << kStartPen << noCommand << true << false;
         QTest::newRow("browser, Ctrl+[ flips the box")
-            << "browser" << "" << int(Qt::Key_BracketLeft) << ctrl << false << kStartPen << "TileFlipH" << false
-            << false;
+            << "browser"
+            << "" << int(Qt::Key_BracketLeft) << ctrl << false << kStartPen << "TileFlipH" << false << false;
         QTest::newRow("browser, Ctrl+Down shifts the box, no scroll")
-            << "browser" << "" << int(Qt::Key_Down) << ctrl << false << kStartPen << "TileShiftDown" << false
-            << false;
+            << "browser"
+            << "" << int(Qt::Key_Down) << ctrl << false << kStartPen << "TileShiftDown" << false << false;
         QTest::newRow("browser, Ctrl+3 makes a box active")
-            << "browser" << "" << int(Qt::Key_3) << ctrl << false << kStartPen << "TileBoxLL" << false << false;
-        QTest::newRow("browser, Alt+3 runs once") << "browser" << "" << int(Qt::Key_3) << alt << false << kStartPen
-                                                  << "ViewPalette3" << false << false;
+            << "browser"
+            << "" << int(Qt::Key_3) << ctrl << false << kStartPen << "TileBoxLL" << false << false;
+        QTest::newRow("browser, Alt+3 runs once")
+            << "browser"
+            << "" << int(Qt::Key_3) << alt << false << kStartPen << "ViewPalette3" << false << false;
     }
     void keyWhereverTyped()
     {
@@ -252,8 +272,8 @@ private slots:
                 const QKeyCombination first = keys[0];
                 QVERIFY2(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
                          qPrintable(name));
-                QVERIFY(!isScrollKey(first.key()) ||
-                        (first.keyboardModifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
+                QVERIFY(!isScrollKey(first.key())
+                        || (first.keyboardModifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
             }
         }
         QVERIFY(seen.contains(QKeySequence("Ctrl+S")));

@@ -21,8 +21,6 @@ using namespace pw::fixtures;
 class TestLoading : public EditingTest {
     Q_OBJECT
 
-
-
 private slots:
     void init()
     {
@@ -42,31 +40,38 @@ private slots:
         const auto refused = [](const QString& reason) {
             return "The file \"rom\" cannot be opened: " + reason + ".\nPixelwren will now exit.";
         };
-        QTest::newRow("empty raw") << QByteArray() << 0 << true << 0 << 0 << "0 CHRs" << "";
-        QTest::newRow("raw 8192") << pattern(8192) << 0 << true << 0 << 512 << "512 CHRs" << "";
-        QTest::newRow("raw 8193") << pattern(8193) << 0 << false << 0 << 0 << "0 CHRs"
-                                  << refused("8,193 bytes is not a whole number of 8 KiB banks, and there is no NES header");
-        QTest::newRow("ines 1+1") << ines(1, 1) << 0 << true << 16400 << 512 << "512 CHRs" << "";
+        QTest::newRow("empty raw") << QByteArray() << 0 << true << 0 << 0 << "0 CHRs"
+                                   << "";
+        QTest::newRow("raw 8192") << pattern(8192) << 0 << true << 0 << 512 << "512 CHRs"
+                                  << "";
+        QTest::newRow("raw 8193")
+            << pattern(8193) << 0 << false << 0 << 0 << "0 CHRs"
+            << refused("8,193 bytes is not a whole number of 8 KiB banks, and there is no NES header");
+        QTest::newRow("ines 1+1") << ines(1, 1) << 0 << true << 16400 << 512 << "512 CHRs"
+                                  << "";
         QTest::newRow("ines lower case") << ("nes" + ines(2, 4).mid(3)) << 0 << true << 32784 << 2048 << "2048 CHRs"
                                          << "";
-        QTest::newRow("ines with trainer") << ines(1, 1, -1, 4) << 0 << true << 16912 << 512 << "512 CHRs" << "";
-        QTest::newRow("ines truncated after header") << ines(1, 1).left(20) << 0 << true << 16400 << 512
-                                                     << "512 CHRs" << "";
-        QTest::newRow("ines 3 bytes short of the signature") << QByteArray("NES", 3) << 0 << false << 0 << 0
-                                                             << "0 CHRs"
+        QTest::newRow("ines with trainer") << ines(1, 1, -1, 4) << 0 << true << 16912 << 512 << "512 CHRs"
+                                           << "";
+        QTest::newRow("ines truncated after header") << ines(1, 1).left(20) << 0 << true << 16400 << 512 << "512 CHRs"
+                                                     << "";
+        QTest::newRow("ines 3 bytes short of the signature") << QByteArray("NES", 3) << 0 << false << 0 << 0 << "0 CHRs"
                                                              << refused("3 bytes is not a whole number of 8 KiB banks, "
                                                                         "and there is no NES header");
-        QTest::newRow("no chr, Yes") << ines(2, 0) << int(Dialogs::Yes) << true << 16 << 2048
-                                     << "2048 possible CHRs" << "";
-        QTest::newRow("no chr, No") << ines(2, 0) << int(Dialogs::No) << false << 0 << 0 << "" << "";
+        QTest::newRow("no chr, Yes") << ines(2, 0) << int(Dialogs::Yes) << true << 16 << 2048 << "2048 possible CHRs"
+                                     << "";
+        QTest::newRow("no chr, No") << ines(2, 0) << int(Dialogs::No) << false << 0 << 0 << ""
+                                    << "";
         QByteArray nes2 = ines(1, 1);
         nes2[7] = char(0x08);
-        QTest::newRow("nes2") << nes2 << 0 << true << 16400 << 512 << "512 CHRs" << "";
+        QTest::newRow("nes2") << nes2 << 0 << true << 16400 << 512 << "512 CHRs"
+                              << "";
         QTest::newRow("nes2 cut short") << nes2.left(24000) << 0 << false << 0 << 0 << ""
                                         << refused("it is cut short: its NES 2.0 header needs 24,592 bytes, but the "
                                                    "file has 24,000 bytes");
-        QTest::newRow("no chr, Yes, under 32 bytes") << ines(0, 0) + QByteArray(10, 1) << int(Dialogs::Yes) << true
-                                                     << 16 << 0 << "0 possible CHRs" << "";
+        QTest::newRow("no chr, Yes, under 32 bytes")
+            << ines(0, 0) + QByteArray(10, 1) << int(Dialogs::Yes) << true << 16 << 0 << "0 possible CHRs"
+            << "";
     }
     void layouts()
     {
@@ -161,10 +166,13 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("alertStart");
-        QTest::newRow("missing") << "missing" << "The file \"missing\" cannot be opened";
-        QTest::newRow("directory") << "directory" << "The file \"directory\" cannot be opened";
+        QTest::newRow("missing") << "missing"
+                                 << "The file \"missing\" cannot be opened";
+        QTest::newRow("directory") << "directory"
+                                   << "The file \"directory\" cannot be opened";
         QTest::newRow("over the size limit")
-            << "huge" << "The file \"huge\" cannot be opened: it holds more than 1,048,576 tiles";
+            << "huge"
+            << "The file \"huge\" cannot be opened: it holds more than 1,048,576 tiles";
     }
     void refusedFiles()
     {

@@ -27,7 +27,10 @@ const QColor kBlack(0, 0, 0);
 
 // The pixel value of every tile of the fixture files: each tile differs, and
 // every value shows up in every tile.
-int fixtureValue(int tile, int x, int y) { return (tile * 3 + x + 2 * y + x * y) & 3; }
+int fixtureValue(int tile, int x, int y)
+{
+    return (tile * 3 + x + 2 * y + x * y) & 3;
+}
 
 // A raw CHR file of `tiles` tiles, each holding the values of fixtureValue().
 QByteArray chrFile(int tiles)
@@ -52,9 +55,15 @@ TilePixels bankTile(const MainWindow* w, int tile)
     return pixels;
 }
 
-QString prefix(int box) { return QString::fromLatin1(kBoxes[box].prefix); }
+QString prefix(int box)
+{
+    return QString::fromLatin1(kBoxes[box].prefix);
+}
 
-QColor at(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+QColor at(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
 
 // The menu bar's items in display order, separators included, as object names.
 QStringList itemNames(const QMenu* menu)
@@ -69,8 +78,6 @@ QStringList itemNames(const QMenu* menu)
 
 class TestMainWindow : public GuiTest {
     Q_OBJECT
-
-
 
     // A run on a file of the given tile count, the main window or null: a raw CHR
     // file for whole banks, else a ROM without CHR banks whose program data is
@@ -93,15 +100,9 @@ class TestMainWindow : public GuiTest {
         return w;
     }
 
-    static QImage grabbed(MainWindow* w, const QString& name)
-    {
-        return w->control(name)->grab().toImage();
-    }
+    static QImage grabbed(MainWindow* w, const QString& name) { return w->control(name)->grab().toImage(); }
     // The 32 x 32 block of the four previews, as the window shows it.
-    static QImage composite(MainWindow* w)
-    {
-        return w->centralWidget()->grab(QRect(260, 358, 32, 32)).toImage();
-    }
+    static QImage composite(MainWindow* w) { return w->centralWidget()->grab(QRect(260, 358, 32, 32)).toImage(); }
     static QColor background(QWidget* widget, QPalette::ColorGroup group = QPalette::Active)
     {
         return widget->palette().color(group, widget->backgroundRole());
@@ -254,8 +255,15 @@ private slots:
         for (const char* p : {"UL", "UR", "LL", "LR"})
             for (const char* role : {"Buttons", "Save", "Revert", "Copy", "Paste", "Enabled"})
                 expected << QLatin1String(p) + QLatin1String(role);
-        expected << "ColorPickerBox" << "ColorPicker" << "ViewerBox" << "ULPreview" << "URPreview" << "LLPreview"
-                 << "LRPreview" << "NextBoxGroup" << "LoadInto";
+        expected << "ColorPickerBox"
+                 << "ColorPicker"
+                 << "ViewerBox"
+                 << "ULPreview"
+                 << "URPreview"
+                 << "LLPreview"
+                 << "LRPreview"
+                 << "NextBoxGroup"
+                 << "LoadInto";
         QCOMPARE(created, expected);
 
         // Tab moves box by box through its check box and its buttons.
@@ -577,9 +585,8 @@ private slots:
         for (int x = 0; x < 32; ++x)
             for (int y = 0; y < 32; ++y) {
                 const bool inQuarter = QRect(quarter, QSize(16, 16)).contains(x, y);
-                QCOMPARE(at(compositeOff, x, y),
-                         inQuarter ? background(w->control(p + "Preview"), QPalette::Disabled)
-                                   : at(compositeBefore, x, y));
+                QCOMPARE(at(compositeOff, x, y), inQuarter ? background(w->control(p + "Preview"), QPalette::Disabled)
+                                                           : at(compositeBefore, x, y));
             }
 
         // Neither the mouse nor the buttons reach a switched-off box.
@@ -685,10 +692,10 @@ private slots:
         for (const QAction* item : bar.findChild<QMenu*>("TileMenu")->actions())
             if (!item->isSeparator())
                 tileItems << item->objectName();
-        QCOMPARE(tileItems, (QStringList{"TileFlipH", "TileFlipV", "TileRotateCW", "TileRotateCCW", "TileShiftLeft",
-                                         "TileShiftRight", "TileShiftUp", "TileShiftDown", "TileSwapColors",
-                                         "TileWholeBlock", "TilePen", "TileFill", "TilePick", "TileBoxUL",
-                                         "TileBoxUR", "TileBoxLL", "TileBoxLR"}));
+        QCOMPARE(tileItems,
+                 (QStringList{"TileFlipH", "TileFlipV", "TileRotateCW", "TileRotateCCW", "TileShiftLeft",
+                              "TileShiftRight", "TileShiftUp", "TileShiftDown", "TileSwapColors", "TileWholeBlock",
+                              "TilePen", "TileFill", "TilePick", "TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"}));
     }
 
     void menuItems_data()
@@ -698,30 +705,47 @@ private slots:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<int>("role");
         const int plain = QAction::NoRole;
-        QTest::newRow("Save") << "FileSave" << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << plain;
-        QTest::newRow("Open") << "FileOpen" << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O) << plain;
-        QTest::newRow("Save As") << "FileSaveAs" << "Save &As..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
-                                 << plain;
-        QTest::newRow("Preferences") << "ApplePrefs" << "Preferences..." << QKeySequence(Qt::CTRL | Qt::Key_Comma)
+        QTest::newRow("Save") << "FileSave"
+                              << "&Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << plain;
+        QTest::newRow("Open") << "FileOpen"
+                              << "&Open..." << QKeySequence(Qt::CTRL | Qt::Key_O) << plain;
+        QTest::newRow("Save As") << "FileSaveAs"
+                                 << "Save &As..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << plain;
+        QTest::newRow("Preferences") << "ApplePrefs"
+                                     << "Preferences..." << QKeySequence(Qt::CTRL | Qt::Key_Comma)
                                      << int(QAction::PreferencesRole);
-        QTest::newRow("Quit") << "FileQuit" << "Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q) << int(QAction::QuitRole);
-        QTest::newRow("Undo") << "EditUndo" << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << plain;
-        QTest::newRow("Redo") << "EditRedo" << "&Redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << plain;
-        QTest::newRow("Cut") << "EditCut" << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X) << plain;
-        QTest::newRow("Copy") << "EditCopy" << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C) << plain;
-        QTest::newRow("Paste") << "EditPaste" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << plain;
-        QTest::newRow("Clear") << "EditClear" << "Clear" << QKeySequence() << plain;
-        QTest::newRow("Show Grid") << "ViewGrid" << "Show &Grid" << QKeySequence(Qt::CTRL | Qt::Key_G) << plain;
-        QTest::newRow("Load Master Palette") << "ViewLoadMaster" << "Load &Master Palette..." << QKeySequence() << plain;
-        QTest::newRow("Load Palette Sets") << "ViewLoadSets" << "&Load Palette Sets..." << QKeySequence() << plain;
-        QTest::newRow("Save Palette Sets") << "ViewSaveSets" << "Sa&ve Palette Sets..." << QKeySequence() << plain;
-        QTest::newRow("About") << "AppleAbout" << "About Pixelwren..." << QKeySequence() << int(QAction::AboutRole);
-        QTest::newRow("Export") << "FileExportImage" << "&Export Tiles as PNG..." << QKeySequence() << plain;
-        QTest::newRow("Import") << "FileImportImage" << "&Import Tiles from PNG..." << QKeySequence() << plain;
-        QTest::newRow("Copy Block") << "EditCopyBlock" << "Copy &Block"
-                                    << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << plain;
-        QTest::newRow("Paste Block") << "EditPasteBlock" << "Paste B&lock"
-                                     << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V) << plain;
+        QTest::newRow("Quit") << "FileQuit"
+                              << "Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q) << int(QAction::QuitRole);
+        QTest::newRow("Undo") << "EditUndo"
+                              << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << plain;
+        QTest::newRow("Redo") << "EditRedo"
+                              << "&Redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << plain;
+        QTest::newRow("Cut") << "EditCut"
+                             << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X) << plain;
+        QTest::newRow("Copy") << "EditCopy"
+                              << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C) << plain;
+        QTest::newRow("Paste") << "EditPaste"
+                               << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V) << plain;
+        QTest::newRow("Clear") << "EditClear"
+                               << "Clear" << QKeySequence() << plain;
+        QTest::newRow("Show Grid") << "ViewGrid"
+                                   << "Show &Grid" << QKeySequence(Qt::CTRL | Qt::Key_G) << plain;
+        QTest::newRow("Load Master Palette") << "ViewLoadMaster"
+                                             << "Load &Master Palette..." << QKeySequence() << plain;
+        QTest::newRow("Load Palette Sets") << "ViewLoadSets"
+                                           << "&Load Palette Sets..." << QKeySequence() << plain;
+        QTest::newRow("Save Palette Sets") << "ViewSaveSets"
+                                           << "Sa&ve Palette Sets..." << QKeySequence() << plain;
+        QTest::newRow("About") << "AppleAbout"
+                               << "About Pixelwren..." << QKeySequence() << int(QAction::AboutRole);
+        QTest::newRow("Export") << "FileExportImage"
+                                << "&Export Tiles as PNG..." << QKeySequence() << plain;
+        QTest::newRow("Import") << "FileImportImage"
+                                << "&Import Tiles from PNG..." << QKeySequence() << plain;
+        QTest::newRow("Copy Block") << "EditCopyBlock"
+                                    << "Copy &Block" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C) << plain;
+        QTest::newRow("Paste Block") << "EditPasteBlock"
+                                     << "Paste B&lock" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V) << plain;
     }
     void menuItems()
     {

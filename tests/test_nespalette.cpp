@@ -69,8 +69,9 @@ private slots:
         QFETCH(QString, strongest);
         const Rgb c = DefaultMasterPalette()[number];
         const int main = strongest == "r" ? c.r : strongest == "g" ? c.g : c.b;
-        const int others = strongest == "r" ? std::max(c.g, c.b) : strongest == "g" ? std::max(c.r, c.b)
-                                                                                      : std::max(c.r, c.g);
+        const int others = strongest == "r"   ? std::max(c.g, c.b)
+                           : strongest == "g" ? std::max(c.r, c.b)
+                                              : std::max(c.r, c.g);
         QVERIFY2(main > others + 64, qPrintable(QString("%1 %2 %3").arg(c.r).arg(c.g).arg(c.b)));
     }
 
@@ -165,9 +166,9 @@ private slots:
         // Byte 0 is every set's backdrop; the other backdrop bytes of the file are not read.
         for (int s = 0; s < kSetCount; ++s) {
             const bool read = std::size_t(s) * 4 < bytes.size();
-            const auto expected = read ? std::array<std::uint8_t, 4>{bytes[0], bytes[s * 4 + 1], bytes[s * 4 + 2],
-                                                                     bytes[s * 4 + 3]}
-                                       : before.set(s);
+            const auto expected
+                = read ? std::array<std::uint8_t, 4>{bytes[0], bytes[s * 4 + 1], bytes[s * 4 + 2], bytes[s * 4 + 3]}
+                       : before.set(s);
             QVERIFY2(sets.set(s)[0] == bytes[0], qPrintable(QString("set %1").arg(s)));
             for (int i = 1; i < 4; ++i)
                 QVERIFY2(sets.set(s)[i] == expected[i], qPrintable(QString("set %1 colour %2").arg(s).arg(i)));
@@ -216,16 +217,19 @@ private slots:
         QTest::newRow("other format") << 0 << "pixelwren-palettes 2" << 1;
         QTest::newRow("prefs file") << 0 << "1" << 1;
         QTest::newRow("master row short by a colour")
-            << 1 << "master 656565 001FB7 2403CD 5300B7 760078 830024 760A00 532800 244500 005800 005E00 005424 "
-                    "003D78 000000 000000"
+            << 1
+            << "master 656565 001FB7 2403CD 5300B7 760078 830024 760A00 532800 244500 005800 005E00 005424 "
+               "003D78 000000 000000"
             << 2;
         QTest::newRow("master colour not hex")
-            << 2 << "master GG0000 001FB7 2403CD 5300B7 760078 830024 760A00 532800 244500 005800 005E00 005424 "
-                    "003D78 000000 000000 000000"
+            << 2
+            << "master GG0000 001FB7 2403CD 5300B7 760078 830024 760A00 532800 244500 005800 005E00 005424 "
+               "003D78 000000 000000 000000"
             << 3;
         QTest::newRow("master colour of 7 digits")
-            << 4 << "master 6565650 001FB7 2403CD 5300B7 760078 830024 760A00 532800 244500 005800 005E00 005424 "
-                    "003D78 000000 000000 000000"
+            << 4
+            << "master 6565650 001FB7 2403CD 5300B7 760078 830024 760A00 532800 244500 005800 005E00 005424 "
+               "003D78 000000 000000 000000"
             << 5;
         QTest::newRow("backdrop above $3F") << 5 << "backdrop 40" << 6;
         QTest::newRow("set colour above $3F") << 6 << "set 0 10 2D 4F" << 7;
@@ -255,8 +259,8 @@ private slots:
         PaletteSettings settings;
         settings.shownSet = 3;
         const PaletteSettings before = settings;
-        const Status status = ParsePaletteSettings((lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toStdString(),
-                                                   settings);
+        const Status status
+            = ParsePaletteSettings((lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toStdString(), settings);
         QVERIFY(!status);
         QCOMPARE(text(status), QString("The palette settings are damaged at line %1.").arg(reported));
         QVERIFY(settings == before);
@@ -309,8 +313,7 @@ private slots:
         QTest::newRow("editor greys") << FourColours{grey(255), grey(170), grey(85), grey(0)} << any;
         QTest::newRow("all black") << FourColours{} << grey(255);
         QTest::newRow("all white") << FourColours{grey(255), grey(255), grey(255), grey(255)} << grey(0);
-        QTest::newRow("default sprite set 7") << SetColours(PaletteSets::defaults(), 7, DefaultMasterPalette())
-                                              << any;
+        QTest::newRow("default sprite set 7") << SetColours(PaletteSets::defaults(), 7, DefaultMasterPalette()) << any;
     }
     void gridLineColour()
     {
@@ -321,9 +324,13 @@ private slots:
             QCOMPARE(grid, expected);
         constexpr int kVisible = 150 * 150;
         for (const Rgb& c : set)
-            QVERIFY2(distanceSquared(grid, c) >= kVisible,
-                     qPrintable(QString("grid %1,%2,%3 on %4,%5,%6")
-                                    .arg(grid.r).arg(grid.g).arg(grid.b).arg(c.r).arg(c.g).arg(c.b)));
+            QVERIFY2(distanceSquared(grid, c) >= kVisible, qPrintable(QString("grid %1,%2,%3 on %4,%5,%6")
+                                                                          .arg(grid.r)
+                                                                          .arg(grid.g)
+                                                                          .arg(grid.b)
+                                                                          .arg(c.r)
+                                                                          .arg(c.g)
+                                                                          .arg(c.b)));
     }
 };
 

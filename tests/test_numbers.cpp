@@ -52,12 +52,18 @@ private slots:
         QTest::addColumn<int>("tile");
         QTest::addColumn<QString>("decimal");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("first") << 1 << "1" << "$00";
-        QTest::newRow("tenth") << 10 << "10" << "$09";
-        QTest::newRow("17") << 17 << "17" << "$10";
-        QTest::newRow("256") << 256 << "256" << "$FF";
-        QTest::newRow("257 grows a digit") << 257 << "257" << "$100";
-        QTest::newRow("largest bank") << 1048576 << "1048576" << "$FFFFF";
+        QTest::newRow("first") << 1 << "1"
+                               << "$00";
+        QTest::newRow("tenth") << 10 << "10"
+                               << "$09";
+        QTest::newRow("17") << 17 << "17"
+                            << "$10";
+        QTest::newRow("256") << 256 << "256"
+                             << "$FF";
+        QTest::newRow("257 grows a digit") << 257 << "257"
+                                           << "$100";
+        QTest::newRow("largest bank") << 1048576 << "1048576"
+                                      << "$FFFFF";
     }
     void tileNumber()
     {

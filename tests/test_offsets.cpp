@@ -40,7 +40,10 @@ QString caption(int box)
     return mainWindow()->control<QGroupBox>(QString::fromLatin1(kBoxes[box].prefix) + "Buttons")->title();
 }
 
-void trigger(const char* item) { mainWindow()->menuItem(QString::fromLatin1(item))->trigger(); }
+void trigger(const char* item)
+{
+    mainWindow()->menuItem(QString::fromLatin1(item))->trigger();
+}
 
 } // namespace
 
@@ -93,8 +96,7 @@ class TestOffsets : public GuiTest {
     /// Sends a pointer move over the browser's grid, as mouse tracking reports it.
     static void hover(int x, int y)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(chrPicker()->TheIcons, &move);
     }
 

@@ -40,7 +40,10 @@ constexpr int kWatchWaitMs = 5000;
 /// How long a second question would take to come, were there one.
 constexpr int kQuietMs = 1200;
 
-qint64 tileOffset(std::int32_t tile) { return kInesTiles + (tile - 1) * kTileBytes; }
+qint64 tileOffset(std::int32_t tile)
+{
+    return kInesTiles + (tile - 1) * kTileBytes;
+}
 
 /// What another program does to the open file.
 void replaceFile(const QString& file, const QByteArray& bytes)
@@ -68,7 +71,10 @@ bool dropOn(QWidget* target, const QUrl& url)
     return drop.isAccepted();
 }
 
-QMenu* recentMenu() { return app()->menuBar1()->findChild<QMenu*>(QStringLiteral("FileOpenRecent")); }
+QMenu* recentMenu()
+{
+    return app()->menuBar1()->findChild<QMenu*>(QStringLiteral("FileOpenRecent"));
+}
 
 /// The files File > Open Recent shows, top to bottom.
 QStringList recentShown()
@@ -102,10 +108,7 @@ class TestOpening : public EditingTest {
     }
 
     // What a Reload or Keep Mine question is about: the first one asked.
-    void waitForQuestion()
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->choiceTexts.size(), 1, kWatchWaitMs);
-    }
+    void waitForQuestion() { QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->choiceTexts.size(), 1, kWatchWaitMs); }
 
 private slots:
     void init()
@@ -210,8 +213,9 @@ private slots:
                      "Do you want to save the tiles you changed in \"a.chr\" before opening another file?"),
                  qPrintable(m_dialogs->saveChoiceQuestions[0]));
         QCOMPARE(w->TheROM(), opened ? path("b.chr") : file);
-        const QByteArray expected =
-            saved ? withTile(withTile(pattern(8192), 6 * kTileBytes, stripes()), kTileBytes, filled(3)) : pattern(8192);
+        const QByteArray expected
+            = saved ? withTile(withTile(pattern(8192), 6 * kTileBytes, stripes()), kTileBytes, filled(3))
+                    : pattern(8192);
         QCOMPARE(readFile(file), expected);
         if (!opened) {
             QVERIFY(w->CHRData() == bank);
@@ -388,9 +392,12 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("words");
-        QTest::newRow("rewritten in place") << "in place" << "has been changed by another program";
-        QTest::newRow("replaced") << "replaced" << "has been replaced by another file";
-        QTest::newRow("deleted") << "deleted" << "has been deleted by another program";
+        QTest::newRow("rewritten in place") << "in place"
+                                            << "has been changed by another program";
+        QTest::newRow("replaced") << "replaced"
+                                  << "has been replaced by another file";
+        QTest::newRow("deleted") << "deleted"
+                                 << "has been deleted by another program";
     }
     void changeToldOncePerBurst()
     {
@@ -437,8 +444,8 @@ private slots:
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
         const TilePixels original9 = w->CHRData().pixels(9);
-        commit(9, stripes());             // box 0 shows tile 9, committed
-        w->setBoxPixels(1, filled(1));    // box 1 (tile 2) painted, not committed
+        commit(9, stripes()); // box 0 shows tile 9, committed
+        w->setBoxPixels(1, filled(1)); // box 1 (tile 2) painted, not committed
         const TilePixels box2Before = w->TempCHRData(2); // box 2 shows tile 3, unedited
         const TileBank before = w->CHRData();
         const int steps = w->document().undoStack()->count();
@@ -457,7 +464,7 @@ private slots:
         QCOMPARE(w->CHRData().pixels(3), filled(3));
         QCOMPARE(w->CHRData().pixels(20), filled(2));
         QCOMPARE(w->CHRData().pixels(9), original9); // the file's tile 9: the commit is given up
-        QCOMPARE(w->TempCHRData(0), original9);      // followed its tile: no pixels of its own
+        QCOMPARE(w->TempCHRData(0), original9); // followed its tile: no pixels of its own
         QCOMPARE(w->TempCHRData(1), filled(1));
         QCOMPARE(w->TempCHRData(2), filled(3));
         QVERIFY(!w->hasUnsavedTiles());

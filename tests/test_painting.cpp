@@ -21,7 +21,7 @@ using namespace pw::fixtures;
 
 namespace {
 
-constexpr int kBase = 1;      // every pixel of box 0 before a test paints it
+constexpr int kBase = 1; // every pixel of box 0 before a test paints it
 constexpr int kCanvasSide = 129;
 
 /// A raw CHR file whose first four tiles hold only the values 1, 3, 0 and 2:
@@ -38,7 +38,10 @@ QByteArray plainTiles()
     return bytes;
 }
 
-QColor background(const QWidget* w) { return w->palette().color(w->backgroundRole()); }
+QColor background(const QWidget* w)
+{
+    return w->palette().color(w->backgroundRole());
+}
 
 /// The grid colour for a set of display colours, as core chooses it.
 QColor gridFor(const Palette& colors)
@@ -76,12 +79,16 @@ QString difference(const QImage& actual, const QImage& expected)
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < actual.height(); ++y)
         for (int x = 0; x < actual.width(); ++x)
             if (actual.pixel(x, y) != expected.pixel(x, y))
                 return QStringLiteral("(%1, %2) is %3, expected %4")
-                    .arg(x).arg(y)
+                    .arg(x)
+                    .arg(y)
                     .arg(QColor(actual.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name());
     return {};
 }
@@ -131,13 +138,13 @@ class TestPainting : public GuiTest {
     QImage expectedBox(int box, bool grid) const
     {
         const QString name = QString::fromLatin1(kBoxes[box].prefix) + QLatin1String("Edit");
-        return expectedEdit(m_window->TempCHRData(box), m_window->Colors(), grid,
-                            background(m_window->control(name)));
+        return expectedEdit(m_window->TempCHRData(box), m_window->Colors(), grid, background(m_window->control(name)));
     }
 
     // A press, the moves with the button held, and the release, as the window
     // delivers them. (QTest takes the point (0, 0) for the widget's centre.)
-    static void stroke(QWidget* canvas, QPoint press, const QList<QPoint>& moves, Qt::MouseButton button = Qt::LeftButton)
+    static void stroke(QWidget* canvas, QPoint press, const QList<QPoint>& moves,
+                       Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mousePress(canvas, button, {}, press);
         for (const QPoint& p : moves)
@@ -186,25 +193,25 @@ private slots:
         QTest::addColumn<QPoint>("pixel"); // x < 0: nothing painted
         QTest::addColumn<QRect>("fill");
         const int left = Qt::LeftButton;
-        QTest::newRow("grid, black at (40, 20)") << 0 << true << 3 << QPoint(40, 20) << left << QPoint(2, 1)
-                                                 << QRect(33, 17, 15, 15);
-        QTest::newRow("no grid, black at (40, 20)") << 0 << false << 3 << QPoint(40, 20) << left << QPoint(2, 1)
-                                                    << QRect(32, 16, 16, 16);
-        QTest::newRow("grid, pen 0 paints white") << 0 << true << 0 << QPoint(40, 20) << left << QPoint(2, 1)
-                                                  << QRect(33, 17, 15, 15);
+        QTest::newRow("grid, black at (40, 20)")
+            << 0 << true << 3 << QPoint(40, 20) << left << QPoint(2, 1) << QRect(33, 17, 15, 15);
+        QTest::newRow("no grid, black at (40, 20)")
+            << 0 << false << 3 << QPoint(40, 20) << left << QPoint(2, 1) << QRect(32, 16, 16, 16);
+        QTest::newRow("grid, pen 0 paints white")
+            << 0 << true << 0 << QPoint(40, 20) << left << QPoint(2, 1) << QRect(33, 17, 15, 15);
         // The tile's edge is two lines thick, so the corner square shows 14 x 14.
-        QTest::newRow("grid, first pixel") << 0 << true << 2 << QPoint(0, 15) << left << QPoint(0, 0)
-                                           << QRect(2, 2, 14, 14);
-        QTest::newRow("no grid, last pixel") << 0 << false << 2 << QPoint(127, 127) << left << QPoint(7, 7)
-                                             << QRect(112, 112, 16, 16);
-        QTest::newRow("right button paints too") << 0 << true << 3 << QPoint(40, 20) << int(Qt::RightButton)
-                                                 << QPoint(2, 1) << QRect(33, 17, 15, 15);
+        QTest::newRow("grid, first pixel")
+            << 0 << true << 2 << QPoint(0, 15) << left << QPoint(0, 0) << QRect(2, 2, 14, 14);
+        QTest::newRow("no grid, last pixel")
+            << 0 << false << 2 << QPoint(127, 127) << left << QPoint(7, 7) << QRect(112, 112, 16, 16);
+        QTest::newRow("right button paints too")
+            << 0 << true << 3 << QPoint(40, 20) << int(Qt::RightButton) << QPoint(2, 1) << QRect(33, 17, 15, 15);
         QTest::newRow("lower right box") << 3 << true << 3 << QPoint(100, 60) << left << QPoint(6, 3)
                                          << QRect(97, 49, 15, 15);
-        QTest::newRow("last column changes nothing") << 0 << true << 3 << QPoint(128, 5) << left << QPoint(-1, -1)
-                                                     << QRect();
-        QTest::newRow("last row changes nothing") << 0 << false << 3 << QPoint(5, 128) << left << QPoint(-1, -1)
-                                                  << QRect();
+        QTest::newRow("last column changes nothing")
+            << 0 << true << 3 << QPoint(128, 5) << left << QPoint(-1, -1) << QRect();
+        QTest::newRow("last row changes nothing")
+            << 0 << false << 3 << QPoint(5, 128) << left << QPoint(-1, -1) << QRect();
     }
     void press()
     {
@@ -263,11 +270,9 @@ private slots:
         QTest::newRow("drag to y 130 paints nothing") << QPoint(128, 50) << P{{50, 130}} << P{};
         QTest::newRow("slow drag") << QPoint(8, 8) << P{{20, 8}, {24, 8}, {40, 8}} << P{{0, 0}, {1, 0}, {2, 0}};
         QTest::newRow("fast diagonal leaves no gap")
-            << QPoint(8, 8) << P{{120, 120}}
-            << P{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
+            << QPoint(8, 8) << P{{120, 120}} << P{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
         QTest::newRow("fast anti-diagonal leaves no gap")
-            << QPoint(120, 8) << P{{8, 120}}
-            << P{{7, 0}, {6, 1}, {5, 2}, {4, 3}, {3, 4}, {2, 5}, {1, 6}, {0, 7}};
+            << QPoint(120, 8) << P{{8, 120}} << P{{7, 0}, {6, 1}, {5, 2}, {4, 3}, {3, 4}, {2, 5}, {1, 6}, {0, 7}};
         QTest::newRow("fast shallow line, one pixel a column")
             << QPoint(8, 8) << P{{120, 40}} << P{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {7, 2}};
         QTest::newRow("fast drag to -10 joins down column 0")
@@ -403,8 +408,7 @@ private slots:
         // Scribble over the area on screen, then ask for it alone.
         canvas->setPaintHandler([](QPainter& p, const QRect&) { p.fillRect(0, 0, 129, 129, Qt::magenta); });
         canvas->repaint();
-        canvas->setPaintHandler(
-            [this](QPainter& p, const QRect& rect) { m_window->Edit_Paint(0, p, rect); });
+        canvas->setPaintHandler([this](QPainter& p, const QRect& rect) { m_window->Edit_Paint(0, p, rect); });
         canvas->update(area);
         settle();
 
@@ -414,7 +418,8 @@ private slots:
             for (int y = area.top(); y <= area.bottom(); ++y)
                 QVERIFY2(screen.pixel(x, y) == expected.pixel(x, y),
                          qPrintable(QStringLiteral("(%1, %2) is %3, expected %4")
-                                        .arg(x).arg(y)
+                                        .arg(x)
+                                        .arg(y)
                                         .arg(QColor(screen.pixel(x, y)).name(), QColor(expected.pixel(x, y)).name())));
     }
 
@@ -581,13 +586,13 @@ private slots:
         QTest::addColumn<int>("pen");
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("number");   // -1: "Other Color…"
+        QTest::addColumn<int>("number"); // -1: "Other Color…"
         QTest::addColumn<QColor>("answer"); // for Other; invalid: cancelled
         const int right = Qt::RightButton;
         const int left = Qt::LeftButton;
         QTest::newRow("right click on the pen's swatch, $16") << 3 << 3 << right << 0 << 0x16 << QColor();
-        QTest::newRow("meta click on the pen's swatch, $16") << 3 << 3 << left << int(Qt::MetaModifier) << 0x16
-                                                             << QColor();
+        QTest::newRow("meta click on the pen's swatch, $16")
+            << 3 << 3 << left << int(Qt::MetaModifier) << 0x16 << QColor();
         QTest::newRow("another swatch, $2A") << 3 << 0 << right << 0 << 0x2A << QColor();
         QTest::newRow("backdrop, $21") << 0 << 1 << right << 0 << 0x21 << QColor();
         QTest::newRow("other color, red") << 2 << 3 << right << 0 << -1 << QColor(Qt::red);

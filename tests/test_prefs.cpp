@@ -104,7 +104,10 @@ QString pressed(const Prefs* prefs)
     return state;
 }
 
-bool gridChecked() { return mainWindow()->menuItem(QStringLiteral("ViewGrid"))->isChecked(); }
+bool gridChecked()
+{
+    return mainWindow()->menuItem(QStringLiteral("ViewGrid"))->isChecked();
+}
 
 QList<AboutWindow*> aboutWindows()
 {
@@ -168,7 +171,7 @@ private:
 
 bool isFifo(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
@@ -176,7 +179,6 @@ bool isFifo(const QString& path)
 
 class TestPrefs : public GuiTest {
     Q_OBJECT
-
 
     QString rom() const { return m_dir.filePath("rom.chr"); }
     QString configFolder() const { return m_dir.filePath("config"); }
@@ -263,15 +265,33 @@ private slots:
         QTest::addColumn<QString>("xdgConfigHome");
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_CONFIG_HOME, not made yet") << "@/xdg/" << "@/home" << "@/xdg/pixelwren.prefs";
-        QTest::newRow("XDG_CONFIG_HOME without HOME") << "@/xdg" << "<unset>" << "@/xdg/pixelwren.prefs";
-        QTest::newRow("relative XDG_CONFIG_HOME ignored") << "xdg" << "@/home" << "@/home/.config/pixelwren.prefs";
-        QTest::newRow("HOME only") << "<unset>" << "@/home" << "@/home/.config/pixelwren.prefs";
-        QTest::newRow("neither") << "<unset>" << "<unset>" << "";
-        QTest::newRow("both empty") << "" << "" << "";
-        QTest::newRow("HOME not there") << "<unset>" << "@/nonexistent" << "";
-        QTest::newRow("HOME relative") << "<unset>" << "home" << "";
-        QTest::newRow("HOME the root folder") << "<unset>" << "/" << "";
+        QTest::newRow("XDG_CONFIG_HOME, not made yet") << "@/xdg/"
+                                                       << "@/home"
+                                                       << "@/xdg/pixelwren.prefs";
+        QTest::newRow("XDG_CONFIG_HOME without HOME") << "@/xdg"
+                                                      << "<unset>"
+                                                      << "@/xdg/pixelwren.prefs";
+        QTest::newRow("relative XDG_CONFIG_HOME ignored") << "xdg"
+                                                          << "@/home"
+                                                          << "@/home/.config/pixelwren.prefs";
+        QTest::newRow("HOME only") << "<unset>"
+                                   << "@/home"
+                                   << "@/home/.config/pixelwren.prefs";
+        QTest::newRow("neither") << "<unset>"
+                                 << "<unset>"
+                                 << "";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("HOME not there") << "<unset>"
+                                        << "@/nonexistent"
+                                        << "";
+        QTest::newRow("HOME relative") << "<unset>"
+                                       << "home"
+                                       << "";
+        QTest::newRow("HOME the root folder") << "<unset>"
+                                              << "/"
+                                              << "";
     }
     void prefsFileFollowsTheEnvironment()
     {
@@ -332,12 +352,21 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("alertStart");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder") << "folder" << "The preferences file" << "It is a folder, not a regular file.";
-        QTest::newRow("named pipe") << "pipe" << "The preferences file" << "It is a named pipe, not a regular file.";
-        QTest::newRow("link to a device") << "device" << "The preferences file" << "It is a device, not a regular file.";
-        QTest::newRow("folder cannot be created") << "blocked folder" << "The preferences could not be saved"
+        QTest::newRow("folder") << "folder"
+                                << "The preferences file"
+                                << "It is a folder, not a regular file.";
+        QTest::newRow("named pipe") << "pipe"
+                                    << "The preferences file"
+                                    << "It is a named pipe, not a regular file.";
+        QTest::newRow("link to a device") << "device"
+                                          << "The preferences file"
+                                          << "It is a device, not a regular file.";
+        QTest::newRow("folder cannot be created") << "blocked folder"
+                                                  << "The preferences could not be saved"
                                                   << "could not be created";
-        QTest::newRow("no home") << "no home" << "There is no home folder" << "default settings are used";
+        QTest::newRow("no home") << "no home"
+                                 << "There is no home folder"
+                                 << "default settings are used";
     }
     void startupProblemsUseDefaults()
     {
@@ -443,22 +472,20 @@ private slots:
         QTest::newRow("C2 twice") << "C2 C2" << defaults << 0 << "0000" << defaults << none;
         QTest::newRow("C2 twice, then k captures nothing") << "C2 C2 k" << defaults << 0 << "0000" << defaults << none;
         QTest::newRow("key with none waiting") << "k" << defaults << 0 << "0000" << defaults << none;
-        QTest::newRow("shifted key keeps its case")
-            << "C4 Shift+Q" << QStringList{"z", "x", "c", "Q"} << 0 << "0000" << QStringList{"z", "x", "c", "Q"} << none;
+        QTest::newRow("shifted key keeps its case") << "C4 Shift+Q" << QStringList{"z", "x", "c", "Q"} << 0 << "0000"
+                                                    << QStringList{"z", "x", "c", "Q"} << none;
         QTest::newRow("Shift alone ends the wait") << "C4 Shift" << defaults << 0 << "0000" << defaults << none;
-        QTest::newRow("accent key waits for its letter")
-            << "C3 Acute+e" << QStringList{"z", "x", "\u00E9", "v"} << 0 << "0000"
-            << QStringList{"z", "x", "\u00E9", "v"} << none;
+        QTest::newRow("accent key waits for its letter") << "C3 Acute+e" << QStringList{"z", "x", "\u00E9", "v"} << 0
+                                                         << "0000" << QStringList{"z", "x", "\u00E9", "v"} << none;
         QTest::newRow("ampersand kept") << "C2 &" << QStringList{"z", "&", "c", "v"} << 0 << "0000"
                                         << QStringList{"z", "&", "c", "v"} << none;
         QTest::newRow("Space, shown by name") << "C2 Space" << QStringList{"z", " ", "c", "v"} << 0 << "0000"
                                               << QStringList{"z", "Space", "c", "v"} << none;
         QTest::newRow("Space with the focus on Save goes to the button")
-            << "C2 Space@Save" << QStringList{"z", " ", "c", "v"} << 0 << "0000"
-            << QStringList{"z", "Space", "c", "v"} << none;
-        QTest::newRow("key with the focus on the check box")
-            << "C3 w@EnableGrid" << QStringList{"z", "x", "w", "v"} << 0 << "0000"
-            << QStringList{"z", "x", "w", "v"} << none;
+            << "C2 Space@Save" << QStringList{"z", " ", "c", "v"} << 0 << "0000" << QStringList{"z", "Space", "c", "v"}
+            << none;
+        QTest::newRow("key with the focus on the check box") << "C3 w@EnableGrid" << QStringList{"z", "x", "w", "v"}
+                                                             << 0 << "0000" << QStringList{"z", "x", "w", "v"} << none;
 
         // A key that cannot be a colour key ends the wait and keeps the old key.
         for (const char* key : {"F5", "Up", "Home", "PgDn", "Insert", "Delete", "Escape", "Tab", "Tab@Save",
@@ -468,19 +495,19 @@ private slots:
         QTest::newRow("after Return, q goes nowhere") << "C1 Return q" << defaults << 0 << "0000" << defaults << none;
 
         // A key another colour has is refused, naming that colour.
-        QTest::newRow("key of another colour")
-            << "C1 x" << defaults << 0 << "0000" << defaults << QStringList{"The key \"x\" is already used by Color 2."};
-        QTest::newRow("same key in the other case")
-            << "C4 Z" << defaults << 0 << "0000" << defaults << QStringList{"The key \"Z\" is already used by Color 1."};
-        QTest::newRow("Space taken twice") << "C1 Space C3 Space" << QStringList{" ", "x", "c", "v"} << 0 << "0000"
-                                           << QStringList{"Space", "x", "c", "v"}
-                                           << QStringList{"The key \"Space\" is already used by Color 1."};
+        QTest::newRow("key of another colour") << "C1 x" << defaults << 0 << "0000" << defaults
+                                               << QStringList{"The key \"x\" is already used by Color 2."};
+        QTest::newRow("same key in the other case") << "C4 Z" << defaults << 0 << "0000" << defaults
+                                                    << QStringList{"The key \"Z\" is already used by Color 1."};
+        QTest::newRow("Space taken twice")
+            << "C1 Space C3 Space" << QStringList{" ", "x", "c", "v"} << 0 << "0000"
+            << QStringList{"Space", "x", "c", "v"} << QStringList{"The key \"Space\" is already used by Color 1."};
         QTest::newRow("refused, then another key is taken")
             << "C1 x C1 q" << QStringList{"q", "x", "c", "v"} << 0 << "0000" << QStringList{"q", "x", "c", "v"}
             << QStringList{"The key \"x\" is already used by Color 2."};
         QTest::newRow("a button's own key again") << "C2 x" << defaults << 0 << "0000" << defaults << none;
-        QTest::newRow("Escape with none waiting does not cancel") << "Escape" << defaults << 0 << "0000" << defaults
-                                                                  << none;
+        QTest::newRow("Escape with none waiting does not cancel")
+            << "Escape" << defaults << 0 << "0000" << defaults << none;
     }
     void keyCapture()
     {

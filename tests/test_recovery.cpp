@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include <csignal>
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -184,7 +184,7 @@ private slots:
     {
         const QString file = path("rom.chr");
         writeFile(file, pattern(8192));
-        struct stat before {};
+        struct stat before { };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
         QVERIFY(startWith(file));
         commit(1, stripes());
@@ -222,7 +222,7 @@ private slots:
         mainWindow()->FileSave_Action();
         QVERIFY(m_dialogs->alerts.isEmpty());
         QCOMPARE(readFile(file), withTile(pattern(8192), 0, stripes()));
-        struct stat after {};
+        struct stat after { };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
         QCOMPARE(after.st_mode & 07777, mode_t(0640));
         // Later saves reach the new file.

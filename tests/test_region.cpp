@@ -12,8 +12,22 @@ using Bytes = std::vector<std::uint8_t>;
 /// An iNES header with the given PRG and CHR counts and NES 2.0 size high bits.
 Bytes header(int prg, int chr, int flags7 = 0, int highBits = 0)
 {
-    Bytes h{'N', 'E', 'S', 0x1a, std::uint8_t(prg), std::uint8_t(chr), 0, std::uint8_t(flags7), 0,
-            std::uint8_t(highBits), 0, 0, 0, 0, 0, 0};
+    Bytes h{'N',
+            'E',
+            'S',
+            0x1a,
+            std::uint8_t(prg),
+            std::uint8_t(chr),
+            0,
+            std::uint8_t(flags7),
+            0,
+            std::uint8_t(highBits),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0};
     return h;
 }
 

@@ -1,11 +1,11 @@
 #include "app.h"
+#include "document.h"
 #include "editing.h"
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
-#include "document.h"
 #include "stream.h"
 #include "testmain.h"
 
@@ -67,8 +67,7 @@ public:
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
     }
     void makeRoom() { QFile::remove(path("filler")); }
 
@@ -82,7 +81,7 @@ private:
 class FailingStream : public MemoryStream {
 public:
     enum Step { Size, Seek, Write, Read };
-    FailingStream(std::vector<std::uint8_t> bytes, Step step) : MemoryStream(std::move(bytes)), m_step(step) {}
+    FailingStream(std::vector<std::uint8_t> bytes, Step step) : MemoryStream(std::move(bytes)), m_step(step) { }
 
     std::int64_t size() override { return m_step == Size ? -1 : MemoryStream::size(); }
     bool seek(std::int64_t position) override { return m_step != Seek && MemoryStream::seek(position); }
@@ -104,8 +103,6 @@ private:
 
 class TestSaving : public EditingTest {
     Q_OBJECT
-
-
 
     // Runs the event loop while trigger asks to quit; true when the run ended.
     static bool quits(const std::function<void()>& trigger)
@@ -219,8 +216,7 @@ private slots:
             << headerOnly << 2 << 3 << withTile(headerOnly + QByteArray(16400 - 20, '\0'), 16416, filled(3));
         // All zero past the end: nothing to write there.
         QTest::newRow("zeros past the end are not written") << halfChr << 400 << 0 << halfChr;
-        QTest::newRow("edit in the part that exists")
-            << halfChr << 1 << 3 << withTile(halfChr, 16400, filled(3));
+        QTest::newRow("edit in the part that exists") << halfChr << 1 << 3 << withTile(halfChr, 16400, filled(3));
     }
     void headerPromisesMoreThanTheFileHolds()
     {
@@ -316,13 +312,13 @@ private slots:
             QCOMPARE(::link(QFile::encodeName(file), QFile::encodeName(target)), 0);
         }
         QVERIFY(startWith(file, {Dialogs::Yes}));
-        struct stat before {};
+        struct stat before { };
         QCOMPARE(::stat(QFile::encodeName(file), &before), 0);
 
         commit(5, stripes());
         saveAs(target);
         QCOMPARE(readFile(file), withTile(ines(1, 1), 16400 + 4 * 16, stripes()));
-        struct stat after {};
+        struct stat after { };
         QCOMPARE(::stat(QFile::encodeName(file), &after), 0);
         // A new file takes the name in one step; where other hard links share
         // the data, it is written in place so that every link sees the save.
@@ -549,10 +545,11 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder that cannot be written") << "folder" << (runAsRoot() ? "Operation not permitted"
-                                                                                    : "Permission denied");
+        QTest::newRow("folder that cannot be written")
+            << "folder" << (runAsRoot() ? "Operation not permitted" : "Permission denied");
         QTest::newRow("existing file that cannot be replaced")
-            << "file" << "could not put the new file in place: Operation not permitted";
+            << "file"
+            << "could not put the new file in place: Operation not permitted";
     }
     void saveAsFailures()
     {
@@ -592,7 +589,7 @@ private slots:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("byClosing"); // the window's close button rather than Quit
-        QTest::addColumn<int>("choice");     // a Dialogs::SaveChoice, or -1 when nothing may be asked
+        QTest::addColumn<int>("choice"); // a Dialogs::SaveChoice, or -1 when nothing may be asked
         QTest::addColumn<bool>("quit");
         QTest::addColumn<bool>("written");
         const int none = -1;

@@ -172,9 +172,9 @@ private slots:
         QTest::newRow("narrow, 8x8") << 24 << 16 << kRows << QList<int>{0, 1, 2, 3, 4, 5};
         QTest::newRow("narrow, 8x16") << 24 << 16 << kPairs << QList<int>{0, 3, 1, 4, 2, 5};
         QTest::newRow("one column, 8x16") << 8 << 32 << kPairs << QList<int>{0, 1, 2, 3};
-        QTest::newRow("wider than export, 8x16") << 144 << 16 << kPairs
-            << QList<int>{0, 18, 1, 19, 2, 20, 3, 21, 4, 22, 5, 23, 6, 24, 7, 25, 8, 26,
-                   9, 27, 10, 28, 11, 29, 12, 30, 13, 31, 14, 32, 15, 33, 16, 34, 17, 35};
+        QTest::newRow("wider than export, 8x16")
+            << 144 << 16 << kPairs << QList<int>{0, 18, 1,  19, 2,  20, 3,  21, 4,  22, 5,  23, 6,  24, 7,  25, 8,  26,
+                                                 9, 27, 10, 28, 11, 29, 12, 30, 13, 31, 14, 32, 15, 33, 16, 34, 17, 35};
     }
     void importCells()
     {
@@ -239,14 +239,14 @@ private slots:
                                        << QList<int>{0, 1, 2, 3} << 0;
         QTest::newRow("near colours are counted")
             << QList<uint>{0xFFF01010, 0xFF0000FF, 0xFF1020E0, 0xFF202020} << QList<int>{1, 3, 3, 0} << 3;
-        QTest::newRow("tie takes the lowest value") << QList<uint>{0xFF808000, 0xFF008080}
-                                                    << QList<int>{1, 2} << 2;
+        QTest::newRow("tie takes the lowest value") << QList<uint>{0xFF808000, 0xFF008080} << QList<int>{1, 2} << 2;
         QTest::newRow("fully transparent is 0, not counted")
             << QList<uint>{0x00FF0000, 0x00123456, 0x000000FF} << QList<int>{0, 0, 0} << 0;
-        QTest::newRow("partly transparent keeps its colour") << QList<uint>{0x01FF0000, 0x80123456}
-                                                             << QList<int>{1, 0} << 1;
+        QTest::newRow("partly transparent keeps its colour")
+            << QList<uint>{0x01FF0000, 0x80123456} << QList<int>{1, 0} << 1;
         QTest::newRow("repeats after a change of colour")
-            << QList<uint>{0xFF0000FF, 0xFF0000FF, 0xFF000001, 0xFF0000FF, 0xFF000001} << QList<int>{3, 3, 0, 3, 0} << 2;
+            << QList<uint>{0xFF0000FF, 0xFF0000FF, 0xFF000001, 0xFF0000FF, 0xFF000001} << QList<int>{3, 3, 0, 3, 0}
+            << 2;
     }
     void mapArgb()
     {
@@ -283,13 +283,14 @@ private slots:
         image.bytesPerLine = 8;
         const MapResult result = MapImageToValues(image, kColours);
         QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()),
-            (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 2, 3}));
+                 (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 2, 3}));
         QCOMPARE(result.approximated, 0);
     }
 
     void rowPaddingIsSkipped()
     {
-        const std::vector<std::uint32_t> data = {0xFFFF0000, 0xFF00FF00, 0xFFFFFFFF, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF};
+        const std::vector<std::uint32_t> data
+            = {0xFFFF0000, 0xFF00FF00, 0xFFFFFFFF, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF};
         const MapResult result = MapImageToValues(argbImage(data, 2, 2, 1), kColours);
         QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()), (QList<int>{1, 2, 3, 0}));
         QCOMPARE(result.approximated, 0);

@@ -17,7 +17,10 @@ QStringList keysOf(const PrefsData& prefs)
     return keys;
 }
 
-std::string_view view(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+std::string_view view(const QByteArray& bytes)
+{
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
 
 } // namespace
 
@@ -40,8 +43,8 @@ private slots:
         QTest::newRow("capital Z") << QByteArray("0\nZ\nx\nc\nv\n") << false << QStringList{"Z", "x", "c", "v"};
         QTest::newRow("CR LF") << QByteArray("1\r\nq\r\nw\r\ne\r\nr\r\n") << true << QStringList{"q", "w", "e", "r"};
         QTest::newRow("lone CR") << QByteArray("1\rq\rw\re\rr\r") << true << QStringList{"q", "w", "e", "r"};
-        QTest::newRow("more than five lines") << QByteArray("1\na\nb\nc\nd\ne\n0\n") << true
-                                              << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("more than five lines")
+            << QByteArray("1\na\nb\nc\nd\ne\n0\n") << true << QStringList{"a", "b", "c", "d"};
         QTest::newRow("keys kept as written, last line unended")
             << QByteArray("0\n ab \n\xC3\xA9\n\nv") << false << QStringList{" ab ", "\u00E9", "", "v"};
         QTest::newRow("binary garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", 17) << false

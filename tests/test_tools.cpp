@@ -374,14 +374,10 @@ private slots:
         QTest::addColumn<int>("transform");
         QTest::addColumn<bool>("wholeBlock");
         const std::pair<const char*, TileTransform> items[] = {
-            {"TileFlipH", TileTransform::FlipHorizontal},
-            {"TileFlipV", TileTransform::FlipVertical},
-            {"TileRotateCW", TileTransform::RotateClockwise},
-            {"TileRotateCCW", TileTransform::RotateCounterClockwise},
-            {"TileShiftLeft", TileTransform::ShiftLeft},
-            {"TileShiftRight", TileTransform::ShiftRight},
-            {"TileShiftUp", TileTransform::ShiftUp},
-            {"TileShiftDown", TileTransform::ShiftDown},
+            {"TileFlipH", TileTransform::FlipHorizontal},     {"TileFlipV", TileTransform::FlipVertical},
+            {"TileRotateCW", TileTransform::RotateClockwise}, {"TileRotateCCW", TileTransform::RotateCounterClockwise},
+            {"TileShiftLeft", TileTransform::ShiftLeft},      {"TileShiftRight", TileTransform::ShiftRight},
+            {"TileShiftUp", TileTransform::ShiftUp},          {"TileShiftDown", TileTransform::ShiftDown},
         };
         for (const auto& [name, transform] : items)
             for (bool whole : {false, true})
@@ -483,8 +479,7 @@ private slots:
 
         QCOMPARE(m_dialogs->valuePairPrompts.size(), 1);
         for (int box = 0; box < kBoxCount; ++box) {
-            const TilePixels expected
-                = TileFromPicture(SwapValues(PictureFromTile(before[box]), 0, 2), 0, 0);
+            const TilePixels expected = TileFromPicture(SwapValues(PictureFromTile(before[box]), 0, 2), 0, 0);
             QCOMPARE(m_window->TempCHRData(box), swapped[box] ? expected : before[box]);
         }
         if (answered)

@@ -32,8 +32,8 @@ Transform transformNamed(const QString& name)
 }
 
 // Three marked pixels in the upper left corner: no flip or turn of it looks the same.
-const QStringList kCorner = {"12000000", "30000000", "00000000", "00000000",
-    "00000000", "00000000", "00000000", "00000000"};
+const QStringList kCorner
+    = {"12000000", "30000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
 
 PixelPicture randomPicture(int width, int height, unsigned seed)
 {
@@ -107,24 +107,24 @@ private slots:
         QTest::addColumn<QString>("transform");
         QTest::addColumn<QStringList>("expected");
         const QString empty = "00000000";
-        QTest::newRow("flip horizontal") << "flipH"
-            << QStringList{"00000021", "00000003", empty, empty, empty, empty, empty, empty};
+        QTest::newRow("flip horizontal") << "flipH" << QStringList{"00000021", "00000003", empty, empty,
+                                                                   empty,      empty,      empty, empty};
         QTest::newRow("flip vertical") << "flipV"
-            << QStringList{empty, empty, empty, empty, empty, empty, "30000000", "12000000"};
-        QTest::newRow("rotate clockwise") << "cw"
-            << QStringList{"00000031", "00000002", empty, empty, empty, empty, empty, empty};
-        QTest::newRow("rotate counter-clockwise") << "ccw"
-            << QStringList{empty, empty, empty, empty, empty, empty, "20000000", "13000000"};
+                                       << QStringList{empty, empty, empty, empty, empty, empty, "30000000", "12000000"};
+        QTest::newRow("rotate clockwise")
+            << "cw" << QStringList{"00000031", "00000002", empty, empty, empty, empty, empty, empty};
+        QTest::newRow("rotate counter-clockwise")
+            << "ccw" << QStringList{empty, empty, empty, empty, empty, empty, "20000000", "13000000"};
         QTest::newRow("shift right") << "shift 1 0"
-            << QStringList{"01200000", "03000000", empty, empty, empty, empty, empty, empty};
-        QTest::newRow("shift left wraps column 0") << "shift -1 0"
-            << QStringList{"20000001", "00000003", empty, empty, empty, empty, empty, empty};
+                                     << QStringList{"01200000", "03000000", empty, empty, empty, empty, empty, empty};
+        QTest::newRow("shift left wraps column 0")
+            << "shift -1 0" << QStringList{"20000001", "00000003", empty, empty, empty, empty, empty, empty};
         QTest::newRow("shift down") << "shift 0 1"
-            << QStringList{empty, "12000000", "30000000", empty, empty, empty, empty, empty};
-        QTest::newRow("shift up wraps row 0") << "shift 0 -1"
-            << QStringList{"30000000", empty, empty, empty, empty, empty, empty, "12000000"};
-        QTest::newRow("shift by more than the side") << "shift 17 -9"
-            << QStringList{"03000000", empty, empty, empty, empty, empty, empty, "01200000"};
+                                    << QStringList{empty, "12000000", "30000000", empty, empty, empty, empty, empty};
+        QTest::newRow("shift up wraps row 0")
+            << "shift 0 -1" << QStringList{"30000000", empty, empty, empty, empty, empty, empty, "12000000"};
+        QTest::newRow("shift by more than the side")
+            << "shift 17 -9" << QStringList{"03000000", empty, empty, empty, empty, empty, empty, "01200000"};
     }
     void knownTile()
     {
@@ -189,8 +189,8 @@ private slots:
             QTest::newRow(what + "two vertical flips") << side << QStringList{"flipV", "flipV"};
             QTest::newRow(what + "two flips are two turns") << side << QStringList{"flipH", "flipV", "cw", "cw"};
             QTest::newRow(what + "shift there and back") << side << QStringList{"shift 3 -5", "shift -3 5"};
-            QTest::newRow(what + "shift by the full side") << side
-                << QStringList{"shift " + full + " 0", "shift 0 -" + full};
+            QTest::newRow(what + "shift by the full side")
+                << side << QStringList{"shift " + full + " 0", "shift 0 -" + full};
         }
     }
     void identities()

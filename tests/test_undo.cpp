@@ -28,7 +28,10 @@ constexpr int kTiles = 512;
 constexpr int kSteps = 300;
 const QString kFileName = QStringLiteral("tiles.chr");
 
-QString prefix(int box) { return QString::fromLatin1(kBoxes[box].prefix); }
+QString prefix(int box)
+{
+    return QString::fromLatin1(kBoxes[box].prefix);
+}
 
 /// Where a tile pixel's square lies on an edit canvas: its centre.
 QPoint squareCentre(QPoint pixel)
@@ -150,7 +153,7 @@ public:
 /// The random choices of one seed.
 class Dice {
 public:
-    explicit Dice(unsigned seed) : m_engine(seed) {}
+    explicit Dice(unsigned seed) : m_engine(seed) { }
     /// A number from 0 to n - 1.
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
     std::mt19937& engine() { return m_engine; }
@@ -471,11 +474,16 @@ private slots:
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("name");
-        QTest::newRow("stroke") << "stroke" << "Paint";
-        QTest::newRow("paste") << "paste" << "Paste";
-        QTest::newRow("pick") << "pick" << "Pick";
-        QTest::newRow("commit") << "commit" << "Save Tile";
-        QTest::newRow("revert") << "revert" << "Revert";
+        QTest::newRow("stroke") << "stroke"
+                                << "Paint";
+        QTest::newRow("paste") << "paste"
+                               << "Paste";
+        QTest::newRow("pick") << "pick"
+                              << "Pick";
+        QTest::newRow("commit") << "commit"
+                                << "Save Tile";
+        QTest::newRow("revert") << "revert"
+                                << "Revert";
     }
     void itemsNameTheStep()
     {

@@ -25,7 +25,10 @@ void EditingTest::commit(std::int32_t tile, const TilePixels& pixels)
     w->Save(0);
 }
 
-void EditingTest::save() { mainWindow()->menuItem("FileSave")->trigger(); }
+void EditingTest::save()
+{
+    mainWindow()->menuItem("FileSave")->trigger();
+}
 
 void EditingTest::saveAs(const QString& target)
 {

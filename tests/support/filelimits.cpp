@@ -6,7 +6,10 @@
 
 namespace pw {
 
-bool runAsRoot() { return ::geteuid() == 0; }
+bool runAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 bool runProgram(const QString& program, const QStringList& arguments)
 {
@@ -25,7 +28,10 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes)
     m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
 }
 
-FileSizeLimit::~FileSizeLimit() { lift(); }
+FileSizeLimit::~FileSizeLimit()
+{
+    lift();
+}
 
 void FileSizeLimit::lift()
 {

@@ -21,7 +21,10 @@ void GuiTest::installDialogs()
     app()->setDialogs(m_dialogs);
 }
 
-void GuiTest::settle() { QCoreApplication::processEvents(); }
+void GuiTest::settle()
+{
+    QCoreApplication::processEvents();
+}
 
 QImage GuiTest::onScreen(QWidget* w)
 {

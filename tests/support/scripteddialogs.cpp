@@ -25,7 +25,10 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& suggested)
     return take(saveAnswers, QString());
 }
 
-void ScriptedDialogs::alert(QWidget*, const QString& text) { alerts << text; }
+void ScriptedDialogs::alert(QWidget*, const QString& text)
+{
+    alerts << text;
+}
 
 int ScriptedDialogs::question(QWidget*, const QString& text)
 {
@@ -46,8 +49,8 @@ std::optional<QColor> ScriptedDialogs::chooseColor(QWidget*, const QString& prom
     return take(colorAnswers, std::optional<QColor>());
 }
 
-NesColorChoice ScriptedDialogs::chooseNesColor(QWidget* parent, const QString& title,
-                                               const MasterPalette& palette, int current)
+NesColorChoice ScriptedDialogs::chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
+                                               int current)
 {
     nesColorTitles << title;
     nesColorPresets << current;
@@ -56,7 +59,8 @@ NesColorChoice ScriptedDialogs::chooseNesColor(QWidget* parent, const QString& t
         return answer;
     const Rgb rgb = palette[current & kLastNesColour];
     const auto color = chooseColor(
-        parent, QStringLiteral("Select a color for $%1").arg(QString::number(current, 16).rightJustified(2, '0').toUpper()),
+        parent,
+        QStringLiteral("Select a color for $%1").arg(QString::number(current, 16).rightJustified(2, '0').toUpper()),
         QColor(rgb.r, rgb.g, rgb.b));
     return color ? NesColorChoice::ofOther(*color) : NesColorChoice::cancelled();
 }
@@ -87,9 +91,15 @@ std::optional<QString> ScriptedDialogs::askText(QWidget*, const QString& prompt,
     return given ? std::optional<QString>(answer) : std::nullopt;
 }
 
-void ScriptedDialogs::beep() { ++beeps; }
+void ScriptedDialogs::beep()
+{
+    ++beeps;
+}
 
-QString ScriptedDialogs::openImage(QWidget*) { return take(openImageAnswers, QString()); }
+QString ScriptedDialogs::openImage(QWidget*)
+{
+    return take(openImageAnswers, QString());
+}
 
 QString ScriptedDialogs::saveImage(QWidget*, const QString& suggested)
 {

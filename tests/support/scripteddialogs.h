@@ -57,8 +57,7 @@ public:
     int question(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
-    NesColorChoice chooseNesColor(QWidget*, const QString& title, const MasterPalette& palette,
-                                  int current) override;
+    NesColorChoice chooseNesColor(QWidget*, const QString& title, const MasterPalette& palette, int current) override;
     std::optional<std::pair<int, int>> chooseValuePair(QWidget*, const QString& prompt,
                                                        const std::array<QColor, 4>& colors) override;
     int choose(QWidget*, const QString& text, const QStringList& choices) override;

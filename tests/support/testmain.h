@@ -16,7 +16,7 @@
         if (!home.isValid())                                                                                           \
             return 1;                                                                                                  \
         qputenv("HOME", home.path().toLocal8Bit());                                                                    \
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());                                          \
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());                                           \
         QStandardPaths::setTestModeEnabled(true);                                                                      \
         pw::App app(argc, argv);                                                                                       \
         TestClass test;                                                                                                \
