@@ -43,6 +43,10 @@ void RecentFiles::load()
 void RecentFiles::add(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    // Opening the file that heads the list already changes nothing; the list
+    // is not written again (each write is synced to the disk).
+    if (!m_files.isEmpty() && m_files.first() == absolute)
+        return;
     m_files.removeAll(absolute);
     m_files.prepend(absolute);
     while (m_files.size() > kMaxFiles)

@@ -90,7 +90,10 @@ void MainWindow::paintBlockPixel(const QPoint& pixel)
     if (!boxEnabled(box))
         return;
     m_lineStart = pixel;
-    setActiveBox(box);
+    // Per pixel of a drag: the frame and the menu's check mark move only when
+    // the stroke enters another box.
+    if (box != m_activeBox)
+        setActiveBox(box);
     const QPoint inBox = PixelInBox(pixel);
     m_doc.strokePixel(box, inBox.x(), inBox.y(), CurrentColor);
 }
