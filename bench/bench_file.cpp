@@ -103,6 +103,22 @@ void BM_PwriteRegion(benchmark::State& state)
 }
 BENCHMARK(BM_PwriteRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a crash-safe save must do at least: write the whole file once and sync it.
+void BM_WriteFile(benchmark::State& state)
+{
+    const std::int64_t size = kLocation + kRegionBytes;
+    std::vector<std::uint8_t> bytes(std::size_t(size), 0x5A);
+    const std::string copy = g_rom + ".baseline";
+    for (auto _ : state) {
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::pwrite(fd, bytes.data(), std::size_t(size), 0) != size || ::fsync(fd) != 0)
+            std::abort();
+        ::close(fd);
+    }
+    ::unlink(copy.c_str());
+}
+BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,5 +133,7 @@ int main(int argc, char** argv)
                       reporter.medianMs("BM_PreadFile"), 2);
     bench::printRatio("2. save largest bank, ms (pwrite+fsync of tiles)", reporter.medianMs("BM_Save"),
                       reporter.medianMs("BM_PwriteRegion"), 2);
+    bench::printRatio("2b. save largest bank, ms (write+fsync of file)", reporter.medianMs("BM_Save"),
+                      reporter.medianMs("BM_WriteFile"), 2);
     return 0;
 }
