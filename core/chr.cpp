@@ -68,6 +68,14 @@ void TileBank::resize(std::int32_t total)
     m_bytes.assign(offset(m_total + 1), 0);
 }
 
+void TileBank::resizeUnfilled(std::int32_t total)
+{
+    m_total = std::max<std::int32_t>(total, 0);
+    m_bytes.clear();
+    m_bytes.resize(offset(m_total + 1));
+    std::fill_n(m_bytes.begin(), kTileBytes, 0);
+}
+
 std::int32_t TileBank::at(std::int32_t tile, int x, int y) const
 {
     const std::uint8_t* b = bytes(tile);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -31,6 +32,25 @@ void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out);
 /// Only the two low bits of a value count, so any integer yields a valid tile.
 void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes);
 
+/// Allocates like std::allocator, but leaves new elements default-initialised:
+/// a buffer that is filled from a file right away is then touched once
+/// instead of being zeroed first (half the cost of loading the largest file).
+template <class T> struct UnfilledAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept { }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+};
+
+/// Bytes read from or written to a file; whoever grows it fills it.
+using ByteBuffer = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
+
 /// The 16 bytes of one tile as the file holds them.
 using TileBytes = std::array<std::uint8_t, kTileBytes>;
 
@@ -45,6 +65,9 @@ public:
 
     /// Makes room for tiles 1..total, all zeros.
     void resize(std::int32_t total);
+    /// Makes room for tiles 1..total that the caller fills at once through
+    /// region(); only slot 0 is zeroed.
+    void resizeUnfilled(std::int32_t total);
     std::int32_t total() const { return m_total; }
     bool contains(std::int32_t tile) const { return tile >= 1 && tile <= m_total; }
 
@@ -75,7 +98,7 @@ private:
     static std::size_t offset(std::int32_t tile) { return static_cast<std::size_t>(tile) * kTileBytes; }
 
     std::int32_t m_total = 0;
-    std::vector<std::uint8_t> m_bytes;
+    ByteBuffer m_bytes;
 };
 
 } // namespace pw

@@ -74,11 +74,12 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     // Read into fresh storage, so that a failure leaves this document as it was.
     const std::int64_t location = layout.location;
     TileBank bank;
-    bank.resize(layout.total);
+    // Every byte of these is written by the reads below (zeros past the end
+    // of the file), so they are not zeroed first.
+    bank.resizeUnfilled(layout.total);
     const auto regionBytes = static_cast<std::int64_t>(bank.regionSize());
-    std::vector<std::uint8_t> before(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, location)));
-    std::vector<std::uint8_t> after(
-        static_cast<std::size_t>(std::max<std::int64_t>(0, length - location - regionBytes)));
+    ByteBuffer before(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, location)));
+    ByteBuffer after(static_cast<std::size_t>(std::max<std::int64_t>(0, length - location - regionBytes)));
     std::int64_t inFile = 0;
     if (Status s = readInto(stream, 0, std::int64_t(before.size()), before.data(), got); !s)
         return failed(s.message);
@@ -211,7 +212,7 @@ void Document::takeFileContent(Document&& fresh)
 
 std::vector<std::uint8_t> Document::fileBytes() const
 {
-    std::vector<std::uint8_t> bytes(m_head);
+    std::vector<std::uint8_t> bytes(m_head.begin(), m_head.end());
     if (m_regionInFile > 0) {
         // A file shorter than the region's start grew to it, with zeros, when
         // the first tile bytes past its end were saved.

@@ -66,7 +66,7 @@ public:
     /// The tiles that differ from the file, in order.
     std::vector<std::int32_t> changedTiles() const;
     /// The tile region as the file holds it (as last read or written).
-    const std::vector<std::uint8_t>& fileRegion() const { return m_fileRegion; }
+    const ByteBuffer& fileRegion() const { return m_fileRegion; }
 
     /// Writes the bank over the tile region of the open file and nothing else.
     /// Where the region runs past the end of the file (a header that promises
@@ -113,10 +113,10 @@ private:
     Layout m_layout;
     Layout m_openedLayout;
     TileBank m_bank;
-    std::vector<std::uint8_t> m_fileRegion;
+    ByteBuffer m_fileRegion;
     /// Bytes of the file before and after the tile region, as opened.
-    std::vector<std::uint8_t> m_head;
-    std::vector<std::uint8_t> m_tail;
+    ByteBuffer m_head;
+    ByteBuffer m_tail;
     /// How much of the tile region the file holds; less than the region when
     /// the header promises more than the file has.
     std::int64_t m_regionInFile = 0;
