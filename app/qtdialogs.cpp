@@ -76,6 +76,16 @@ namespace {
 
 constexpr int kSwatchSide = 16;
 
+// Adds OK and Cancel below a form and shows the dialog; whether OK was chosen.
+bool acceptedWithOkCancel(QDialog& dialog, QFormLayout* form)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 // A choice of the four pixel values, each shown with its display colour.
 QComboBox* valueChooser(const std::array<QColor, 4>& colors, int initial, QWidget* parent)
 {
@@ -102,11 +112,7 @@ std::optional<std::pair<int, int>> QtDialogs::chooseValuePair(QWidget* parent, c
     QComboBox* second = valueChooser(colors, 2, &dialog);
     form->addRow(QStringLiteral("Swap:"), first);
     form->addRow(QStringLiteral("With:"), second);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!acceptedWithOkCancel(dialog, form))
         return std::nullopt;
     return std::pair(first->currentIndex(), second->currentIndex());
 }
@@ -178,11 +184,7 @@ std::optional<Dialogs::SheetRange> QtDialogs::chooseSheetRange(QWidget* parent, 
     form->addRow(QStringLiteral("First tile:"), first);
     form->addRow(QStringLiteral("Number of tiles:"), count);
     form->addRow(QStringLiteral("Order:"), order);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!acceptedWithOkCancel(dialog, form))
         return std::nullopt;
     return SheetRange{first->value(), count->value(),
                       order->currentIndex() == 1 ? SheetOrder::Sprites8x16 : SheetOrder::Tiles8x8};
