@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "chrpicker.h"
+#include "largepages.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "messages.h"
@@ -26,6 +27,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
 {
     setApplicationName(QStringLiteral("Pixelwren"));
     setApplicationVersion(QStringLiteral("1.3"));
+    UseLargePages();
     pw::setDialogs(m_qtDialogs.get());
     auto* watcher = new SignalWatcher(this);
     connect(watcher, &SignalWatcher::endRequested, this, [this] {

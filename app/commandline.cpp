@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include "document.h"
+#include "largepages.h"
 #include "messages.h"
 #include "numbers.h"
 #include "savefile.h"
@@ -360,6 +361,7 @@ int RunCommandLine(int argc, char** argv)
     // Image formats other than PNG come as plugins, which Qt finds through the
     // application object; it needs no display.
     QCoreApplication application(argc, argv);
+    UseLargePages();
     const std::string_view word = argv[1];
     if (word == "--help" || word == "-h") {
         print(stdout, messages::cli::usage());

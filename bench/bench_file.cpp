@@ -4,6 +4,7 @@
 
 #include "document.h"
 #include "filestream.h"
+#include "largepages.h"
 #include "savefile.h"
 
 #include <QDir>
@@ -123,6 +124,7 @@ BENCHMARK(BM_WriteFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    UseLargePages(); // as the editor and the command line do
     g_rom = bench::largestRom(QDir::tempPath().toStdString() + "/pixelwren-bench");
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);

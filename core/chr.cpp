@@ -1,7 +1,9 @@
 #include "chr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 
 namespace pw {
 
@@ -20,7 +22,38 @@ struct BitTable {
 };
 constexpr BitTable kBits;
 
+std::atomic<LargeBlockAdvice> g_largeBlockAdvice{nullptr};
+
+constexpr std::size_t roundUpToLargeBlock(std::size_t bytes)
+{
+    return (bytes + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
+}
+
 } // namespace
+
+void SetLargeBlockAdvice(LargeBlockAdvice advice)
+{
+    g_largeBlockAdvice.store(advice, std::memory_order_relaxed);
+}
+
+void* AllocateBytes(std::size_t bytes)
+{
+    if (bytes < kLargeBlockBytes)
+        return ::operator new(bytes);
+    const std::size_t rounded = roundUpToLargeBlock(bytes);
+    void* block = ::operator new(rounded, std::align_val_t(kLargeBlockBytes));
+    if (LargeBlockAdvice advice = g_largeBlockAdvice.load(std::memory_order_relaxed))
+        advice(block, rounded);
+    return block;
+}
+
+void FreeBytes(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < kLargeBlockBytes)
+        ::operator delete(block);
+    else
+        ::operator delete(block, std::align_val_t(kLargeBlockBytes));
+}
 
 std::array<std::int32_t, 8> Bits(std::int32_t value)
 {

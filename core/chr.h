@@ -32,6 +32,21 @@ void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out);
 /// Only the two low bits of a value count, so any integer yields a valid tile.
 void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes);
 
+/// Blocks of file bytes at least this large are aligned to it and rounded up
+/// to a multiple of it, so that the system can back them with large pages: a
+/// fresh page is then one fault instead of 512 (most of the cost of loading the
+/// largest file into new memory).
+inline constexpr std::size_t kLargeBlockBytes = std::size_t(2) << 20;
+
+/// Told of every large block a ByteBuffer takes; the layer that knows the
+/// system asks it there for large pages. Without one, blocks are only aligned.
+using LargeBlockAdvice = void (*)(void* block, std::size_t bytes);
+void SetLargeBlockAdvice(LargeBlockAdvice advice);
+
+/// Memory for a ByteBuffer; see kLargeBlockBytes.
+void* AllocateBytes(std::size_t bytes);
+void FreeBytes(void* block, std::size_t bytes) noexcept;
+
 /// Allocates like std::allocator, but leaves new elements default-initialised:
 /// a buffer that is filled from a file right away is then touched once
 /// instead of being zeroed first (half the cost of loading the largest file).
@@ -41,6 +56,8 @@ template <class T> struct UnfilledAllocator : std::allocator<T> {
     };
     UnfilledAllocator() = default;
     template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept { }
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateBytes(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeBytes(p, n * sizeof(T)); }
     template <class U, class... Args> void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);

@@ -71,48 +71,41 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     if (layout.kind == Layout::Kind::CutShort)
         return {OpenResult::Kind::Refused, CutShortMessage(layout, static_cast<std::uint64_t>(length))};
 
-    // Read into fresh storage, so that a failure leaves this document as it was.
+    // Read into fresh storage, so that a failure leaves this document as it
+    // was. One read of the whole file: the bytes around the region are kept
+    // as they are now, and the bank is copied from it.
     const std::int64_t location = layout.location;
+    const std::int64_t regionEnd = location + std::int64_t(layout.total) * kTileBytes;
+    // Every byte of these is written below (the reads, the zeros past the end
+    // of the file, the copy), so they are not zeroed first.
+    ByteBuffer file(static_cast<std::size_t>(std::max(length, regionEnd)));
+    if (Status s = readInto(stream, 0, length, file.data(), got); !s)
+        return failed(s.message);
+    std::fill(file.begin() + length, file.end(), std::uint8_t(0));
     TileBank bank;
-    // Every byte of these is written by the reads below (zeros past the end
-    // of the file), so they are not zeroed first.
     bank.resizeUnfilled(layout.total);
-    const auto regionBytes = static_cast<std::int64_t>(bank.regionSize());
-    ByteBuffer before(static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, location)));
-    ByteBuffer after(static_cast<std::size_t>(std::max<std::int64_t>(0, length - location - regionBytes)));
-    std::int64_t inFile = 0;
-    if (Status s = readInto(stream, 0, std::int64_t(before.size()), before.data(), got); !s)
-        return failed(s.message);
-    if (Status s = readInto(stream, location, regionBytes, bank.region(), inFile); !s)
-        return failed(s.message);
-    if (Status s = readInto(stream, location + regionBytes, std::int64_t(after.size()), after.data(), got); !s)
-        return failed(s.message);
+    if (bank.regionSize() > 0)
+        std::memcpy(bank.region(), file.data() + location, bank.regionSize());
 
     m_openedLayout = layout;
     m_layout = std::move(layout);
     m_bank = std::move(bank);
-    m_head = std::move(before);
-    m_tail = std::move(after);
-    m_regionInFile = inFile;
-    m_fileRegion.assign(m_bank.region(), m_bank.region() + m_bank.regionSize());
+    m_file = std::move(file);
+    m_fileLength = length;
     m_differing = 0;
     return {OpenResult::Kind::Opened, {}};
 }
 
-std::int64_t Document::fileSize() const
+std::int64_t Document::regionInFile() const
 {
-    if (!m_tail.empty())
-        return location() + std::int64_t(m_bank.regionSize()) + std::int64_t(m_tail.size());
-    if (m_regionInFile > 0)
-        return location() + m_regionInFile;
-    return std::int64_t(m_head.size());
+    return std::clamp<std::int64_t>(m_fileLength - location(), 0, std::int64_t(m_bank.regionSize()));
 }
 
 bool Document::tileDiffers(std::int32_t tile) const
 {
     if (!m_bank.contains(tile))
         return false;
-    return std::memcmp(m_bank.bytes(tile), m_fileRegion.data() + std::size_t(tile - 1) * kTileBytes, kTileBytes) != 0;
+    return std::memcmp(m_bank.bytes(tile), fileTile(tile), kTileBytes) != 0;
 }
 
 void Document::noteChange(std::int32_t tile, bool differedBefore)
@@ -150,13 +143,14 @@ std::vector<std::int32_t> Document::changedTiles() const
 std::int64_t Document::regionBytesToWrite() const
 {
     const auto length = static_cast<std::int64_t>(m_bank.regionSize());
-    if (m_regionInFile >= length)
+    const std::int64_t inFile = regionInFile();
+    if (inFile >= length)
         return length;
     // Past the end of the file only up to the last non-zero byte: zeros there
     // are what loading read, and writing them would grow the file for nothing.
     const std::uint8_t* region = m_bank.region();
     std::int64_t last = length;
-    while (last > m_regionInFile && region[last - 1] == 0)
+    while (last > inFile && region[last - 1] == 0)
         --last;
     return last;
 }
@@ -177,34 +171,35 @@ Status Document::writeWhole(BinaryStream& out) const
 {
     if (!out.seek(0))
         return Status::failure("could not move to the start: " + out.errorString());
-    if (Status s = writeAll(out, m_head.data(), std::int64_t(m_head.size()), "the file's header"); !s)
-        return s;
     const std::int64_t length = regionBytesToWrite();
-    if (length > 0) {
-        const std::vector<std::uint8_t> gap(std::size_t(location() - std::int64_t(m_head.size())), 0);
-        if (Status s = writeAll(out, gap.data(), std::int64_t(gap.size()), "the file"); !s)
-            return s;
-        if (Status s = writeAll(out, m_bank.region(), length, "the tiles"); !s)
-            return s;
-    }
-    return writeAll(out, m_tail.data(), std::int64_t(m_tail.size()), "the data after the tiles");
+    // Before tiles that lie past the end of the file comes the gap of zeros
+    // that loading read there.
+    const std::int64_t head = length > 0 ? location() : std::min<std::int64_t>(m_fileLength, location());
+    if (Status s = writeAll(out, m_file.data(), head, "the file's header"); !s)
+        return s;
+    if (Status s = writeAll(out, m_bank.region(), length, "the tiles"); !s)
+        return s;
+    const std::int64_t tail = location() + std::int64_t(m_bank.regionSize());
+    if (m_fileLength <= tail)
+        return Status::success();
+    return writeAll(out, m_file.data() + tail, m_fileLength - tail, "the data after the tiles");
 }
 
 void Document::markSaved()
 {
-    m_regionInFile = std::max(m_regionInFile, regionBytesToWrite());
-    // An empty bank has no storage, and memcpy must not be handed null.
+    if (const std::int64_t length = regionBytesToWrite(); length > 0)
+        m_fileLength = std::max(m_fileLength, location() + length);
+    // An empty bank has no storage, and memcpy must not be handed null. Past
+    // the file's new end the bank holds zeros only (see regionBytesToWrite).
     if (m_bank.regionSize() > 0)
-        std::memcpy(m_fileRegion.data(), m_bank.region(), m_bank.regionSize());
+        std::memcpy(m_file.data() + location(), m_bank.region(), m_bank.regionSize());
     m_differing = 0;
 }
 
 void Document::takeFileContent(Document&& fresh)
 {
-    m_head = std::move(fresh.m_head);
-    m_tail = std::move(fresh.m_tail);
-    m_fileRegion = std::move(fresh.m_fileRegion);
-    m_regionInFile = fresh.m_regionInFile;
+    m_file = std::move(fresh.m_file);
+    m_fileLength = fresh.m_fileLength;
     m_differing = 0;
     for (std::int32_t t = 1; t <= total(); ++t)
         m_differing += tileDiffers(t);
@@ -212,32 +207,20 @@ void Document::takeFileContent(Document&& fresh)
 
 std::vector<std::uint8_t> Document::fileBytes() const
 {
-    std::vector<std::uint8_t> bytes(m_head.begin(), m_head.end());
-    if (m_regionInFile > 0) {
-        // A file shorter than the region's start grew to it, with zeros, when
-        // the first tile bytes past its end were saved.
-        bytes.resize(std::size_t(location()), 0);
-        bytes.insert(bytes.end(), m_fileRegion.begin(), m_fileRegion.begin() + m_regionInFile);
-    }
-    bytes.insert(bytes.end(), m_tail.begin(), m_tail.end());
-    return bytes;
+    return {m_file.begin(), m_file.begin() + m_fileLength};
 }
 
-void Document::splitFile(std::vector<std::uint8_t> bytes, Layout layout)
+void Document::showRegion(Layout layout)
 {
-    const auto length = std::int64_t(bytes.size());
-    const std::int64_t start = std::min<std::int64_t>(layout.location, length);
-    const std::int64_t regionBytes = std::int64_t(layout.total) * kTileBytes;
-    const std::int64_t end = std::min(length, start + regionBytes);
+    const std::int64_t end = layout.location + std::int64_t(layout.total) * kTileBytes;
+    if (end > std::int64_t(m_file.size()))
+        m_file.resize(std::size_t(end), std::uint8_t(0));
     TileBank bank;
-    bank.resize(layout.total);
-    std::copy(bytes.begin() + start, bytes.begin() + end, bank.region());
-    m_head.assign(bytes.begin(), bytes.begin() + start);
-    m_tail.assign(bytes.begin() + end, bytes.end());
-    m_regionInFile = layout.location < length ? end - start : 0;
+    bank.resizeUnfilled(layout.total);
+    if (bank.regionSize() > 0)
+        std::memcpy(bank.region(), m_file.data() + layout.location, bank.regionSize());
     m_layout = std::move(layout);
     m_bank = std::move(bank);
-    m_fileRegion.assign(m_bank.region(), m_bank.region() + m_bank.regionSize());
     m_differing = 0;
 }
 
@@ -258,7 +241,7 @@ Status Document::setRegion(std::int64_t location, std::int32_t total)
     // Anywhere but where the file's layout puts them, tiles are only a guess.
     if (layout.location != m_openedLayout.location || layout.total != m_openedLayout.total)
         layout.status = std::to_string(layout.total) + " possible CHRs";
-    splitFile(fileBytes(), std::move(layout));
+    showRegion(std::move(layout));
     return Status::success();
 }
 
@@ -266,7 +249,7 @@ void Document::resetRegion()
 {
     if (!regionMoved())
         return;
-    splitFile(fileBytes(), m_openedLayout);
+    showRegion(m_openedLayout);
 }
 
 bool Document::regionMoved() const
@@ -279,13 +262,15 @@ Status Document::regionUnchanged(BinaryStream& stream, bool& unchanged) const
     unchanged = false;
     // In pieces: the region may be 16 MiB, and a copy of it is not needed.
     constexpr std::int64_t kPiece = 1 << 20;
-    std::vector<std::uint8_t> piece(std::size_t(std::min<std::int64_t>(kPiece, std::int64_t(m_fileRegion.size()))));
-    for (std::int64_t done = 0; done < std::int64_t(m_fileRegion.size()); done += kPiece) {
-        const std::int64_t n = std::min<std::int64_t>(kPiece, std::int64_t(m_fileRegion.size()) - done);
+    const auto size = std::int64_t(m_bank.regionSize());
+    const std::uint8_t* held = m_file.data() + location();
+    std::vector<std::uint8_t> piece(std::size_t(std::min(kPiece, size)));
+    for (std::int64_t done = 0; done < size; done += kPiece) {
+        const std::int64_t n = std::min(kPiece, size - done);
         std::int64_t got = 0;
         if (Status s = readInto(stream, location() + done, n, piece.data(), got); !s)
             return s;
-        if (std::memcmp(piece.data(), m_fileRegion.data() + done, std::size_t(n)) != 0)
+        if (std::memcmp(piece.data(), held + done, std::size_t(n)) != 0)
             return Status::success();
     }
     unchanged = true;

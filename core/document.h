@@ -51,7 +51,7 @@ public:
     bool contains(std::int32_t tile) const { return m_bank.contains(tile); }
     const TileBank& bank() const { return m_bank; }
     /// The length of the file as last read or written.
-    std::int64_t fileSize() const;
+    std::int64_t fileSize() const { return m_fileLength; }
 
     TilePixels tile(std::int32_t tile) const { return m_bank.pixels(tile); }
     /// Replaces a tile of the bank; a tile outside the bank is ignored.
@@ -65,8 +65,12 @@ public:
     std::int64_t differingTiles() const { return m_differing; }
     /// The tiles that differ from the file, in order.
     std::vector<std::int32_t> changedTiles() const;
-    /// The tile region as the file holds it (as last read or written).
-    const ByteBuffer& fileRegion() const { return m_fileRegion; }
+    /// The 16 bytes of a tile as the file holds them (as last read or
+    /// written); tile must be in the bank.
+    const std::uint8_t* fileTile(std::int32_t tile) const
+    {
+        return m_file.data() + location() + std::int64_t(tile - 1) * kTileBytes;
+    }
 
     /// Writes the bank over the tile region of the open file and nothing else.
     /// Where the region runs past the end of the file (a header that promises
@@ -104,22 +108,23 @@ public:
     Status regionUnchanged(BinaryStream& stream, bool& unchanged) const;
 
 private:
+    /// How much of the tile region the file holds; less than the region when
+    /// the header promises more than the file has.
+    std::int64_t regionInFile() const;
     /// How many bytes of the region a save writes (see writeRegion).
     std::int64_t regionBytesToWrite() const;
     void noteChange(std::int32_t tile, bool differedBefore);
-    /// Takes the whole file's bytes apart around layout's region.
-    void splitFile(std::vector<std::uint8_t> bytes, Layout layout);
+    /// Shows layout's region, taking its tiles from the file's bytes.
+    void showRegion(Layout layout);
 
     Layout m_layout;
     Layout m_openedLayout;
     TileBank m_bank;
-    ByteBuffer m_fileRegion;
-    /// Bytes of the file before and after the tile region, as opened.
-    ByteBuffer m_head;
-    ByteBuffer m_tail;
-    /// How much of the tile region the file holds; less than the region when
-    /// the header promises more than the file has.
-    std::int64_t m_regionInFile = 0;
+    /// The whole file as last read or written, followed by zeros as far as
+    /// the tile region reaches: what loading reads past the end of a file.
+    /// Everything outside the region stays as it was opened.
+    ByteBuffer m_file;
+    std::int64_t m_fileLength = 0;
     std::int64_t m_differing = 0;
 };
 

@@ -80,7 +80,7 @@ void TileDocument::takeFileContent(Document&& fresh, std::unique_ptr<FileStream>
         const std::vector<std::int32_t> changed = m_core.changedTiles();
         for (std::int32_t tile : changed) {
             TileBytes now;
-            std::copy_n(m_core.fileRegion().data() + std::size_t(tile - 1) * kTileBytes, kTileBytes, now.begin());
+            std::copy_n(m_core.fileTile(tile), kTileBytes, now.begin());
             command->addTile(tile, before.tileBytes(tile), now);
             // Boxes showing such a tile without edits of their own show the new one.
             const TilePixels old = before.pixels(tile);

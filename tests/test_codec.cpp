@@ -146,6 +146,41 @@ private slots:
         QVERIFY(copy.encodeRegion() == region);
     }
 
+    void largeBlocksAreAlignedAndAdvised_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("small") << qint64(4096) << false;
+        QTest::newRow("just under") << qint64(kLargeBlockBytes - 1) << false;
+        QTest::newRow("exactly") << qint64(kLargeBlockBytes) << true;
+        // The largest ROM's bank: its last large page holds 16 bytes.
+        QTest::newRow("largest bank") << qint64(2 * kLargeBlockBytes + 16) << true;
+    }
+
+    void largeBlocksAreAlignedAndAdvised()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, large);
+        static std::vector<std::pair<void*, std::size_t>> advised;
+        advised.clear();
+        SetLargeBlockAdvice([](void* block, std::size_t size) { advised.emplace_back(block, size); });
+        {
+            ByteBuffer buffer(static_cast<std::size_t>(bytes), std::uint8_t(0xA5));
+            QCOMPARE(buffer.back(), std::uint8_t(0xA5));
+            if (large) {
+                QCOMPARE(reinterpret_cast<std::uintptr_t>(buffer.data()) % kLargeBlockBytes, std::uintptr_t(0));
+                QCOMPARE(advised.size(), std::size_t(1));
+                QCOMPARE(advised[0].first, static_cast<void*>(buffer.data()));
+                // The advice covers whole large pages, the buffer's last one too.
+                QCOMPARE(advised[0].second % kLargeBlockBytes, std::size_t(0));
+                QVERIFY(advised[0].second >= std::size_t(bytes));
+            } else {
+                QVERIFY(advised.empty());
+            }
+        }
+        SetLargeBlockAdvice(nullptr);
+    }
+
     void layout_data()
     {
         QTest::addColumn<QByteArray>("head");
