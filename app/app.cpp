@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "menubar.h"
 #include "messages.h"
+#include "openahead.h"
 #include "pictures.h"
 #include "prefs.h"
 #include "prefsfile.h"
@@ -130,10 +131,14 @@ CHRPicker* App::chrPicker()
 
 bool App::start(const QString& file)
 {
+    // The file and the pictures are read while the windows are being built.
+    std::unique_ptr<OpenAhead> ahead = OpenAhead::start(file);
+    LoadPicturesAhead();
+    MainWindow* window = mainWindow();
     if (const QPixmap picture = pw::icon(); !picture.isNull())
         setWindowIcon(QIcon(picture));
-    MainWindow* window = mainWindow();
     window->setChosenFile(file);
+    window->setOpenAhead(std::move(ahead));
     window->show();
     return window->Event_Open();
 }

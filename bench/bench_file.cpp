@@ -41,7 +41,9 @@ void BM_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The physical limit of loading: the tile region read once into fresh memory.
+// The physical limit of loading: the tile region read once. (After the first
+// round the allocator hands back the pages of the round before, already
+// mapped: a load into a new process pays for fresh pages that this does not.)
 void BM_PreadRegion(benchmark::State& state)
 {
     for (auto _ : state) {

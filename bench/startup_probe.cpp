@@ -1,18 +1,15 @@
 // Start-up as a whole process: the application comes up with the given file as
 // the chosen one and ends as soon as the main window and the tile browser have
-// each painted once. Timed from outside against trivial_probe.
+// each painted once. Timed by startup_clock against trivial_probe.
 #include "app.h"
 #include "chrpicker.h"
+#include "firstpaints.h"
 #include "mainwindow.h"
-
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-/// Ends the event loop once both windows have had a paint; the zero timer lets
-/// the paint pass that is under way (the children, the flush) finish first.
 class FirstPaints : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -23,9 +20,7 @@ protected:
             m_browser = m_browser || qobject_cast<const pw::CHRPicker*>(window);
             if (m_main && m_browser && !m_ending) {
                 m_ending = true;
-                // exit(), not quit(): quit() first asks every window to close,
-                // and the tile browser refuses.
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                pw::bench::bothWindowsPainted();
             }
         }
         return false;

@@ -3,13 +3,14 @@
 // bar, group boxes with captions, buttons, a label, a second small window), so
 // that loading the system's fonts is counted on both sides; it ends once both
 // windows have painted.
+#include "firstpaints.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
             m_secondPainted = m_secondPainted || window == m_second;
             if (m_firstPainted && m_secondPainted && !m_ending) {
                 m_ending = true;
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                pw::bench::bothWindowsPainted();
             }
         }
         return false;

@@ -6,6 +6,7 @@
 #include "editgeometry.h"
 #include "fonts.h"
 #include "messages.h"
+#include "openahead.h"
 #include "pictures.h"
 #include "recoverykeeper.h"
 

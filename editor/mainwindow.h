@@ -26,6 +26,7 @@ namespace pw {
 
 class Canvas;
 class ColorKeyFilter;
+class OpenAhead;
 class RecoveryKeeper;
 
 inline constexpr int kEditScale = 16;
@@ -57,6 +58,9 @@ public:
     // --- start-up -------------------------------------------------------
     /// A file chosen before start-up (from the command line): the open dialog is skipped.
     void setChosenFile(const QString& path) { m_chosenFile = path; }
+    /// The chosen file, already being read (see OpenAhead); opening it takes
+    /// what that read came to.
+    void setOpenAhead(std::unique_ptr<OpenAhead> ahead);
     /// The steps of start-up that belong to the application shell.
     void setStartupSteps(std::function<void()> prefsStep, std::function<void()> browserStep);
     /// The colour shortcut keys, index = pixel value; owned by the caller.
@@ -310,6 +314,7 @@ private:
     Canvas* previewCanvas(int box) const { return m_boxViews[box].preview; }
 
     QString m_chosenFile;
+    std::unique_ptr<OpenAhead> m_openAhead;
     std::function<void()> m_prefsStep;
     std::function<void()> m_browserStep;
     std::function<void()> m_showAbout;

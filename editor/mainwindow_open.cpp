@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "document.h"
 #include "messages.h"
+#include "openahead.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 
@@ -35,8 +36,16 @@ bool MainWindow::LoadData()
     return openPath(path, true);
 }
 
+void MainWindow::setOpenAhead(std::unique_ptr<OpenAhead> ahead)
+{
+    m_openAhead = std::move(ahead);
+}
+
 bool MainWindow::openPath(const QString& path, bool atStartup)
 {
+    // A read ahead serves one open, of its own file, and only as the usual way
+    // would have opened it.
+    const std::unique_ptr<OpenAhead> ahead = std::move(m_openAhead);
     if (!QFileInfo::exists(path))
         return refuseFile(path, messages::noSuchFile(), atStartup);
     bool readOnly = false;
@@ -48,15 +57,26 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
             return false;
         readOnly = true;
     }
-    auto stream = std::make_unique<FileStream>();
-    if (!stream->open(path, readOnly)) {
-        const QString why = QString::fromStdString(stream->errorString());
-        return refuseFile(path, readOnly ? messages::cannotRead(why) : messages::cannotOpenForWriting(why), atStartup);
-    }
-
     // A fresh document, so that a refusal leaves the open file as it is.
     Document fresh;
-    OpenResult result = fresh.open(*stream);
+    std::unique_ptr<FileStream> stream;
+    OpenResult result;
+    bool leftoversRemoved = false;
+    if (ahead && ahead->path() == path && !readOnly) {
+        OpenAhead::Opened opened = ahead->take();
+        stream = std::move(opened.stream);
+        fresh = std::move(opened.document);
+        result = std::move(opened.result);
+        leftoversRemoved = opened.leftoversRemoved;
+    } else {
+        stream = std::make_unique<FileStream>();
+        if (!stream->open(path, readOnly)) {
+            const QString why = QString::fromStdString(stream->errorString());
+            return refuseFile(path, readOnly ? messages::cannotRead(why) : messages::cannotOpenForWriting(why),
+                              atStartup);
+        }
+        result = fresh.open(*stream);
+    }
     if (result.kind == OpenResult::Kind::NeedsPrgConfirmation) {
         if (dialogs().question(this, messages::noChrBanks()) == Dialogs::No)
             return false;
@@ -73,7 +93,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     }
     // Temporary files of a save that was killed part way hold nothing the
     // file lacks: the file is whole, old or new.
-    if (!readOnly)
+    if (!readOnly && !leftoversRemoved)
         RemoveSaveLeftovers(path);
     // What was chosen for the file before does not carry over to this one.
     m_wholeFile = false;

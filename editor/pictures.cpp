@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <future>
+
 namespace pw {
 
 namespace {
@@ -18,19 +20,42 @@ QString& folderOverride()
 QHash<QString, QPixmap>& cache()
 {
     static QHash<QString, QPixmap> pictures;
-    // Pixmaps must go while the application object still exists, not at static
-    // destruction after it.
-    [[maybe_unused]] static const bool clearedAtExit = (qAddPostRoutine([] { pictures.clear(); }), true);
     return pictures;
 }
 
-QPixmap named(const QString& file)
+/// Pictures read by LoadPicturesAhead, until their first use takes them.
+struct Ahead {
+    std::future<QHash<QString, QImage>> reading;
+    QHash<QString, QImage> read;
+
+    /// Waits for the worker and takes what it read.
+    void finish()
+    {
+        if (reading.valid())
+            read = reading.get();
+    }
+};
+
+Ahead& ahead()
 {
-    if (auto it = cache().constFind(file); it != cache().constEnd())
-        return *it;
-    const QString folder = resourcesFolder();
-    if (folder.isEmpty())
-        return {};
+    static Ahead pictures;
+    // Pixmaps must go while the application object still exists, not at static
+    // destruction after it, and so must the worker that reads the pictures.
+    [[maybe_unused]] static const bool clearedAtExit = (qAddPostRoutine([] {
+                                                            ahead().finish();
+                                                            ahead().read.clear();
+                                                            cache().clear();
+                                                        }),
+                                                        true);
+    return pictures;
+}
+
+const QString kNames[] = {QStringLiteral("icon.png"), QStringLiteral("disk.png"), QStringLiteral("paste.png"),
+                          QStringLiteral("copy.png"), QStringLiteral("folder.png")};
+
+/// Any thread may read a picture; only the main thread makes pixmaps of them.
+QImage readPicture(const QString& folder, const QString& file)
+{
     QImage image(QDir(folder).filePath(file));
     if (image.isNull())
         return {};
@@ -41,6 +66,23 @@ QPixmap named(const QString& file)
             if (line[x] == 0xFFFFFFFFu)
                 line[x] = 0;
     }
+    return image;
+}
+
+QPixmap named(const QString& file)
+{
+    if (auto it = cache().constFind(file); it != cache().constEnd())
+        return *it;
+    const QString folder = resourcesFolder();
+    if (folder.isEmpty())
+        return {};
+    ahead().finish();
+    // A picture that could not be read ahead is tried again, as on every request.
+    QImage image = ahead().read.take(file);
+    if (image.isNull())
+        image = readPicture(folder, file);
+    if (image.isNull())
+        return {};
     QPixmap pixmap = QPixmap::fromImage(image);
     cache().insert(file, pixmap);
     return pixmap;
@@ -58,7 +100,22 @@ QString resourcesFolder()
 void setResourcesFolder(const QString& folder)
 {
     folderOverride() = folder;
+    ahead().finish();
+    ahead().read.clear();
     cache().clear();
+}
+
+void LoadPicturesAhead()
+{
+    const QString folder = resourcesFolder();
+    if (folder.isEmpty() || ahead().reading.valid())
+        return;
+    ahead().reading = std::async(std::launch::async, [folder] {
+        QHash<QString, QImage> images;
+        for (const QString& name : kNames)
+            images.insert(name, readPicture(folder, name));
+        return images;
+    });
 }
 
 QPixmap icon()

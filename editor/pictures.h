@@ -13,6 +13,11 @@ QPixmap paste();
 QPixmap copy();
 QPixmap folder();
 
+/// Starts reading the five pictures on a worker thread, so that the first
+/// use of each finds it read (the first read of a picture also looks through
+/// the image format plugins, the longest step of showing the main window).
+void LoadPicturesAhead();
+
 /// The resources folder beside the executable, or empty when there is none.
 QString resourcesFolder();
 /// Looks for the pictures in folder instead (empty: beside the executable again)

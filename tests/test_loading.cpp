@@ -162,6 +162,45 @@ private slots:
         QCOMPARE(mainWindow()->CHRTotal(), 512);
     }
 
+    // A file named at start-up is read while the windows are built; it must
+    // come out as the usual open would have made it.
+    void fileNamedAtStartUp_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("answer"); // to the question about PRG banks; -1: none asked
+        QTest::addColumn<int>("total");
+        QTest::newRow("CHR file") << pattern(8192) << -1 << 512;
+        QTest::newRow("ROM") << ines(1, 1, 0) << -1 << 512;
+        QTest::newRow("no CHR, PRG agreed") << ines(1, 0) << int(Dialogs::Yes) << 1024;
+    }
+    void fileNamedAtStartUp()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, answer);
+        QFETCH(int, total);
+        writeFile(path("rom"), file);
+        // Left by a save that was killed: removed once the file is read.
+        const QString leftover = path(".rom.pixelwren-save-Ab12Cd");
+        writeFile(leftover, "part of a save");
+        app()->closeWindows();
+        if (answer >= 0)
+            m_dialogs->questionAnswers = {answer};
+        QVERIFY(app()->start(path("rom")));
+        QCOMPARE(m_dialogs->questions.size(), answer >= 0 ? 1 : 0);
+        QCOMPARE(mainWindow()->CHRTotal(), total);
+        QVERIFY(!QFile::exists(leftover));
+        // The stream that was read ahead is the one saves write through.
+        TilePixels lit{};
+        lit.fill(3);
+        commit(total, lit);
+        save();
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        const QByteArray saved = readFile(path("rom"));
+        QCOMPARE(saved.size(), file.size());
+        QCOMPARE(saved.right(16), QByteArray(16, char(0xFF)));
+        QCOMPARE(saved.left(saved.size() - 16), file.left(file.size() - 16));
+    }
+
     void refusedFiles_data()
     {
         QTest::addColumn<QString>("kind");

@@ -885,6 +885,32 @@ private slots:
         QVERIFY(w.control<QPushButton>("URCopy")->icon().isNull());
     }
 
+    void picturesReadAheadAreTheSame()
+    {
+        QTemporaryDir resources;
+        setResourcesFolder(resources.path());
+        QImage drawn(16, 16, QImage::Format_RGB32);
+        drawn.fill(kWhite);
+        drawn.setPixelColor(3, 4, QColor(40, 80, 200));
+        QVERIFY(drawn.save(resources.filePath("disk.png")));
+        LoadPicturesAhead();
+        // Read ahead: taken as read, white drawn transparent.
+        const QImage loaded = disk().toImage();
+        QCOMPARE(loaded.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(loaded.pixelColor(3, 4), QColor(40, 80, 200));
+        // Missing when read ahead: tried again on each request, as always.
+        QVERIFY(copy().isNull());
+        QVERIFY(drawn.save(resources.filePath("copy.png")));
+        QVERIFY(!copy().isNull());
+
+        // Another folder drops what was read ahead from the first.
+        LoadPicturesAhead();
+        QTemporaryDir empty;
+        setResourcesFolder(empty.path());
+        QVERIFY(paste().isNull());
+        QVERIFY(disk().isNull());
+    }
+
     void ourArtworkFits()
     {
         const QString found = QFINDTESTDATA("../resources/icon.png");

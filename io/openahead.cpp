@@ -1,0 +1,43 @@
+#include "openahead.h"
+
+#include "savefile.h"
+
+#include <QFileInfo>
+
+namespace pw {
+
+std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path) || isLocked(path))
+        return nullptr;
+    // Opened here, so that the file object belongs to this thread; the worker
+    // only reads through it, and hands it back before anyone else touches it.
+    auto stream = std::make_unique<FileStream>();
+    if (!stream->open(path))
+        return nullptr;
+    std::unique_ptr<OpenAhead> ahead(new OpenAhead(path));
+    ahead->m_work = std::async(std::launch::async, [path, stream = std::move(stream)]() mutable {
+        Opened opened;
+        opened.result = opened.document.open(*stream);
+        if (opened.result.opened()) {
+            RemoveSaveLeftovers(path);
+            opened.leftoversRemoved = true;
+        }
+        opened.stream = std::move(stream);
+        return opened;
+    });
+    return ahead;
+}
+
+OpenAhead::~OpenAhead()
+{
+    if (m_work.valid())
+        m_work.wait();
+}
+
+OpenAhead::Opened OpenAhead::take()
+{
+    return m_work.get();
+}
+
+} // namespace pw
