@@ -25,8 +25,11 @@ inline void bothWindowsPainted()
         std::fflush(stdout);
     }
     // exit(), not quit(): quit() first asks every window to close, and the
-    // editor's tile browser refuses.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    // editor's tile browser refuses. Again on every pass of the event loop:
+    // an exit that a nested loop (a message box) takes ends only that loop.
+    auto* ending = new QTimer(qApp);
+    QObject::connect(ending, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    ending->start(0);
 }
 
 } // namespace pw::bench

@@ -238,6 +238,13 @@ QAction* MainWindow::menuItem(const QString& name) const
     return bar ? bar->findChild<QAction*>(name) : nullptr;
 }
 
+QAction* MainWindow::keptMenuItem(QPointer<QAction>& slot, const QString& name) const
+{
+    if (!slot)
+        slot = menuItem(name);
+    return slot;
+}
+
 bool MainWindow::gridShown() const
 {
     return m_viewGrid && m_viewGrid->isChecked();
@@ -290,21 +297,24 @@ void MainWindow::updateTitle()
         name += QStringLiteral(" (read-only)");
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
     setWindowModified(m_doc.isModified());
-    if (QAction* save = menuItem(QStringLiteral("FileSave")))
+    if (QAction* save = keptMenuItem(m_saveItem, QStringLiteral("FileSave")))
         save->setEnabled(!m_doc.isReadOnly());
 }
 
 void MainWindow::updateUndoItems()
 {
+    // A new text makes the menu lay itself out again: only when it changes.
+    auto show = [](QAction* item, bool enabled, const QString& text) {
+        if (item->isEnabled() != enabled)
+            item->setEnabled(enabled);
+        if (item->text() != text)
+            item->setText(text);
+    };
     const QUndoStack* stack = m_doc.undoStack();
-    if (QAction* undo = menuItem(QStringLiteral("EditUndo"))) {
-        undo->setEnabled(stack->canUndo());
-        undo->setText(stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
-    }
-    if (QAction* redo = menuItem(QStringLiteral("EditRedo"))) {
-        redo->setEnabled(stack->canRedo());
-        redo->setText(stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
-    }
+    if (QAction* undo = keptMenuItem(m_undoItem, QStringLiteral("EditUndo")))
+        show(undo, stack->canUndo(), stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
+    if (QAction* redo = keptMenuItem(m_redoItem, QStringLiteral("EditRedo")))
+        show(redo, stack->canRedo(), stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
 }
 
 bool MainWindow::Event_Open()
@@ -514,7 +524,7 @@ void MainWindow::Event_EnableMenuItems()
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(true);
     // A file opened read-only is saved only elsewhere.
-    if (QAction* save = menuItem(QStringLiteral("FileSave")))
+    if (QAction* save = keptMenuItem(m_saveItem, QStringLiteral("FileSave")))
         save->setEnabled(!m_doc.isReadOnly());
     clipboardChanged();
 }

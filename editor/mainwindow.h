@@ -173,6 +173,8 @@ public:
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
     /// A menu item of this window's menu bar by its name ("ViewGrid", ...).
     QAction* menuItem(const QString& name) const;
+    /// The same, kept in slot after the first look.
+    QAction* keptMenuItem(QPointer<QAction>& slot, const QString& name) const;
     /// Whether the grid is drawn: the check mark of View > Show Grid.
     bool gridShown() const;
 
@@ -349,6 +351,10 @@ private:
     /// another program's clipboard at every click could stall the window.
     bool m_clipboardHoldsTile = false;
     QPointer<QAction> m_viewGrid;
+    /// Items every undo step updates: looked up by name once, not per step.
+    QPointer<QAction> m_undoItem;
+    QPointer<QAction> m_redoItem;
+    QPointer<QAction> m_saveItem;
     bool m_quitting = false;
     bool m_saving = false;
     bool m_endAfterSave = false;
