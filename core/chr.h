@@ -50,10 +50,8 @@ void FreeBytes(void* block, std::size_t bytes) noexcept;
 /// Allocates like std::allocator, but leaves new elements default-initialised:
 /// a buffer that is filled from a file right away is then touched once
 /// instead of being zeroed first (half the cost of loading the largest file).
-template <class T> struct UnfilledAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = UnfilledAllocator<U>;
-    };
+template <class T> struct UnfilledAllocator {
+    using value_type = T;
     UnfilledAllocator() = default;
     template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept { }
     T* allocate(std::size_t n) { return static_cast<T*>(AllocateBytes(n * sizeof(T))); }
@@ -63,6 +61,7 @@ template <class T> struct UnfilledAllocator : std::allocator<T> {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U> bool operator==(const UnfilledAllocator<U>&) const noexcept { return true; }
 };
 
 /// Bytes read from or written to a file; whoever grows it fills it.

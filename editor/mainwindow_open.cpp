@@ -61,13 +61,11 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     Document fresh;
     std::unique_ptr<FileStream> stream;
     OpenResult result;
-    bool leftoversRemoved = false;
     if (ahead && ahead->path() == path && !readOnly) {
         OpenAhead::Opened opened = ahead->take();
         stream = std::move(opened.stream);
         fresh = std::move(opened.document);
         result = std::move(opened.result);
-        leftoversRemoved = opened.leftoversRemoved;
     } else {
         stream = std::make_unique<FileStream>();
         if (!stream->open(path, readOnly)) {
@@ -93,7 +91,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     }
     // Temporary files of a save that was killed part way hold nothing the
     // file lacks: the file is whole, old or new.
-    if (!readOnly && !leftoversRemoved)
+    if (!readOnly)
         RemoveSaveLeftovers(path);
     // What was chosen for the file before does not carry over to this one.
     m_wholeFile = false;

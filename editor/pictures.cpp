@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <future>
+#include <system_error>
 
 namespace pw {
 
@@ -110,12 +111,16 @@ void LoadPicturesAhead()
     const QString folder = resourcesFolder();
     if (folder.isEmpty() || ahead().reading.valid())
         return;
-    ahead().reading = std::async(std::launch::async, [folder] {
-        QHash<QString, QImage> images;
-        for (const QString& name : kNames)
-            images.insert(name, readPicture(folder, name));
-        return images;
-    });
+    try {
+        ahead().reading = std::async(std::launch::async, [folder] {
+            QHash<QString, QImage> images;
+            for (const QString& name : kNames)
+                images.insert(name, readPicture(folder, name));
+            return images;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: each picture is read on first use, as always.
+    }
 }
 
 QPixmap icon()

@@ -1,8 +1,8 @@
 #include "openahead.h"
 
-#include "savefile.h"
-
 #include <QFileInfo>
+
+#include <system_error>
 
 namespace pw {
 
@@ -16,16 +16,17 @@ std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path)
     if (!stream->open(path))
         return nullptr;
     std::unique_ptr<OpenAhead> ahead(new OpenAhead(path));
-    ahead->m_work = std::async(std::launch::async, [path, stream = std::move(stream)]() mutable {
-        Opened opened;
-        opened.result = opened.document.open(*stream);
-        if (opened.result.opened()) {
-            RemoveSaveLeftovers(path);
-            opened.leftoversRemoved = true;
-        }
-        opened.stream = std::move(stream);
-        return opened;
-    });
+    try {
+        ahead->m_work = std::async(std::launch::async, [stream = std::move(stream)]() mutable {
+            Opened opened;
+            opened.result = opened.document.open(*stream);
+            opened.stream = std::move(stream);
+            return opened;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the window reads the file itself, as always.
+        return nullptr;
+    }
     return ahead;
 }
 

@@ -20,12 +20,10 @@ public:
         std::unique_ptr<FileStream> stream;
         Document document;
         OpenResult result;
-        /// Whether the leftovers of a killed save beside the file are gone
-        /// (done once the file was read as one).
-        bool leftoversRemoved = false;
     };
 
-    /// Starts reading path; nullptr where that cannot be done ahead.
+    /// Starts reading path; nullptr where that cannot be done ahead (a file
+    /// that is locked or will not open, no thread to be had).
     static std::unique_ptr<OpenAhead> start(const QString& path);
     OpenAhead(const OpenAhead&) = delete;
     OpenAhead& operator=(const OpenAhead&) = delete;
