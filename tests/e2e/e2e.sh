@@ -19,9 +19,10 @@ pass() { echo "PASS: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $1: $2"; failed=$((failed + 1)); }
 
 # wait_window TITLE: the id of the first visible window with exactly that title.
+# Up to 30 s: the sanitizer build starts slowly on a busy machine.
 wait_window() {
     local id
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
@@ -52,7 +53,10 @@ make_chr() { perl -e 'print map { chr(($_ * 7 + 3) & 255) } 0 .. 8191' >"$1"; }
 start_editor() {
     "$binary" "$1" >"$work/editor.log" 2>&1 &
     pid=$!
-    main=$(wait_window "$(basename "$1")\\*? — Pixelwren") && picker=$(wait_window "CHR Picker")
+    main=$(wait_window "$(basename "$1")\\*? — Pixelwren") && picker=$(wait_window "CHR Picker") && return 0
+    echo "--- no windows; the editor's output so far:"
+    cat "$work/editor.log"
+    return 1
 }
 
 # quit_editor: Quit, then the editor must end by itself and cleanly (under the
