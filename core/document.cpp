@@ -74,25 +74,18 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     // Read into fresh storage, so that a failure leaves this document as it
     // was. One read of the whole file: the bytes around the region are kept
     // as they are now, and the bank is copied from it.
-    const std::int64_t location = layout.location;
-    const std::int64_t regionEnd = location + std::int64_t(layout.total) * kTileBytes;
-    // Every byte of these is written below (the reads, the zeros past the end
-    // of the file, the copy), so they are not zeroed first.
+    const std::int64_t regionEnd = layout.location + std::int64_t(layout.total) * kTileBytes;
+    // Every byte of it is written below (the read, the zeros past the end of
+    // the file), so it is not zeroed first.
     ByteBuffer file(static_cast<std::size_t>(std::max(length, regionEnd)));
     if (Status s = readInto(stream, 0, length, file.data(), got); !s)
         return failed(s.message);
     std::fill(file.begin() + length, file.end(), std::uint8_t(0));
-    TileBank bank;
-    bank.resizeUnfilled(layout.total);
-    if (bank.regionSize() > 0)
-        std::memcpy(bank.region(), file.data() + location, bank.regionSize());
 
-    m_openedLayout = layout;
-    m_layout = std::move(layout);
-    m_bank = std::move(bank);
     m_file = std::move(file);
     m_fileLength = length;
-    m_differing = 0;
+    m_openedLayout = layout;
+    showRegion(std::move(layout));
     return {OpenResult::Kind::Opened, {}};
 }
 
