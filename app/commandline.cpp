@@ -228,6 +228,9 @@ int runInfo(const Options& options)
         return fail(options.file, messages::cli::cannotOpen(local(file.errorString())));
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
+    // Refused as opening refuses it, not described as a file of no tiles.
+    if (length == 0)
+        return fail(options.file, EmptyFileMessage());
     Layout layout
         = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()), length);
     const bool noChr = layout.kind == Layout::Kind::InesNoChr;

@@ -63,6 +63,8 @@ std::string RegionText(const Layout& layout);
 
 /// The message for a file whose tile region exceeds kMaxTiles.
 std::string TooLargeMessage();
+/// Why an empty file is refused.
+std::string EmptyFileMessage();
 /// Why a file with no NES header and a length that is no whole number of
 /// banks is not opened.
 std::string NotRecognisedMessage(std::uint64_t fileLength);

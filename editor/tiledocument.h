@@ -157,6 +157,9 @@ public:
     /// The display colours as 0xRRGGBB, as images are read and written in them.
     DisplayColours displayColours() const;
 
+    /// Passes text to whoever shows the status line (see told()).
+    void tell(const QString& text) { emit told(text); }
+
     // --- pictures ----------------------------------------------------------------
     /// A bank tile at scale; a tile outside the bank renders empty.
     QImage tilePicture(std::int32_t tile, int scale) const;
@@ -184,6 +187,9 @@ signals:
     void reset();
     /// The open file has another name or access now (after Save As).
     void pathChanged();
+    /// Something happened that the user should hear of without a question:
+    /// for the status line.
+    void told(const QString& text);
 
 private:
     void updateModified();

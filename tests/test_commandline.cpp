@@ -278,6 +278,10 @@ private slots:
             << QByteArray();
         QTest::newRow("info, not a ROM") << QStringList{"info", "text.txt"} << 1 << L{}
                                          << QByteArray("pixelwren: text.txt: this is not a NES ROM or CHR file.");
+        QTest::newRow("info, empty file (was raw CHR of 0 tiles)")
+            << QStringList{"info", "empty.chr"} << 1 << L{} << QByteArray("pixelwren: empty.chr: the file is empty");
+        QTest::newRow("export, empty file") << QStringList{"export", "empty.chr", "out.png"} << 1 << L{}
+                                            << QByteArray("pixelwren: empty.chr: the file is empty");
         QTest::newRow("info, no such file")
             << QStringList{"info", "gone.nes"} << 1 << L{} << QByteArray("gone.nes: there is no such file.");
         QTest::newRow("export to standard output")
@@ -331,6 +335,7 @@ private slots:
         writeFile(path("tiles.chr"), chr);
         writeFile(path("prg.nes"), prgOnlyRom(10));
         writeFile(path("text.txt"), "hello\n");
+        writeFile(path("empty.chr"), QByteArray());
         QImage sheet(128, 8, QImage::Format_RGB32);
         sheet.fill(Qt::black);
         writeFile(path("sheet.png"), png(sheet));

@@ -35,6 +35,8 @@ public:
 
     QStringList alerts;
     QStringList questions;
+    /// The questions asked with Yes the default.
+    QStringList offers;
     QStringList saveChoiceQuestions;
     QStringList colorPrompts;
     QList<QColor> colorPresets;
@@ -55,6 +57,8 @@ public:
     QString saveFile(QWidget*, const QString& suggested) override;
     void alert(QWidget*, const QString& text) override;
     int question(QWidget*, const QString& text) override;
+    /// Answered from questionAnswers like question(), and recorded in questions and offers.
+    int offer(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
     NesColorChoice chooseNesColor(QWidget*, const QString& title, const MasterPalette& palette, int current) override;
