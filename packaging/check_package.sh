@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package made by ../package: lintian reports no errors; it
 # holds exactly the files the install rules name; and extracted into an empty
-# folder, its binary runs the command line from there and finds its pictures.
+# folder, its binary runs the command line from there and the editor opens its
+# pictures there.
 # Usage: check_package.sh BUILD_DIR DEB
 set -euo pipefail
 build=$(cd "${1:?build dir}" && pwd)
@@ -33,13 +34,28 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$binary" export "$work/tiles.chr" "$work/tile
     [ "$(head -c 4 "$work/tiles.png" | od -An -c | tr -d ' ')" = '211PNG' ] ||
     fail "the packaged binary's export does not write a PNG"
 
-# The pictures: the folder the binary looks in, relative to its own (compiled
-# in from the install layout as a UTF-16 literal), holds every picture of the
-# package.
-relative=$(strings -e l "$binary" | grep -x '\(\.\./\)*share/pixelwren/resources' || true)
-[ -n "$relative" ] || fail "the binary names no pictures folder"
-for picture in copy disk folder icon paste; do
-    [ -f "$work/root/usr/bin/$relative/$picture.png" ] || fail "$relative/$picture.png is not found from usr/bin"
+# The pictures: the editor started from the extracted folder (offscreen, with a
+# throw-away home) opens every picture there, as strace sees it.
+mkdir -p "$work/home" && mkdir -m 700 "$work/runtime"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_STATE_HOME="$work/home/state" \
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+    strace -f -e trace=open,openat -o "$work/trace" "$binary" "$work/tiles.chr" >"$work/editor.log" 2>&1 &
+editor=$!
+pictures=(copy disk folder icon paste)
+opened() {
+    local picture
+    for picture in "${pictures[@]}"; do
+        grep -q "\"$work/root/usr/share/pixelwren/resources/$picture.png\".* = [0-9]" "$work/trace" 2>/dev/null || return 1
+    done
+}
+# Up to two minutes: a loaded machine starts the editor under strace slowly.
+for _ in $(seq 1 1200); do
+    opened && break
+    sleep 0.1
 done
+# strace leaves the program it started running when it is told to end itself.
+kill $(ps -o pid= --ppid "$editor") 2>/dev/null || true
+wait "$editor" 2>/dev/null || true
+opened || { cat "$work/editor.log" >&2; fail "the packaged editor did not open its pictures in usr/share/pixelwren/resources"; }
 [ "$(dpkg-deb -f "$deb" Depends | grep -c libqt6widgets6)" = 1 ] || fail "Depends does not name the Qt libraries"
 echo "PASS: Debian package $(basename "$deb")"
