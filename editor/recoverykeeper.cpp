@@ -150,7 +150,7 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePa
 QString RecoveryKeeper::setAside(const QString& recoveryPath, const QDateTime& now)
 {
     const QFileInfo info(recoveryPath);
-    const QString copy
+    QString copy
         = info.dir().filePath(kSetAsidePrefix + now.toString(kDateFormat) + QLatin1Char('-') + info.fileName());
     if (::rename(QFile::encodeName(recoveryPath).constData(), QFile::encodeName(copy).constData()) == 0)
         return copy;
