@@ -127,9 +127,14 @@ std::string usage()
            "  pixelwren --help | --version\n"
            "\n"
            "A sheet is 16 tiles (128 pixels) wide, tiles in reading order; with --8x16 the\n"
-           "even tile sits on top of the odd one. Tile numbers start at 1; N is decimal, or\n"
-           "hexadecimal after 0x or $. --count defaults to all tiles (export) or all the\n"
-           "image holds (import). --colors gives the four display colours as RRGGBB, value 0\n"
+           "even tile sits on top of the odd one. Tile numbers follow one rule everywhere:\n"
+           "decimal counts from 1, as the picker's labels (--first 66), and hexadecimal\n"
+           "after $ or 0x counts from $00, as the PPU numbers tiles (--first '$41' or\n"
+           "0x41 is the same tile 66). --count is decimal or hexadecimal. An export records\n"
+           "in the PNG which tiles it holds; import then writes exactly those, where they\n"
+           "came from unless --first says otherwise, and a sheet from another program gives\n"
+           "every whole cell. --count defaults to all tiles (export) or all the image holds\n"
+           "(import). --colors gives the four display colours as RRGGBB, value 0\n"
            "first (default FFFFFF,AEAEAE,4F4F4F,000000). import writes the tiles into FILE\n"
            "as File > Save does, or into a new file COPY with --output. --prg-as-tiles reads\n"
            "the PRG data of a ROM without CHR banks as tiles. - as OUT.png or IN.png is\n"
@@ -176,7 +181,13 @@ std::string needsNumber(const std::string& option)
 
 std::string notTileNumber(const std::string& option, const std::string& value)
 {
-    return option + " takes a tile number from 1 (decimal, or hexadecimal after 0x or $), not '" + value + "'.";
+    return option + " takes a tile number (decimal from 1, or hexadecimal from $00 after $ or 0x), not '" + value
+           + "'.";
+}
+
+std::string notCount(const std::string& option, const std::string& value)
+{
+    return option + " takes a number of tiles from 1 (decimal, or hexadecimal after $ or 0x), not '" + value + "'.";
 }
 
 std::string colorsMissing()
