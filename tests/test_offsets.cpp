@@ -286,6 +286,8 @@ private slots:
             QVERIFY2(m_dialogs->textPrompts.value(0).contains("from $00 to $6000"),
                      qPrintable(m_dialogs->textPrompts.value(0)));
         } else if (how == "key") {
+            chrPicker()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(chrPicker()));
             QTest::keyClick(chrPicker(), Qt::Key_Right, Qt::AltModifier);
         } else {
             trigger("ViewOffsetBackTile");

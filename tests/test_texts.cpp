@@ -4,6 +4,7 @@
 #include "tiletext.h"
 #include "viewstate.h"
 
+#include <QPoint>
 #include <QTest>
 
 using namespace pw;
@@ -74,30 +75,17 @@ private slots:
         QTest::addColumn<QPoint>("picker");
         QTest::addColumn<int>("height");
         const QPoint none(-1, -1);
-        QTest::newRow("as written") << QByteArray("numbers=hex
-8x16=1
-window=10,20
-picker=400,-5
-picker-height=500
-")
+        QTest::newRow("as written") << QByteArray(
+            "numbers=hex\n8x16=1\nwindow=10,20\npicker=400,-5\npicker-height=500\n")
                                     << true << true << QPoint(10, 20) << QPoint(400, -5) << 500;
         QTest::newRow("empty: the defaults") << QByteArray() << false << false << none << none << 0;
         QTest::newRow("CR LF, unknown keys passed over")
-            << QByteArray("zoom=3
-numbers=hex
-8x16=1
-") << true << true << none << none << 0;
+            << QByteArray("zoom=3\r\nnumbers=hex\r\n8x16=1\r\n") << true << true << none << none << 0;
         QTest::newRow("damaged values take the defaults")
-            << QByteArray("numbers=HEX
-8x16=yes
-window=10
-picker=1,2,3
-picker-height=-4
-") << false << false
+            << QByteArray("numbers=HEX\n8x16=yes\nwindow=10\npicker=1,2,3\npicker-height=-4\n") << false << false
             << none << none << 0;
-        QTest::newRow("a place far off any desktop") << QByteArray("window=99999999999,0
-") << false << false << none
-                                                     << none << 0;
+        QTest::newRow("a place far off any desktop")
+            << QByteArray("window=99999999999,0\n") << false << false << none << none << 0;
         QTest::newRow("no line end at the end") << QByteArray("8x16=1") << false << true << none << none << 0;
     }
     void viewState()
