@@ -100,7 +100,7 @@ void MainWindow::checkFileOnDisk()
         // A change outside the tiles reads again without an undo step.
         const bool undoable = done == FileReaction::Reloaded && m_doc.undoStack()->index() == step + 1;
         if (done != FileReaction::Kept)
-            m_doc.tell(messages::reloadedQuietly(undoable));
+            m_doc.tellStatus(messages::reloadedQuietly(undoable));
     } else {
         const int choice
             = dialogs().choose(this, messages::fileChangedOutside(fileName(path), change == Change::Replaced),

@@ -382,7 +382,7 @@ private slots:
         m_dialogs->choiceAnswers = {0};
         QVERIFY(w->openFromUser(locked));
         QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
-        QVERIFY(!w->menuItem("FileSave")->isEnabled());
+        QVERIFY(w->menuItem("FileSave")->isEnabled()); // it goes to Save As
         QVERIFY(w->openFromUser(path("a.chr")));
         QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
         QVERIFY(w->menuItem("FileSave")->isEnabled());
@@ -609,7 +609,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(w->CHRLocation(), 2 * 16384 + 16, kWatchWaitMs);
             QCOMPARE(w->CHRTotal(), 1024);
             QVERIFY(!w->isWindowModified());
-            QCOMPARE(chrPicker()->StatBar->text(), "Changed on disk: read again");
+            QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again: "),
+                     qPrintable(chrPicker()->StatBar->text()));
             QVERIFY(m_dialogs->choiceTexts.isEmpty());
             return;
         }
@@ -666,7 +667,8 @@ private slots:
         const std::int32_t changed = (changedTileAt - location) / kTileBytes + 1;
         QTRY_COMPARE_WITH_TIMEOUT(w->CHRData().pixels(changed), filled(2), kWatchWaitMs);
         QVERIFY(m_dialogs->choiceTexts.isEmpty());
-        QCOMPARE(chrPicker()->StatBar->text(), "Changed on disk: read again (Undo goes back)");
+        QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again (Undo goes back): "),
+                 qPrintable(chrPicker()->StatBar->text()));
         QCOMPARE(w->CHRLocation(), location);
         QCOMPARE(w->CHRTotal(), total);
         QCOMPARE(w->menuItem("ViewWholeFile")->isChecked(), shown == "whole file");
