@@ -260,7 +260,11 @@ private slots:
         QTest::addColumn<QByteArrayList>("out"); // each must appear in standard output
         QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
         using L = QByteArrayList;
-        QTest::newRow("help") << QStringList{"--help"} << 0 << L{"Usage:", "pixelwren export FILE OUT.png"}
+        QByteArray defaults; // the help names the editor's starting colours as the default
+        for (std::uint32_t rgb : pw::DefaultDisplayColours())
+            defaults += (defaults.isEmpty() ? "" : ",") + QByteArray::number(rgb, 16).rightJustified(6, '0').toUpper();
+        QTest::newRow("help") << QStringList{"--help"} << 0
+                              << L{"Usage:", "pixelwren export FILE OUT.png", "(default " + defaults + ")"}
                               << QByteArray();
         QTest::newRow("version") << QStringList{"--version"} << 0 << L{QByteArray("pixelwren ") + pw::kVersion + "\n"}
                                  << QByteArray();
