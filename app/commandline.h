@@ -20,5 +20,7 @@ int RunCommandLine(int argc, char** argv);
 int RunInfo(const cli::Invocation& invocation);
 int RunExport(const cli::Invocation& invocation);
 int RunImport(const cli::Invocation& invocation);
+int RunPatchCreate(const cli::Invocation& invocation);
+int RunPatchApply(const cli::Invocation& invocation);
 
 } // namespace pw

@@ -44,6 +44,7 @@ MenuBar1::MenuBar1()
     tileMenu();
     Untitled3();
     addImageItems();
+    addPatchItems();
 }
 
 void MenuBar1::Untitled1()
@@ -200,6 +201,16 @@ void MenuBar1::addImageItems()
     edit->addSeparator();
     addItem(edit, "EditCopyBlock", QStringLiteral("Copy &Block"), "Ctrl+Shift+C");
     addItem(edit, "EditPasteBlock", QStringLiteral("Paste B&lock"), "Ctrl+Shift+V");
+}
+
+void MenuBar1::addPatchItems()
+{
+    // After the image items, in a group of their own ahead of Preferences.
+    auto* file = findChild<QMenu*>(QStringLiteral("FileMenu"));
+    QAction* before = findChild<QAction*>(QStringLiteral("ApplePrefs"));
+    QAction* separator = file->insertSeparator(before);
+    file->insertAction(separator, addItem(file, "FileCreatePatch", QStringLiteral("Create &Patch..."), nullptr));
+    file->insertAction(separator, addItem(file, "FileApplyPatch", QStringLiteral("Appl&y Patch..."), nullptr));
 }
 
 } // namespace pw

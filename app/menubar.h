@@ -20,6 +20,7 @@ private:
     void tileMenu();
     /// Exchanging tiles with images: File > Export and Import, Edit > Copy Block and Paste Block.
     void addImageItems();
+    void addPatchItems();
     /// View items for where the tiles start, their numbers and their order.
     void regionItems(QMenu* view);
 };

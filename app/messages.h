@@ -3,6 +3,8 @@
 // kept together so that they read alike and can be reviewed in one place.
 #pragma once
 
+#include "patch.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -130,5 +132,15 @@ std::string copyNotFinished(const std::string& why);
 std::string nothingWritten(const std::string& why);
 /// Printed when an import could not be saved into the file itself.
 std::string importNotSaved(const std::string& why);
+/// Why a patch could not be made or applied, as a clause.
+std::string patchProblem(const PatchResult& result);
+/// A usage error: the patch's name gives no format and --format is not given.
+std::string patchFormatUnknown(const std::string& name);
+/// A usage error: patch apply without --output.
+std::string patchNeedsOutput();
+/// Printed when no patch could be made.
+std::string patchNotMade(const std::string& why);
+/// Printed when a patch was refused; otherFile adds how to apply it anyway.
+std::string patchNotApplied(const std::string& why, bool otherFile);
 
 } // namespace pw::messages::cli

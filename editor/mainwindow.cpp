@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "messages.h"
 #include "openahead.h"
+#include "patchcontroller.h"
 #include "pictures.h"
 #include "recoverykeeper.h"
 
@@ -228,6 +229,12 @@ void MainWindow::AddMenuHandlers()
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
     addRegionMenuHandlers();
+    // A patch's result opens as any file the user opens, after the same questions.
+    m_patches = new PatchController(m_doc, dialogs(), this, [this](const QString& path) { return openFromUser(path); });
+    if (QAction* item = menuItem(QStringLiteral("FileCreatePatch")))
+        connect(item, &QAction::triggered, m_patches, &PatchController::createPatch);
+    if (QAction* item = menuItem(QStringLiteral("FileApplyPatch")))
+        connect(item, &QAction::triggered, m_patches, &PatchController::applyPatch);
     m_viewGrid = menuItem(QStringLiteral("ViewGrid"));
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))

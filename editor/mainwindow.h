@@ -27,6 +27,7 @@ namespace pw {
 class Canvas;
 class ColorKeyFilter;
 class OpenAhead;
+class PatchController;
 class RecoveryKeeper;
 struct RecoveryData;
 enum class SaveMethod;
@@ -386,6 +387,8 @@ private:
     /// View > Tiles From Whole File is on.
     bool m_wholeFile = false;
     std::unique_ptr<RecoveryKeeper> m_recovery;
+    /// File > Create Patch and Apply Patch.
+    PatchController* m_patches = nullptr;
 
     /// The controls' focus at start-up and the colour keys in every window.
     void setUpKeyboard();

@@ -368,4 +368,116 @@ QString colorsApproximated(const QString& name, std::int64_t pixels)
         .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels), name);
 }
 
+QString crcText(std::uint32_t crc)
+{
+    return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString patchProblem(const PatchResult& result)
+{
+    using Kind = PatchResult::Kind;
+    const QString offset = QString::number(result.offset);
+    switch (result.kind) {
+    case Kind::Done: break;
+    case Kind::TooLargeForIps:
+        return QStringLiteral("a file of %1 bytes is larger than the 16 MiB an IPS patch can describe")
+            .arg(result.size);
+    case Kind::NotAPatch:
+        return QStringLiteral("it is neither an IPS patch (starting \"PATCH\") nor a BPS patch (starting \"BPS1\")");
+    case Kind::Truncated: return QStringLiteral("it is cut short: it ends inside the record at byte %1").arg(offset);
+    case Kind::TrailingData: return QStringLiteral("it has stray bytes after its end mark, at byte %1").arg(offset);
+    case Kind::RecordPastEnd:
+        return QStringLiteral("the record at byte %1 reaches past the end of the file it reads or writes").arg(offset);
+    case Kind::PatchCrcMismatch:
+        return QStringLiteral("it is damaged: its bytes give the CRC32 %1, not the %2 it was written with")
+            .arg(crcText(result.actual), crcText(result.expected));
+    case Kind::SourceCrcMismatch:
+        return QStringLiteral("it was made for a file with the CRC32 %1, and this file's CRC32 is %2")
+            .arg(crcText(result.expected), crcText(result.actual));
+    case Kind::TargetCrcMismatch:
+        return QStringLiteral("the patched file would have the CRC32 %1, not the %2 the patch promises")
+            .arg(crcText(result.actual), crcText(result.expected));
+    case Kind::TargetTooLarge:
+        return QStringLiteral("it would make a file of %1 bytes, more than Pixelwren can hold").arg(result.size);
+    }
+    return {};
+}
+
+QString patchOriginal(const QString& name, bool uncommittedBoxes)
+{
+    QString text = QStringLiteral("The patch will hold what turns the original into \"%1\" as Save would write "
+                                  "it now. Which file is the original?")
+                       .arg(name);
+    if (uncommittedBoxes)
+        text += QStringLiteral("\nPixels painted in a box but not committed are left out.");
+    return text;
+}
+
+QStringList patchOriginalChoices()
+{
+    return {QStringLiteral("The File as Opened"), QStringLiteral("Another File…"), QStringLiteral("Cancel")};
+}
+
+QString patchLeaveHeaderOut()
+{
+    return QStringLiteral("Leave the 16-byte iNES header out of the patch?\nA patch without it applies to copies "
+                          "of the ROM with and without a header.");
+}
+
+QString patchFormat(const QString& patchName)
+{
+    return QStringLiteral("Which kind of patch should \"%1\" be?").arg(patchName);
+}
+
+QStringList patchFormatChoices()
+{
+    return {QStringLiteral("IPS"), QStringLiteral("BPS"), QStringLiteral("Cancel")};
+}
+
+QString patchTooLargeForIps(std::uint64_t size)
+{
+    return QStringLiteral("A file of %1 bytes is larger than the 16 MiB an IPS patch can describe.\n"
+                          "Make a BPS patch instead?")
+        .arg(size);
+}
+
+QString patchFileUnreadable(const QString& name, const QString& why)
+{
+    return QStringLiteral("The file \"%1\" could not be read: %2").arg(name, why);
+}
+
+QString patchNotWritten(const QString& name, const QString& why)
+{
+    return QStringLiteral("\"%1\" could not be written:\n%2\nNothing was written there.").arg(name, why);
+}
+
+QString patchApplyWhere(const QString& patchName)
+{
+    return QStringLiteral("This file has an iNES header. Does \"%1\" patch the whole file (the usual), or "
+                          "the bytes after the header?")
+        .arg(patchName);
+}
+
+QStringList patchApplyWhereChoices()
+{
+    return {QStringLiteral("Whole File"), QStringLiteral("After the Header"), QStringLiteral("Cancel")};
+}
+
+QString patchForOtherFile(const QString& patchName, const QString& name, std::uint32_t expected, std::uint32_t actual)
+{
+    return QStringLiteral("The patch \"%1\" was made for a file with the CRC32 %2, but \"%3\" has the CRC32 %4.\n"
+                          "Apply it anyway?")
+        .arg(patchName, crcText(expected), name, crcText(actual));
+}
+
+QString patchRefused(const QString& patchName, const QString& why)
+{
+    return QStringLiteral("The patch \"%1\" cannot be applied: %2.\nNothing was changed.").arg(patchName, why);
+}
+
+QString patchResultIsOpenFile(const QString& name)
+{
+    return QStringLiteral("The patched file cannot replace \"%1\", which is open: choose another name.").arg(name);
+}
+
 } // namespace pw::messages

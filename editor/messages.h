@@ -2,6 +2,8 @@
 // together so that they read alike and can be reviewed in one place.
 #pragma once
 
+#include "patch.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -139,5 +141,39 @@ QString exportFailed(const QString& name, const QString& why);
 QString importFailed(const QString& name, const QString& why);
 /// Shown after an import in which some pixels had none of the display colours.
 QString colorsApproximated(const QString& name, std::int64_t pixels);
+
+// Patches.
+
+/// Why a patch could not be made or applied, to follow "because" or a colon.
+QString patchProblem(const PatchResult& result);
+/// A CRC-32 as patch tools show it: eight hexadecimal digits.
+QString crcText(std::uint32_t crc);
+/// Asked by Create Patch: against which original; says when pixels painted in
+/// a box are left out.
+QString patchOriginal(const QString& name, bool uncommittedBoxes);
+/// The buttons of patchOriginal: the file as opened, another file, cancel.
+QStringList patchOriginalChoices();
+/// Asked by Create Patch when a file has an iNES header.
+QString patchLeaveHeaderOut();
+/// Asked when the patch's name gives no format.
+QString patchFormat(const QString& patchName);
+/// The buttons of patchFormat: IPS, BPS, cancel.
+QStringList patchFormatChoices();
+/// Asked when a file is too large for IPS: Yes makes a BPS patch instead.
+QString patchTooLargeForIps(std::uint64_t size);
+/// Shown when a file needed for a patch cannot be read.
+QString patchFileUnreadable(const QString& name, const QString& why);
+/// Shown when a patch or its result could not be written.
+QString patchNotWritten(const QString& name, const QString& why);
+/// Asked by Apply Patch for an IPS patch on a file with an iNES header.
+QString patchApplyWhere(const QString& patchName);
+/// The buttons of patchApplyWhere: the whole file, after the header, cancel.
+QStringList patchApplyWhereChoices();
+/// Asked when a BPS patch was made for another file: Yes applies it anyway.
+QString patchForOtherFile(const QString& patchName, const QString& name, std::uint32_t expected, std::uint32_t actual);
+/// Shown when a patch is refused: nothing was changed.
+QString patchRefused(const QString& patchName, const QString& why);
+/// Shown when the patched file would replace the open one.
+QString patchResultIsOpenFile(const QString& name);
 
 } // namespace pw::messages

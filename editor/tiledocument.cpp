@@ -45,6 +45,7 @@ void TileDocument::adoptFile(const QString& path, std::unique_ptr<FileStream> fi
     m_path = path;
     m_file = std::move(file);
     startAfresh();
+    emit fileAdopted();
 }
 
 void TileDocument::startAfresh()
@@ -63,6 +64,7 @@ void TileDocument::switchFile(const QString& path, std::unique_ptr<FileStream> f
 {
     m_path = path;
     m_file = std::move(file);
+    emit fileBytesChanging();
     m_core.markSaved();
     updateModified();
     emit pathChanged();
@@ -74,6 +76,7 @@ void TileDocument::takeFileContent(Document&& fresh, std::unique_ptr<FileStream>
     if (file)
         m_file = std::move(file);
     const TileBank before = m_core.bank();
+    emit fileBytesChanging();
     m_core.takeFileContent(std::move(fresh));
     if (reload) {
         auto* command = new EditCommand(*this, tr("Reload"));
@@ -118,6 +121,7 @@ bool TileDocument::closeFile()
 
 void TileDocument::markSaved()
 {
+    emit fileBytesChanging();
     m_core.markSaved();
     updateModified();
 }

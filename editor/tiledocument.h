@@ -187,6 +187,11 @@ signals:
     void reset();
     /// The open file has another name or access now (after Save As).
     void pathChanged();
+    /// A file was opened: core() holds its bytes as they were read.
+    void fileAdopted();
+    /// What core() keeps as the file's bytes is about to change (a save, or
+    /// another program's change taken up).
+    void fileBytesChanging();
     /// A sentence for the status line (see tellStatus).
     void statusTold(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "fixtures.h"
 #include "imagefixtures.h"
 
+#include "patch.h"
 #include "sheetimage.h"
 #include "version.h"
 
@@ -362,8 +363,8 @@ private slots:
                                                << 0 << L{"\x89PNG\r\n"} << QByteArray();
         QTest::newRow("options after -- are names") << QStringList{"info", "--", "--prg-as-tiles"} << 1 << L{}
                                                     << QByteArray("--prg-as-tiles: there is no such file.");
-        QTest::newRow("unknown command word") << QStringList{"patch", "create", "a", "b", "c"} << 2 << L{}
-                                              << QByteArray("'patch' is neither a command nor an existing file.");
+        QTest::newRow("unknown command word") << QStringList{"patsh", "create", "a", "b", "c"} << 2 << L{}
+                                              << QByteArray("'patsh' is neither a command nor an existing file.");
         QTest::newRow("unknown word alone shows the usage")
             << QStringList{"exprot"} << 2 << L{} << QByteArray("Usage:\n  pixelwren [FILE]");
         QTest::newRow("a flag given no") << QStringList{"export", "--8x16=no", "tiles.chr", "o.png"} << 2 << L{}
@@ -426,6 +427,109 @@ private slots:
             QVERIFY2(result.err.contains(err), result.err.constData());
         QCOMPARE(readFile(path("rom.nes")), rom);
         QCOMPARE(readFile(path("tiles.chr")), chr);
+    }
+
+    // Patches made and applied: each row runs one command, and the file it
+    // writes must hold what expected names (nothing at all when empty).
+    void patchCommands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("expected");
+        using A = QStringList;
+        QTest::newRow("create IPS") << A{"patch", "create", "game.nes", "hack.nes", "out.ips"} << 0 << QByteArray()
+                                    << "out.ips"
+                                    << "made.ips";
+        QTest::newRow("create BPS") << A{"patch", "create", "game.nes", "hack.nes", "out.bps"} << 0 << QByteArray()
+                                    << "out.bps"
+                                    << "made.bps";
+        QTest::newRow("format named") << A{"patch", "create", "--format", "bps", "game.nes", "hack.nes", "out.ips"} << 0
+                                      << QByteArray() << "out.ips"
+                                      << "made.bps";
+        QTest::newRow("no format") << A{"patch", "create", "game.nes", "hack.nes", "out.patch"} << 2
+                                   << QByteArray("add --format ips or --format bps") << "out.patch"
+                                   << "";
+        QTest::newRow("bad format") << A{"patch", "create", "--format=xdelta", "game.nes", "hack.nes", "o.ips"} << 2
+                                    << QByteArray("--format") << "o.ips"
+                                    << "";
+        QTest::newRow("original missing") << A{"patch", "create", "gone.nes", "hack.nes", "out.ips"} << 1
+                                          << QByteArray("gone.nes: there is no such file.") << "out.ips"
+                                          << "";
+        QTest::newRow("apply IPS") << A{"patch", "apply", "game.nes", "made.ips", "--output", "new.nes"} << 0
+                                   << QByteArray() << "new.nes"
+                                   << "hack.nes";
+        QTest::newRow("apply BPS") << A{"patch", "apply", "game.nes", "made.bps", "--output=new.nes"} << 0
+                                   << QByteArray() << "new.nes"
+                                   << "hack.nes";
+        QTest::newRow("header left out, applied to a copy without one")
+            << A{"patch", "apply", "--skip-header", "bare.nes", "bare.ips", "--output", "new.nes"} << 0 << QByteArray()
+            << "new.nes"
+            << "barehack.nes";
+        QTest::newRow("apply without output")
+            << A{"patch", "apply", "game.nes", "made.ips"} << 2 << QByteArray("--output OUT") << "game.nes"
+            << "game.nes";
+        QTest::newRow("apply a damaged patch")
+            << A{"patch", "apply", "game.nes", "cut.ips", "--output", "new.nes"} << 1
+            << QByteArray("cut.ips: the patch was not applied: it is cut short") << "new.nes"
+            << "";
+        QTest::newRow("BPS for another file") << A{"patch", "apply", "hack.nes", "made.bps", "--output", "new.nes"} << 1
+                                              << QByteArray("it was made for a file with the CRC32 ") << "new.nes"
+                                              << "";
+        QTest::newRow("BPS for another file, anyway")
+            << A{"patch", "apply", "hack.nes", "made.bps", "--ignore-crc", "--output", "new.nes"} << 0 << QByteArray()
+            << "new.nes"
+            << "hack.nes";
+        QTest::newRow("output into a missing folder")
+            << A{"patch", "apply", "game.nes", "made.ips", "--output", "no/such/new.nes"} << 1
+            << QByteArray("Nothing was written") << "no/such/new.nes"
+            << "";
+        QTest::newRow("patch alone") << A{"patch"} << 2 << QByteArray("create") << "game.nes"
+                                     << "game.nes";
+    }
+    void patchCommands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        const QByteArray game = ines(2, 1, -1);
+        QByteArray hack = game;
+        hack[kHeader + 5] = 'h';
+        hack.replace(kHeader + kPrgBank + 64, 32, QByteArray(32, '\x55'));
+        hack.append("more");
+        writeFile(path("game.nes"), game);
+        writeFile(path("hack.nes"), hack);
+        writeFile(path("bare.nes"), game.mid(kHeader));
+        writeFile(path("barehack.nes"), hack.mid(kHeader));
+        using Vector = std::vector<std::uint8_t>;
+        const Vector from(game.begin(), game.end());
+        const Vector to(hack.begin(), hack.end());
+        Vector ips, bps, bare;
+        QVERIFY(pw::CreatePatch(pw::PatchFormat::Ips, from, to, ips).ok());
+        QVERIFY(pw::CreatePatch(pw::PatchFormat::Bps, from, to, bps).ok());
+        QVERIFY(pw::CreatePatch(pw::PatchFormat::Ips, from, to, bare, pw::PatchOptions{.skipHeader = true}).ok());
+        auto bytes = [](const Vector& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), v.size()); };
+        writeFile(path("made.ips"), bytes(ips));
+        writeFile(path("made.bps"), bytes(bps));
+        writeFile(path("bare.ips"), bytes(bare));
+        writeFile(path("cut.ips"), bytes(ips).chopped(4));
+        if (written != expected) // left by an earlier row
+            QFile::remove(path(written));
+        const Run result = run(args);
+        QCOMPARE(result.status, status);
+        if (err.isEmpty())
+            QCOMPARE(result.err, QByteArray());
+        else
+            QVERIFY2(result.err.contains(err), result.err.constData());
+        if (expected.isEmpty())
+            QVERIFY(!QFile::exists(path(written)));
+        else
+            QCOMPARE(readFile(path(written)), readFile(path(expected)));
+        QCOMPARE(readFile(path("game.nes")), game);
+        QCOMPARE(readFile(path("hack.nes")), hack);
     }
 
     // Standard input in, a new file out: FILE stays as it was, and the copy is

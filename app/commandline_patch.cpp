@@ -1,0 +1,109 @@
+// pixelwren patch create and patch apply: IPS and BPS patches for build
+// pipelines, written crash-safely as the window writes them.
+#include "commandline.h"
+
+#include "bytesfile.h"
+#include "commandtable.h"
+#include "messages.h"
+#include "patch.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <string>
+
+namespace pw {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+QString fromLocal(const std::string& s)
+{
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+
+int fail(const std::string& file, const std::string& why)
+{
+    std::fputs(messages::cli::workFailed(file, why).c_str(), stderr);
+    return kFailed;
+}
+
+int usageError(const cli::Invocation& invocation, const std::string& why)
+{
+    std::fputs(messages::cli::usageError(std::string(invocation.command->words) + ": " + why).c_str(), stderr);
+    return kUsage;
+}
+
+/// Reads a whole file; the reason it could not, or empty.
+std::string readAll(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    const QString name = fromLocal(path);
+    if (!QFileInfo::exists(name))
+        return messages::cli::noSuchFile();
+    return ReadFileBytes(name, bytes, std::int64_t(kMaxPatchTarget)).message;
+}
+
+std::string write(const std::string& path, Bytes bytes)
+{
+    const Status written = WriteFileBytes(fromLocal(path), bytes);
+    return written ? std::string() : messages::cli::nothingWritten(written.message);
+}
+
+} // namespace
+
+int RunPatchCreate(const cli::Invocation& invocation)
+{
+    const std::string& originalPath = invocation.arguments.at(0);
+    const std::string& modifiedPath = invocation.arguments.at(1);
+    const std::string& out = invocation.arguments.at(2);
+    std::optional<PatchFormat> format = PatchFormatOfName(out);
+    if (const std::optional<std::string> named = invocation.value("--format"))
+        format = *named == "bps" ? PatchFormat::Bps : PatchFormat::Ips;
+    if (!format)
+        return usageError(invocation, messages::cli::patchFormatUnknown(out));
+    std::vector<std::uint8_t> original;
+    std::vector<std::uint8_t> modified;
+    if (const std::string why = readAll(originalPath, original); !why.empty())
+        return fail(originalPath, why);
+    if (const std::string why = readAll(modifiedPath, modified); !why.empty())
+        return fail(modifiedPath, why);
+    std::vector<std::uint8_t> patch;
+    const PatchResult made
+        = CreatePatch(*format, original, modified, patch, {.skipHeader = invocation.has("--skip-header")});
+    if (!made.ok())
+        return fail(out, messages::cli::patchNotMade(messages::cli::patchProblem(made)));
+    if (const std::string why = write(out, patch); !why.empty())
+        return fail(out, why);
+    return kDone;
+}
+
+int RunPatchApply(const cli::Invocation& invocation)
+{
+    const std::string& filePath = invocation.arguments.at(0);
+    const std::string& patchPath = invocation.arguments.at(1);
+    const std::optional<std::string> out = invocation.value("--output");
+    if (!out)
+        return usageError(invocation, messages::cli::patchNeedsOutput());
+    std::vector<std::uint8_t> source;
+    std::vector<std::uint8_t> patch;
+    if (const std::string why = readAll(filePath, source); !why.empty())
+        return fail(filePath, why);
+    if (const std::string why = readAll(patchPath, patch); !why.empty())
+        return fail(patchPath, why);
+    PatchOptions options;
+    options.skipHeader = invocation.has("--skip-header");
+    options.ignoreSourceCrc = invocation.has("--ignore-crc");
+    std::vector<std::uint8_t> result;
+    const PatchResult applied = ApplyPatch(patch, source, result, options);
+    if (!applied.ok())
+        return fail(patchPath, messages::cli::patchNotApplied(messages::cli::patchProblem(applied),
+                                                              applied.kind == PatchResult::Kind::SourceCrcMismatch));
+    if (const std::string why = write(*out, result); !why.empty())
+        return fail(*out, why);
+    return kDone;
+}
+
+} // namespace pw

@@ -1,0 +1,218 @@
+#include "patchcontroller.h"
+
+#include "bytesfile.h"
+#include "dialogs.h"
+#include "messages.h"
+#include "tiledocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace pw {
+
+namespace {
+
+QString nameOf(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+QString why(const Status& status)
+{
+    return QString::fromStdString(status.message);
+}
+
+/// path with its extension replaced by suffix ("hack.nes" -> "hack.ips").
+QString withSuffix(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + suffix);
+}
+
+enum OriginalChoice { AsOpened, OtherFile };
+enum ApplyWhere { WholeFile, AfterHeader };
+
+} // namespace
+
+PatchController::PatchController(TileDocument& document, Dialogs& dialogs, QWidget* parent,
+                                 std::function<bool(const QString&)> open)
+    : QObject(parent), m_doc(document), m_dialogs(dialogs), m_parent(parent), m_open(std::move(open))
+{
+    connect(&m_doc, &TileDocument::fileAdopted, this, [this] {
+        m_opened.clear();
+        m_haveOpened = false;
+    });
+    connect(&m_doc, &TileDocument::fileBytesChanging, this, &PatchController::noteOpened);
+}
+
+void PatchController::noteOpened()
+{
+    // Kept only once a save is about to change them: most runs never pay for the copy.
+    if (!m_haveOpened && m_doc.file()) {
+        m_opened = m_doc.core().fileBytes();
+        m_haveOpened = true;
+    }
+}
+
+QString PatchController::fileName() const
+{
+    return nameOf(m_doc.path());
+}
+
+std::optional<std::vector<std::uint8_t>> PatchController::currentBytes()
+{
+    MemoryStream out;
+    if (const Status written = m_doc.core().writeWhole(out); !written) {
+        m_dialogs.alert(m_parent, messages::patchFileUnreadable(fileName(), why(written)));
+        return std::nullopt;
+    }
+    return out.bytes();
+}
+
+std::optional<std::vector<std::uint8_t>> PatchController::chooseOriginal()
+{
+    bool uncommitted = false;
+    for (int box = 0; box < kBoxCount; ++box)
+        uncommitted = uncommitted || m_doc.boxUncommitted(box);
+    const int choice = m_dialogs.choose(m_parent, messages::patchOriginal(fileName(), uncommitted),
+                                        messages::patchOriginalChoices());
+    if (choice == AsOpened)
+        return m_haveOpened ? m_opened : m_doc.core().fileBytes();
+    if (choice != OtherFile)
+        return std::nullopt;
+    const QString path = m_dialogs.openFile(m_parent);
+    if (path.isEmpty())
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    if (const Status read = ReadFileBytes(path, bytes, std::int64_t(kMaxPatchTarget)); !read) {
+        m_dialogs.alert(m_parent, messages::patchFileUnreadable(nameOf(path), why(read)));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::pair<QString, PatchFormat> PatchController::choosePatchPath(const QString& suggested)
+{
+    const QString path = m_dialogs.saveFile(m_parent, suggested);
+    if (path.isEmpty())
+        return {};
+    if (const std::optional<PatchFormat> format = PatchFormatOfName(path.toStdString()))
+        return {path, *format};
+    switch (m_dialogs.choose(m_parent, messages::patchFormat(nameOf(path)), messages::patchFormatChoices())) {
+    case 0: return {path, PatchFormat::Ips};
+    case 1: return {path, PatchFormat::Bps};
+    default: return {};
+    }
+}
+
+bool PatchController::createPatch()
+{
+    if (!m_doc.file())
+        return false;
+    std::optional<std::vector<std::uint8_t>> original = chooseOriginal();
+    if (!original)
+        return false;
+    const std::optional<std::vector<std::uint8_t>> modified = currentBytes();
+    if (!modified)
+        return false;
+    PatchOptions options;
+    if (HasInesHeader(*original) || HasInesHeader(*modified))
+        options.skipHeader = m_dialogs.question(m_parent, messages::patchLeaveHeaderOut()) == Dialogs::Yes;
+    auto [path, format] = choosePatchPath(withSuffix(m_doc.path(), QStringLiteral(".ips")));
+    if (path.isEmpty())
+        return false;
+    std::vector<std::uint8_t> patch;
+    PatchResult made = CreatePatch(format, *original, *modified, patch, options);
+    if (made.kind == PatchResult::Kind::TooLargeForIps) {
+        if (m_dialogs.question(m_parent, messages::patchTooLargeForIps(made.size)) != Dialogs::Yes)
+            return false;
+        path = m_dialogs.saveFile(m_parent, withSuffix(path, QStringLiteral(".bps")));
+        if (path.isEmpty())
+            return false;
+        made = CreatePatch(PatchFormat::Bps, *original, *modified, patch, options);
+    }
+    if (const Status written = WriteFileBytes(path, patch); !written) {
+        m_dialogs.alert(m_parent, messages::patchNotWritten(nameOf(path), why(written)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> PatchController::applyTo(const QString& patchName, Bytes patch, Bytes source)
+{
+    PatchOptions options;
+    if (HasInesHeader(source)) {
+        if (DetectPatchFormat(patch) == PatchFormat::Ips) {
+            const int where
+                = m_dialogs.choose(m_parent, messages::patchApplyWhere(patchName), messages::patchApplyWhereChoices());
+            if (where != WholeFile && where != AfterHeader)
+                return std::nullopt;
+            options.skipHeader = where == AfterHeader;
+        }
+    }
+    std::vector<std::uint8_t> result;
+    PatchResult applied = ApplyPatch(patch, source, result, options);
+    if (applied.kind == PatchResult::Kind::SourceCrcMismatch && HasInesHeader(source)) {
+        // A BPS patch made without the header names the CRC of what follows it.
+        PatchOptions afterHeader = options;
+        afterHeader.skipHeader = true;
+        if (const PatchResult second = ApplyPatch(patch, source, result, afterHeader);
+            second.kind != PatchResult::Kind::SourceCrcMismatch) {
+            applied = second;
+        }
+    }
+    if (applied.kind == PatchResult::Kind::SourceCrcMismatch) {
+        if (m_dialogs.question(m_parent,
+                               messages::patchForOtherFile(patchName, fileName(), applied.expected, applied.actual))
+            != Dialogs::Yes)
+            return std::nullopt;
+        options.ignoreSourceCrc = true;
+        applied = ApplyPatch(patch, source, result, options);
+    }
+    if (!applied.ok()) {
+        m_dialogs.alert(m_parent, messages::patchRefused(patchName, messages::patchProblem(applied)));
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool PatchController::applyPatch()
+{
+    if (!m_doc.file())
+        return false;
+    const QString patchPath = m_dialogs.openFile(m_parent);
+    if (patchPath.isEmpty())
+        return false;
+    std::vector<std::uint8_t> patch;
+    if (const Status read = ReadFileBytes(patchPath, patch, std::int64_t(kMaxPatchTarget)); !read) {
+        m_dialogs.alert(m_parent, messages::patchFileUnreadable(nameOf(patchPath), why(read)));
+        return false;
+    }
+    const std::optional<std::vector<std::uint8_t>> source = currentBytes();
+    if (!source)
+        return false;
+    const std::optional<std::vector<std::uint8_t>> result = applyTo(nameOf(patchPath), patch, *source);
+    if (!result)
+        return false;
+    const QFileInfo info(m_doc.path());
+    const QString suggested
+        = info.dir().filePath(QFileInfo(patchPath).completeBaseName() + QLatin1Char('.') + info.suffix());
+    const QString target = m_dialogs.saveFile(m_parent, suggested);
+    if (target.isEmpty())
+        return false;
+    // The open file stays as it is: the patched file is a new one beside it.
+    if (m_doc.file()->isOpenFile(target)) {
+        m_dialogs.alert(m_parent, messages::patchResultIsOpenFile(nameOf(target)));
+        return false;
+    }
+    if (const Status written = WriteFileBytes(target, *result); !written) {
+        m_dialogs.alert(m_parent, messages::patchNotWritten(nameOf(target), why(written)));
+        return false;
+    }
+    if (m_open)
+        m_open(target);
+    return true;
+}
+
+} // namespace pw

@@ -1,0 +1,50 @@
+#include "bytesfile.h"
+
+#include "savefile.h"
+
+#include <QFile>
+
+namespace pw {
+
+namespace {
+
+std::string text(const QString& s)
+{
+    return s.toStdString();
+}
+
+} // namespace
+
+Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes)
+{
+    bytes.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Status::failure("could not open it: " + text(file.errorString()) + ".");
+    const qint64 size = file.size();
+    if (size > maxBytes)
+        return Status::failure("it is too large (" + std::to_string(size) + " bytes).");
+    bytes.resize(std::size_t(size));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
+        if (n < 0)
+            return Status::failure("could not read it: " + text(file.errorString()) + ".");
+        if (n == 0)
+            break; // cut short meanwhile: what is there is the file
+        done += n;
+    }
+    bytes.resize(std::size_t(done));
+    return Status::success();
+}
+
+Status WriteFileBytes(const QString& path, std::span<const std::uint8_t> bytes)
+{
+    return WriteNewFile(path, [bytes](BinaryStream& out) {
+        if (!bytes.empty() && !out.write(bytes.data(), std::int64_t(bytes.size())))
+            return Status::failure(out.errorString());
+        return Status::success();
+    });
+}
+
+} // namespace pw

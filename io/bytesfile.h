@@ -1,0 +1,21 @@
+#pragma once
+
+#include "stream.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pw {
+
+/// Reads the whole file at path into bytes; a file over maxBytes is refused
+/// before anything is read. The failure says why, in words for the user.
+Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes);
+
+/// Writes bytes as the whole file at path, crash-safely (see WriteNewFile):
+/// on failure nothing at path changes.
+Status WriteFileBytes(const QString& path, std::span<const std::uint8_t> bytes);
+
+} // namespace pw
