@@ -3,8 +3,10 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "pictures.h"
+#include "version.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -51,7 +53,7 @@ AboutWindow::AboutWindow(QWidget* parent)
 
     makeText(this, "StaticText1", QStringLiteral("Pixelwren"), {152, 22, 128, 20}, 14, true);
     makeText(this, "StaticText2", rightsNotice(), {152, 86, 128, 20}, 12);
-    makeText(this, "StaticText3", QStringLiteral("Version 1.3"), {152, 54, 128, 20}, 12);
+    makeText(this, "StaticText3", QStringLiteral("Version %1").arg(QLatin1String(kVersion)), {152, 54, 128, 20}, 12);
     makeText(this, "StaticText4", credits(), {0, 140, 300, 170}, 11)->setWordWrap(true);
 }
 
@@ -66,6 +68,15 @@ QString AboutWindow::credits()
                           "tiles, paint them and write them back.\n\n"
                           "Built with the Qt toolkit.\n\n"
                           "Thanks to everyone who worked out the NES picture format and shared what they found.");
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace pw

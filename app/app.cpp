@@ -16,6 +16,8 @@
 #include "savefile.h"
 #include "signalwatcher.h"
 #include "tiledocument.h"
+#include "version.h"
+#include "viewmemory.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,7 +29,7 @@ namespace pw {
 App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::make_unique<QtDialogs>())
 {
     setApplicationName(QStringLiteral("Pixelwren"));
-    setApplicationVersion(QStringLiteral("1.3"));
+    setApplicationVersion(QLatin1String(kVersion));
     UseLargePages();
     pw::setDialogs(m_qtDialogs.get());
     auto* watcher = new SignalWatcher(this);
@@ -51,6 +53,9 @@ void App::setDialogs(Dialogs* dialogs)
 
 void App::closeWindows()
 {
+    if (m_viewMemory)
+        m_viewMemory->saveNow();
+    delete m_viewMemory;
     delete m_aboutWindow;
     delete m_prefsWindow;
     delete m_chrPicker;
@@ -139,6 +144,11 @@ bool App::start(const QString& file)
         setWindowIcon(QIcon(picture));
     window->setChosenFile(file);
     window->setOpenAhead(std::move(ahead));
+    if (!m_viewMemory) {
+        m_viewMemory = new ViewMemory(document()->viewOptions(), this);
+        m_viewMemory->load();
+    }
+    m_viewMemory->placeMainWindow(*window);
     window->show();
     return window->Event_Open();
 }
@@ -146,8 +156,11 @@ bool App::start(const QString& file)
 void App::browserStep()
 {
     CHRPicker* picker = chrPicker();
-    picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
+    if (!m_viewMemory || !m_viewMemory->placePicker(*picker))
+        picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
     picker->SizeUp();
+    if (m_viewMemory)
+        m_viewMemory->follow(*mainWindow(), *picker);
 }
 
 // --- preferences -------------------------------------------------------------

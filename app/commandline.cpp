@@ -2,6 +2,7 @@
 // as the window, with messages on standard error instead of dialogs.
 #include "commandline.h"
 
+#include "commandtable.h"
 #include "document.h"
 #include "largepages.h"
 #include "messages.h"
@@ -9,6 +10,7 @@
 #include "savefile.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
+#include "version.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,15 +65,14 @@ int usageError(const std::string& why)
     return kUsage;
 }
 
-enum class Command { Info, Export, Import };
-
 struct Options {
-    Command command = Command::Info;
     QString file;
     QString image;
-    std::int32_t first = 1;
+    /// Unset: tile 1 for an export, the sheet's own first tile for an import.
+    std::optional<std::int32_t> first;
     std::int32_t count = 0;
-    SheetOrder order = SheetOrder::Tiles8x8;
+    /// Unset: 8x8, or the order an import's sheet records.
+    std::optional<SheetOrder> order;
     DisplayColours colours = DefaultDisplayColours();
     QString output;
     bool prgAsTiles = false;
@@ -102,73 +104,45 @@ std::optional<DisplayColours> parseColours(std::string_view text)
     return colours;
 }
 
-std::optional<std::int32_t> parsePositive(std::string_view text)
+/// A tile number by the usual rule, or a count (from 1, in decimal or hexadecimal).
+std::optional<std::int32_t> parsePositive(std::string_view text, bool tile)
 {
-    const std::optional<std::int64_t> n = ParseNumber(text);
+    const std::optional<std::int64_t> n = tile ? ParseTileNumber(text) : ParseNumber(text);
     if (!n || *n < 1 || *n > kMaxTiles)
         return std::nullopt;
     return static_cast<std::int32_t>(*n);
 }
 
-/// Reads the arguments after the command word; the usage error, or empty.
-std::string parseArguments(int argc, char** argv, Options& options)
+/// The options of a command whose table row the invocation matched; the
+/// usage error of a tile number or colours that do not read, or empty.
+std::string readOptions(const cli::Invocation& invocation, Options& options)
 {
-    const bool sheet = options.command != Command::Info;
-    QStringList files;
-    for (int i = 2; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        const bool option = arg.size() > 1 && arg.starts_with("--");
-        const std::size_t equals = arg.find('=');
-        if (option && equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
-        }
-        const std::string name(arg);
-        auto takeValue = [&]() -> bool {
-            if (equals != std::string_view::npos)
-                return true;
-            if (i + 1 >= argc)
-                return false;
-            value = argv[++i];
-            return true;
-        };
-        if (!option && !(arg.size() > 1 && arg.front() == '-')) {
-            files << QString::fromLocal8Bit(argv[i]);
-        } else if (name == "--prg-as-tiles") {
-            options.prgAsTiles = true;
-        } else if (sheet && name == "--8x16") {
-            options.order = SheetOrder::Sprites8x16;
-        } else if (sheet && (name == "--first" || name == "--count")) {
-            if (!takeValue())
-                return messages::cli::needsNumber(name);
-            const std::optional<std::int32_t> n = parsePositive(value);
+    options.file = QString::fromLocal8Bit(invocation.arguments.at(0));
+    if (invocation.arguments.size() > 1)
+        options.image = QString::fromLocal8Bit(invocation.arguments.at(1));
+    options.prgAsTiles = invocation.has("--prg-as-tiles");
+    if (invocation.has("--8x16"))
+        options.order = SheetOrder::Sprites8x16;
+    for (const char* name : {"--first", "--count"}) {
+        if (const std::optional<std::string> value = invocation.value(name)) {
+            const bool first = std::string_view(name) == "--first";
+            const std::optional<std::int32_t> n = parsePositive(*value, first);
             if (!n)
-                return messages::cli::notTileNumber(name, std::string(value));
-            (name == "--first" ? options.first : options.count) = *n;
-        } else if (sheet && name == "--colors") {
-            if (!takeValue())
-                return messages::cli::colorsMissing();
-            const std::optional<DisplayColours> colours = parseColours(value);
-            if (!colours)
-                return messages::cli::notColors(std::string(value));
-            options.colours = *colours;
-        } else if (options.command == Command::Import && name == "--output") {
-            if (!takeValue() || value.empty())
-                return messages::cli::outputMissing();
-            options.output = QString::fromLocal8Bit(value.data(), qsizetype(value.size()));
-        } else {
-            return messages::cli::unknownOption(name);
+                return first ? messages::cli::notTileNumber(name, *value) : messages::cli::notCount(name, *value);
+            if (first)
+                options.first = *n;
+            else
+                options.count = *n;
         }
     }
-    const int wanted = sheet ? 2 : 1;
-    if (files.size() != wanted)
-        return messages::cli::wrongFileCount(sheet, files.size() < wanted);
-    options.file = files.at(0);
-    if (sheet)
-        options.image = files.at(1);
-    if (options.file == QStringLiteral("-"))
-        return messages::cli::fileIsStream();
+    if (const std::optional<std::string> value = invocation.value("--colors")) {
+        const std::optional<DisplayColours> colours = parseColours(*value);
+        if (!colours)
+            return messages::cli::notColors(*value);
+        options.colours = *colours;
+    }
+    if (const std::optional<std::string> value = invocation.value("--output"))
+        options.output = QString::fromLocal8Bit(*value);
     return {};
 }
 
@@ -269,12 +243,14 @@ int runExport(Options options)
     Document document;
     if (const std::string why = openForReading(options.file, options.prgAsTiles, file, document); !why.empty())
         return fail(options.file, why);
-    if (const Status range = FitExportRange(options.first, options.count, document.total()); !range)
+    const std::int32_t first = options.first.value_or(1);
+    if (const Status range = FitExportRange(first, options.count, document.total()); !range)
         return fail(options.file, range.message);
-    const PixelPicture sheet
-        = TilesToSheet(document.bank().bytes(options.first), std::size_t(options.count), options.order);
+    const SheetOrder order = options.order.value_or(SheetOrder::Tiles8x8);
+    const PixelPicture sheet = TilesToSheet(document.bank().bytes(first), std::size_t(options.count), order);
     QByteArray png;
-    if (const Status encoded = EncodeSheetPng(sheet, options.colours, png); !encoded)
+    if (const Status encoded = EncodeSheetPng(sheet, options.colours, png, SheetRecord{first, options.count, order});
+        !encoded)
         return fail(imageName(options.image, true), encoded.message);
     if (const Status written = WriteWholeFile(options.image, png); !written)
         return fail(imageName(options.image, true), written.message);
@@ -311,10 +287,18 @@ int runImport(const Options& options)
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)
         return fail(imageName(options.image, false), read.message);
-    SheetTiles tiles;
-    if (const Status decoded = DecodeSheetTiles(bytes, options.order, options.colours, tiles); !decoded)
+    QImage image;
+    if (const Status decoded = DecodeImage(bytes, image); !decoded)
         return fail(imageName(options.image, false), decoded.message);
     bytes.clear();
+    // A sheet that records what it holds goes back where it came from, in its own order.
+    const std::optional<SheetRecord> record = ReadSheetRecord(image);
+    const SheetOrder order = options.order.value_or(record ? record->order : SheetOrder::Tiles8x8);
+    SheetTiles tiles;
+    if (const Status read = SheetTilesFromImage(image, order, options.colours, tiles); !read)
+        return fail(imageName(options.image, false), read.message);
+    image = QImage();
+    const std::int32_t first = options.first.value_or(record ? record->first : 1);
 
     // A copy onto FILE itself is FILE saved in place, as Save As onto the open file is.
     const bool inPlace = options.output.isEmpty() || sameFile(options.output, options.file);
@@ -325,13 +309,13 @@ int runImport(const Options& options)
                                     : openForReading(options.file, options.prgAsTiles, readable, document);
     if (!why.empty())
         return fail(options.file, why);
-    if (const Status fits = FitImportRange(tiles.bytes, options.first, options.count, document.total()); !fits)
+    if (const Status fits = FitImportRange(tiles.bytes, first, options.count, document.total()); !fits)
         return fail(imageName(options.image, false), fits.message);
     const std::size_t count = tiles.bytes.size() / kTileBytes;
     for (std::size_t i = 0; i < count; ++i) {
         TileBytes tile;
         std::memcpy(tile.data(), tiles.bytes.data() + i * kTileBytes, kTileBytes);
-        document.setTileBytes(options.first + std::int32_t(i), tile);
+        document.setTileBytes(first + std::int32_t(i), tile);
     }
     if (inPlace) {
         if (const Status saved = SaveDocument(document, options.file, writable); !saved)
@@ -345,15 +329,49 @@ int runImport(const Options& options)
     return kDone;
 }
 
+/// Reads the options, then runs the command, or fails with the usage error.
+int runWith(const cli::Invocation& invocation, int (*command)(const Options&))
+{
+    Options options;
+    if (const std::string why = readOptions(invocation, options); !why.empty())
+        return usageError(std::string(invocation.command->words) + ": " + why);
+    return command(options);
+}
+
 } // namespace
 
-bool IsCommandLine(const char* firstArgument)
+int RunInfo(const cli::Invocation& invocation)
 {
-    static constexpr std::string_view kWords[] = {"info", "export", "import", "--help", "-h", "--version"};
-    for (std::string_view word : kWords)
-        if (word == firstArgument)
+    return runWith(invocation, &runInfo);
+}
+
+int RunExport(const cli::Invocation& invocation)
+{
+    return runWith(invocation, [](const Options& options) { return runExport(options); });
+}
+
+int RunImport(const cli::Invocation& invocation)
+{
+    return runWith(invocation, &runImport);
+}
+
+bool IsCommandLine(int argc, const char* const* argv)
+{
+    if (argc < 2)
+        return false;
+    if (argc > 2)
+        return true;
+    const std::string_view word = argv[1];
+    if (word.size() > 1 && word.front() == '-')
+        return true;
+    for (const cli::CommandSpec& command : cli::commands())
+        if (command.words.substr(0, command.words.find(' ')) == word)
             return true;
-    return false;
+    // Any other single word is the editor's file if there is such a file;
+    // a word that names nothing is a mistyped command.
+    std::error_code error;
+    return !std::filesystem::exists(std::filesystem::path(argv[1]), error)
+           && !std::filesystem::is_symlink(argv[1], error);
 }
 
 int RunCommandLine(int argc, char** argv)
@@ -362,25 +380,17 @@ int RunCommandLine(int argc, char** argv)
     // application object; it needs no display.
     QCoreApplication application(argc, argv);
     UseLargePages();
-    const std::string_view word = argv[1];
-    if (word == "--help" || word == "-h") {
-        print(stdout, messages::cli::usage());
-        return argc == 2 ? kDone : usageError(messages::cli::takesNothingAfter("--help"));
+    const cli::Parsed parsed = cli::parseCommandLine(argc, argv);
+    switch (parsed.kind) {
+    case cli::Parsed::Kind::Help: print(stdout, cli::helpText()); return kDone;
+    case cli::Parsed::Kind::Version: print(stdout, messages::cli::version(kVersion)); return kDone;
+    case cli::Parsed::Kind::Error:
+        if (parsed.showUsage)
+            print(stderr, cli::usageText());
+        return usageError(parsed.error);
+    case cli::Parsed::Kind::Run: break;
     }
-    if (word == "--version") {
-        print(stdout, messages::cli::version(PW_VERSION));
-        return argc == 2 ? kDone : usageError(messages::cli::takesNothingAfter("--version"));
-    }
-    Options options;
-    options.command = word == "info" ? Command::Info : word == "export" ? Command::Export : Command::Import;
-    if (const std::string why = parseArguments(argc, argv, options); !why.empty())
-        return usageError(std::string(word) + ": " + why);
-    switch (options.command) {
-    case Command::Info: return runInfo(options);
-    case Command::Export: return runExport(options);
-    case Command::Import: return runImport(options);
-    }
-    return kFailed;
+    return parsed.invocation.command->run(parsed.invocation);
 }
 
 } // namespace pw
