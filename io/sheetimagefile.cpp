@@ -132,13 +132,12 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
                                                 result.approximated);
             !status)
             return status;
-        tiles = std::move(result);
-        return Status::success();
+    } else {
+        const MapResult mapped = ImageValues(image, colours);
+        if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
+            return status;
+        result.approximated = mapped.approximated;
     }
-    const MapResult mapped = ImageValues(image, colours);
-    if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
-        return status;
-    result.approximated = mapped.approximated;
     result.record = ReadSheetRecord(image);
     // The cells after the recorded tiles are padding: they are no tiles of the file.
     if (result.record)
