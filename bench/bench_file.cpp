@@ -91,7 +91,8 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The physical limit of saving: the same bytes written once and synced.
+// Writing the tiles in place and syncing them, which a crash part way could
+// leave half done: what the safety of a save costs is measured against this.
 void BM_PwriteRegion(benchmark::State& state)
 {
     std::vector<std::uint8_t> region(kRegionBytes, 0x5A);
@@ -135,8 +136,10 @@ int main(int argc, char** argv)
                       reporter.medianMs("BM_PreadRegion"), 2);
     bench::printRatio("1b. load largest file, ms (pread of whole file)", reporter.medianMs("BM_Load"),
                       reporter.medianMs("BM_PreadFile"), 2);
-    bench::printRatio("2. save largest bank, ms (pwrite+fsync of tiles)", reporter.medianMs("BM_Save"),
-                      reporter.medianMs("BM_PwriteRegion"), 2);
+    // The price of a crash-safe save (a whole new file, synced, renamed, the
+    // folder synced) over writing the tiles in place: shown, with no goal.
+    bench::printRow("2. save largest bank, ms (pwrite+fsync of tiles)", reporter.medianMs("BM_Save"),
+                    reporter.medianMs("BM_PwriteRegion"), "-", "-");
     bench::printRatio("2b. save largest bank, ms (write+fsync of file)", reporter.medianMs("BM_Save"),
                       reporter.medianMs("BM_WriteFile"), 2);
     return 0;

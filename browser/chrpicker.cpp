@@ -49,7 +49,7 @@ QAbstractSlider::SliderAction scrollAction(int key)
 
 CHRPicker::CHRPicker(TileDocument& document)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
-      m_doc(document), m_labels(sizedFont(9))
+      m_doc(document), m_labels(sizedFont(9), NumberLabels::Glyphs::Later)
 {
     setObjectName(QStringLiteral("CHRPicker"));
     setWindowTitle(QStringLiteral("CHR Picker"));
@@ -203,6 +203,12 @@ void CHRPicker::TheIcons_Paint(QPainter& painter, const QRect& area)
             const std::string label = FormatTileNumber(std::int32_t(tile), style);
             m_labels.draw(painter, left + labelOffset(m_labels.width(label)), cellTop + kLabelBaseline, label);
         }
+    }
+    // The first paint draws the numbers as text; looking at the font's glyphs
+    // for the faster way waits until the window has shown itself.
+    if (!m_labels.glyphsLookedAt() && !m_glyphsAsked) {
+        m_glyphsAsked = true;
+        QTimer::singleShot(0, this, [this] { m_labels.lookAtGlyphs(); });
     }
 }
 

@@ -74,6 +74,7 @@ private:
 
     TileDocument& m_doc;
     NumberLabels m_labels;
+    bool m_glyphsAsked = false;
     bool m_sizing = false;
 };
 

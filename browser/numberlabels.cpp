@@ -1,8 +1,8 @@
 #include "numberlabels.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,6 @@
 namespace pw {
 
 namespace {
-
-constexpr int kDigits = 10;
 
 int indexOf(std::string_view chars, char c)
 {
@@ -21,8 +19,19 @@ int indexOf(std::string_view chars, char c)
 
 } // namespace
 
-NumberLabels::NumberLabels(const QFont& font) : m_font(font), m_metrics(font), m_raw(QRawFont::fromFont(font))
+NumberLabels::NumberLabels(const QFont& font, Glyphs when) : m_font(font), m_metrics(font)
 {
+    if (when == Glyphs::Now)
+        lookAtGlyphs();
+}
+
+void NumberLabels::lookAtGlyphs()
+{
+    if (m_lookedAt)
+        return;
+    m_lookedAt = true;
+    const QFont& font = m_font;
+    m_raw = QRawFont::fromFont(font);
     if (!m_raw.isValid())
         return;
     const QString chars = QString::fromLatin1(kChars.data(), kCharCount);
@@ -30,27 +39,73 @@ NumberLabels::NumberLabels(const QFont& font) : m_font(font), m_metrics(font), m
     if (glyphs.size() != kCharCount)
         return;
     const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
-    // A character without a glyph would make the text engine fall back to
-    // another font; so would a kerned pair, laid side by side.
-    const QFontMetricsF exact(font);
-    auto usable = [&](int count) {
-        for (int a = 0; a < count; ++a) {
-            if (glyphs[a] == 0)
-                return false;
-            for (int b = 0; b < count; ++b) {
-                const QString pair = QString(chars[a]) + chars[b];
-                if (std::abs(exact.horizontalAdvance(pair) - (advances[a].x() + advances[b].x())) > 0.01)
-                    return false;
-            }
-        }
-        return true;
-    };
     for (int c = 0; c < kCharCount; ++c) {
         m_glyphs[c] = glyphs[c];
         m_advances[c] = advances[c].x();
     }
-    m_digitsFromGlyphs = usable(kDigits);
-    m_allFromGlyphs = m_digitsFromGlyphs && usable(kCharCount);
+    // A character without a glyph would make the text engine fall back to
+    // another font; so would a kerned pair, laid side by side. Hexadecimal
+    // labels hold the digits too, so where they are laid out from glyphs the
+    // digits are; only where they are not are the digits looked at alone.
+    constexpr int kDigits = 10;
+    auto present = [&glyphs](int count) {
+        return std::all_of(glyphs.begin(), glyphs.begin() + count, [](quint32 glyph) { return glyph != 0; });
+    };
+    m_allFromGlyphs
+        = present(kCharCount) && laidSideBySide(font, everyPair(QStringLiteral("0123456789ABCDEF"), QLatin1Char('$')));
+    m_digitsFromGlyphs
+        = m_allFromGlyphs
+          || (present(kDigits) && laidSideBySide(font, everyPair(QStringLiteral("0123456789"), QChar())));
+}
+
+QString NumberLabels::everyPair(const QString& symbols, QChar lead)
+{
+    // A de Bruijn sequence of order 2: the Lyndon words of one and two
+    // symbols in order ("0", "01", "02", ..., "1", "12", ...) hold every
+    // ordered pair once, reading round from the end to the start, so the
+    // first symbol is repeated at the end.
+    QString text;
+    const qsizetype count = symbols.size();
+    text.reserve(count * count + 1 + 2 * count);
+    for (qsizetype a = 0; a < count; ++a) {
+        text.append(symbols[a]);
+        for (qsizetype b = a + 1; b < count; ++b)
+            text.append(symbols[a]).append(symbols[b]);
+    }
+    text.append(symbols[0]);
+    // The lead comes before every symbol.
+    if (!lead.isNull())
+        for (const QChar symbol : symbols)
+            text.append(lead).append(symbol);
+    return text;
+}
+
+bool NumberLabels::laidSideBySide(const QFont& font, const QString& text) const
+{
+    // Laid out once (a layout of each pair apart took most of the browser's
+    // start): the text engine must draw the characters' own glyphs, each its
+    // own advance after the one before.
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // More than one run is more than one font.
+    if (runs.size() != 1 || runs.first().glyphIndexes().size() != text.size())
+        return false;
+    const QList<quint32> placed = runs.first().glyphIndexes();
+    const QList<QPointF> positions = runs.first().positions();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int c = indexOf(kChars, char(text[i].unicode()));
+        if (placed[i] != m_glyphs[c])
+            return false;
+        if (i + 1 < text.size() && std::abs(positions[i + 1].x() - positions[i].x() - m_advances[c]) > 0.01)
+            return false;
+    }
+    return true;
 }
 
 std::string_view NumberLabels::decimal(std::int64_t n, std::array<char, 20>& buffer)

@@ -19,7 +19,16 @@ namespace pw {
 /// gets ordinary text drawing.
 class NumberLabels {
 public:
-    explicit NumberLabels(const QFont& font);
+    /// When the font's glyphs are looked at: at once, or at lookAtGlyphs()
+    /// (until then numbers are drawn as text, which looks and measures the
+    /// same, only more slowly), so that a window can show itself first.
+    enum class Glyphs { Now, Later };
+    explicit NumberLabels(const QFont& font, Glyphs when = Glyphs::Now);
+
+    /// Looks at the glyphs (once): numbers are laid out from them from now on
+    /// where they can be.
+    void lookAtGlyphs();
+    bool glyphsLookedAt() const { return m_lookedAt; }
 
     /// Width of n in decimal, in whole pixels, as QFontMetrics::horizontalAdvance gives it.
     int width(std::int64_t n) const;
@@ -40,6 +49,12 @@ private:
     static std::string_view decimal(std::int64_t n, std::array<char, 20>& buffer);
     /// Whether every character of text has a glyph here.
     bool fromGlyphs(std::string_view text) const;
+    /// Every ordered pair of symbols side by side somewhere in one text, and
+    /// lead (unless null) before each symbol.
+    static QString everyPair(const QString& symbols, QChar lead);
+    /// Whether the text engine lays out text as the glyphs of its characters
+    /// side by side, each at the advance of the one before.
+    bool laidSideBySide(const QFont& font, const QString& text) const;
 
     QFont m_font;
     QFontMetrics m_metrics;
@@ -49,6 +64,7 @@ private:
     /// Whether the digits alone, and all the characters, lay out from glyphs.
     bool m_digitsFromGlyphs = false;
     bool m_allFromGlyphs = false;
+    bool m_lookedAt = false;
 };
 
 } // namespace pw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -40,8 +41,17 @@ void* AllocateBytes(std::size_t bytes)
 {
     if (bytes < kLargeBlockBytes)
         return ::operator new(bytes);
+    // Aligned by hand inside a plain allocation with room to spare, not by an
+    // aligned one: the C library serves an aligned request from more than it
+    // takes back when the block is freed, so every large block came from
+    // fresh pages that the system must clear; a plain request of the same
+    // size gets the pages of the block freed before (the same file read again).
+    // Where the plain allocation starts is kept just before the block.
     const std::size_t rounded = roundUpToLargeBlock(bytes);
-    void* block = ::operator new(rounded, std::align_val_t(kLargeBlockBytes));
+    void* plain = ::operator new(rounded + kLargeBlockBytes + alignof(std::max_align_t));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(plain) + sizeof(void*);
+    void* block = reinterpret_cast<void*>((first + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes);
+    static_cast<void**>(block)[-1] = plain;
     if (LargeBlockAdvice advice = g_largeBlockAdvice.load(std::memory_order_relaxed))
         advice(block, rounded);
     return block;
@@ -52,7 +62,7 @@ void FreeBytes(void* block, std::size_t bytes) noexcept
     if (bytes < kLargeBlockBytes)
         ::operator delete(block);
     else
-        ::operator delete(block, std::align_val_t(kLargeBlockBytes));
+        ::operator delete(static_cast<void**>(block)[-1]);
 }
 
 std::array<std::int32_t, 8> Bits(std::int32_t value)
@@ -95,18 +105,91 @@ void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes)
     }
 }
 
+TileBank::TileBank(const TileBank& other)
+    : m_total(other.m_total), m_own(other.m_own), m_shared(other.m_shared),
+      m_region(m_shared ? other.m_region : m_own.data())
+{
+}
+
+TileBank::TileBank(TileBank&& other) noexcept
+    : m_total(other.m_total), m_own(std::move(other.m_own)), m_shared(std::move(other.m_shared)),
+      m_region(other.m_region)
+{
+    // A moved vector keeps its block, so the view into it stays right.
+    other.m_total = 0;
+    other.m_own.clear();
+    other.m_region = nullptr;
+}
+
+TileBank& TileBank::operator=(const TileBank& other)
+{
+    if (this != &other)
+        *this = TileBank(other);
+    return *this;
+}
+
+TileBank& TileBank::operator=(TileBank&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_total = other.m_total;
+    m_own = std::move(other.m_own);
+    m_shared = std::move(other.m_shared);
+    m_region = other.m_region;
+    other.m_total = 0;
+    other.m_own.clear();
+    other.m_region = nullptr;
+    return *this;
+}
+
 void TileBank::resize(std::int32_t total)
 {
     m_total = std::max<std::int32_t>(total, 0);
-    m_bytes.assign(offset(m_total + 1), 0);
+    m_shared.reset();
+    m_own.assign(regionSize(), 0);
+    m_region = m_own.data();
 }
 
 void TileBank::resizeUnfilled(std::int32_t total)
 {
     m_total = std::max<std::int32_t>(total, 0);
-    m_bytes.clear();
-    m_bytes.resize(offset(m_total + 1));
-    std::fill_n(m_bytes.begin(), kTileBytes, 0);
+    m_shared.reset();
+    m_own.clear();
+    m_own.resize(regionSize());
+    m_region = m_own.data();
+}
+
+void TileBank::share(std::shared_ptr<const ByteBuffer> bytes, std::size_t offset, std::int32_t total)
+{
+    m_total = std::max<std::int32_t>(total, 0);
+    m_own = ByteBuffer();
+    m_shared = std::move(bytes);
+    m_region = m_shared->data() + offset;
+}
+
+void TileBank::detach()
+{
+    if (!m_shared)
+        return;
+    ByteBuffer own(regionSize());
+    if (!own.empty())
+        std::memcpy(own.data(), m_region, own.size());
+    m_own = std::move(own);
+    m_shared.reset();
+    m_region = m_own.data();
+}
+
+std::uint8_t* TileBank::region()
+{
+    detach();
+    return m_own.data();
+}
+
+bool TileBank::operator==(const TileBank& other) const
+{
+    return m_total == other.m_total
+           && (m_region == other.m_region || regionSize() == 0
+               || std::memcmp(m_region, other.m_region, regionSize()) == 0);
 }
 
 std::int32_t TileBank::at(std::int32_t tile, int x, int y) const
@@ -124,7 +207,7 @@ TilePixels TileBank::pixels(std::int32_t tile) const
 
 void TileBank::setPixels(std::int32_t tile, const TilePixels& pixels)
 {
-    EncodeCHR(pixels.data(), m_bytes.data() + offset(tile));
+    EncodeCHR(pixels.data(), region() + offset(tile));
 }
 
 TileBytes TileBank::tileBytes(std::int32_t tile) const
@@ -136,16 +219,17 @@ TileBytes TileBank::tileBytes(std::int32_t tile) const
 
 void TileBank::setTileBytes(std::int32_t tile, const TileBytes& bytes)
 {
-    std::memcpy(m_bytes.data() + offset(tile), bytes.data(), kTileBytes);
+    std::memcpy(region() + offset(tile), bytes.data(), kTileBytes);
 }
 
 void TileBank::decodeRegion(const std::uint8_t* region, std::size_t length)
 {
     const std::size_t n = std::min(length, regionSize());
+    std::uint8_t* own = this->region();
     // An empty region may come with a null pointer, which memcpy must never get.
     if (n > 0)
-        std::memcpy(this->region(), region, n);
-    std::fill(m_bytes.begin() + static_cast<std::ptrdiff_t>(kTileBytes + n), m_bytes.end(), 0);
+        std::memcpy(own, region, n);
+    std::fill(own + n, own + regionSize(), std::uint8_t(0));
 }
 
 std::vector<std::uint8_t> TileBank::encodeRegion() const

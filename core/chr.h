@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -70,20 +71,35 @@ using ByteBuffer = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
 /// The 16 bytes of one tile as the file holds them.
 using TileBytes = std::array<std::uint8_t, kTileBytes>;
 
-/// Every tile of the open file, tile numbers 1..total, plus slot 0 that belongs
-/// to no tile and stays empty. Tiles are kept in the file's own form, 16 bytes
-/// each: the bank is then no larger than the tile region, loading is one read
-/// into it and saving one write out of it. Pixels are decoded when asked for,
-/// a tile at a time, through the table-driven codec.
+/// Every tile of the open file, tile numbers 1..total; tile 0 belongs to no
+/// tile and reads as zeros. Tiles are kept in the file's own form, 16 bytes
+/// each: the bank is then no larger than the tile region, and saving is one
+/// write out of it. A bank may show bytes it does not own (the file as it was
+/// read) until its first change, when it takes a copy of its own: loading then
+/// copies nothing. Pixels are decoded when asked for, a tile at a time,
+/// through the table-driven codec.
 class TileBank {
 public:
-    TileBank() { resize(0); }
+    TileBank() = default;
+    TileBank(const TileBank& other);
+    TileBank(TileBank&& other) noexcept;
+    TileBank& operator=(const TileBank& other);
+    TileBank& operator=(TileBank&& other) noexcept;
+    ~TileBank() = default;
 
     /// Makes room for tiles 1..total, all zeros.
     void resize(std::int32_t total);
-    /// Makes room for tiles 1..total that the caller fills at once through
-    /// region(); only slot 0 is zeroed.
+    /// Makes room for tiles 1..total that the caller fills at once through region().
     void resizeUnfilled(std::int32_t total);
+    /// Shows total tiles held in bytes from offset on, without copying them;
+    /// bytes must hold them all and never change while shared (the bank
+    /// copies them before its own first change).
+    void share(std::shared_ptr<const ByteBuffer> bytes, std::size_t offset, std::int32_t total);
+    /// Whether the tiles are still those of bytes, unchanged, from offset on.
+    bool shares(const ByteBuffer& bytes, std::size_t offset) const
+    {
+        return m_shared.get() == &bytes && m_region == bytes.data() + offset;
+    }
     std::int32_t total() const { return m_total; }
     bool contains(std::int32_t tile) const { return tile >= 1 && tile <= m_total; }
 
@@ -94,13 +110,16 @@ public:
     /// Replaces a tile's pixels (only the two low bits of each value count).
     void setPixels(std::int32_t tile, const TilePixels& pixels);
 
-    const std::uint8_t* bytes(std::int32_t tile) const { return m_bytes.data() + offset(tile); }
+    /// The 16 bytes of a tile; tiles follow one another, so this is also where
+    /// the tiles from tile on begin.
+    const std::uint8_t* bytes(std::int32_t tile) const { return tile == 0 ? kNoTile.data() : m_region + offset(tile); }
     TileBytes tileBytes(std::int32_t tile) const;
     void setTileBytes(std::int32_t tile, const TileBytes& bytes);
 
     /// Tiles 1..total back to back, exactly as the tile region holds them.
-    const std::uint8_t* region() const { return m_bytes.data() + kTileBytes; }
-    std::uint8_t* region() { return m_bytes.data() + kTileBytes; }
+    const std::uint8_t* region() const { return m_region; }
+    /// The same, to be written: a bank that shares its bytes copies them first.
+    std::uint8_t* region();
     std::size_t regionSize() const { return static_cast<std::size_t>(m_total) * kTileBytes; }
 
     /// Takes tiles 1..total from region; bytes past the end of region read as 0.
@@ -108,13 +127,22 @@ public:
     /// Tiles 1..total back to back, 16 bytes each.
     std::vector<std::uint8_t> encodeRegion() const;
 
-    bool operator==(const TileBank&) const = default;
+    /// Same tiles, wherever they are held.
+    bool operator==(const TileBank& other) const;
 
 private:
-    static std::size_t offset(std::int32_t tile) { return static_cast<std::size_t>(tile) * kTileBytes; }
+    static constexpr TileBytes kNoTile{};
+    static std::size_t offset(std::int32_t tile) { return static_cast<std::size_t>(tile - 1) * kTileBytes; }
+    /// Owns the tiles from now on, copying the shared ones.
+    void detach();
 
     std::int32_t m_total = 0;
-    ByteBuffer m_bytes;
+    /// The tiles when the bank owns them.
+    ByteBuffer m_own;
+    /// The buffer the tiles are shown from until the first change, if any.
+    std::shared_ptr<const ByteBuffer> m_shared;
+    /// Tile 1: in m_own, or in *m_shared.
+    const std::uint8_t* m_region = nullptr;
 };
 
 } // namespace pw

@@ -81,10 +81,10 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     const std::int64_t regionEnd = layout.location + std::int64_t(layout.total) * kTileBytes;
     // Every byte of it is written below (the read, the zeros past the end of
     // the file), so it is not zeroed first.
-    ByteBuffer file(static_cast<std::size_t>(std::max(length, regionEnd)));
-    if (Status s = readInto(stream, 0, length, file.data(), got); !s)
+    auto file = std::make_shared<ByteBuffer>(static_cast<std::size_t>(std::max(length, regionEnd)));
+    if (Status s = readInto(stream, 0, length, file->data(), got); !s)
         return failed(s.message);
-    std::fill(file.begin() + length, file.end(), std::uint8_t(0));
+    std::fill(file->begin() + length, file->end(), std::uint8_t(0));
 
     m_file = std::move(file);
     m_fileLength = length;
@@ -172,14 +172,14 @@ Status Document::writeWhole(BinaryStream& out) const
     // Before tiles that lie past the end of the file comes the gap of zeros
     // that loading read there.
     const std::int64_t head = length > 0 ? location() : std::min<std::int64_t>(m_fileLength, location());
-    if (Status s = writeAll(out, m_file.data(), head, "the file's header"); !s)
+    if (Status s = writeAll(out, fileData(), head, "the file's header"); !s)
         return s;
     if (Status s = writeAll(out, m_bank.region(), length, "the tiles"); !s)
         return s;
     const std::int64_t tail = location() + std::int64_t(m_bank.regionSize());
     if (m_fileLength <= tail)
         return Status::success();
-    return writeAll(out, m_file.data() + tail, m_fileLength - tail, "the data after the tiles");
+    return writeAll(out, fileData() + tail, m_fileLength - tail, "the data after the tiles");
 }
 
 void Document::markSaved()
@@ -188,14 +188,18 @@ void Document::markSaved()
         m_fileLength = std::max(m_fileLength, location() + length);
     // An empty bank has no storage, and memcpy must not be handed null. Past
     // the file's new end the bank holds zeros only (see regionBytesToWrite).
-    if (m_bank.regionSize() > 0)
-        std::memcpy(m_file.data() + location(), m_bank.region(), m_bank.regionSize());
+    // A bank that still shows the file's own bytes has nothing to copy.
+    if (m_bank.regionSize() > 0 && !m_bank.shares(*m_file, std::size_t(location())))
+        std::memcpy(writableFile().data() + location(), m_bank.region(), m_bank.regionSize());
     m_differing = 0;
 }
 
 void Document::takeFileContent(Document&& fresh)
 {
     m_file = std::move(fresh.m_file);
+    // Its bank shares these bytes: let go of them, so that the next save
+    // writes into them instead of a copy.
+    fresh.m_bank = TileBank();
     m_fileLength = fresh.m_fileLength;
     m_differing = 0;
     for (std::int32_t t = 1; t <= total(); ++t)
@@ -204,20 +208,28 @@ void Document::takeFileContent(Document&& fresh)
 
 std::vector<std::uint8_t> Document::fileBytes() const
 {
-    return {m_file.begin(), m_file.begin() + m_fileLength};
+    return {fileData(), fileData() + m_fileLength};
+}
+
+ByteBuffer& Document::writableFile()
+{
+    if (!m_file)
+        m_file = std::make_shared<ByteBuffer>();
+    else if (m_file.use_count() > 1)
+        m_file = std::make_shared<ByteBuffer>(*m_file);
+    return *m_file;
 }
 
 void Document::showRegion(Layout layout)
 {
+    // The bank shown so far lets go of the file's bytes first, so that
+    // growing them copies nothing.
+    m_bank = TileBank();
     const std::int64_t end = layout.location + std::int64_t(layout.total) * kTileBytes;
-    if (end > std::int64_t(m_file.size()))
-        m_file.resize(std::size_t(end), std::uint8_t(0));
-    TileBank bank;
-    bank.resizeUnfilled(layout.total);
-    if (bank.regionSize() > 0)
-        std::memcpy(bank.region(), m_file.data() + layout.location, bank.regionSize());
+    if (!m_file || end > std::int64_t(m_file->size()))
+        writableFile().resize(std::size_t(end), std::uint8_t(0));
+    m_bank.share(m_file, std::size_t(layout.location), layout.total);
     m_layout = std::move(layout);
-    m_bank = std::move(bank);
     m_differing = 0;
 }
 
@@ -272,7 +284,7 @@ Status Document::fileUnchanged(BinaryStream& stream, bool& unchanged) const
         std::int64_t got = 0;
         if (Status s = readInto(stream, done, n, piece.data(), got); !s)
             return s;
-        if (got != n || std::memcmp(piece.data(), m_file.data() + done, std::size_t(n)) != 0)
+        if (got != n || std::memcmp(piece.data(), fileData() + done, std::size_t(n)) != 0)
             return Status::success();
     }
     unchanged = true;

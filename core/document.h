@@ -5,6 +5,7 @@
 #include "stream.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ public:
     /// written); tile must be in the bank.
     const std::uint8_t* fileTile(std::int32_t tile) const
     {
-        return m_file.data() + location() + std::int64_t(tile - 1) * kTileBytes;
+        return fileData() + location() + std::int64_t(tile - 1) * kTileBytes;
     }
 
     /// Writes the bank over the tile region of the open file and nothing else.
@@ -118,14 +119,19 @@ private:
     void noteChange(std::int32_t tile, bool differedBefore);
     /// Shows layout's region, taking its tiles from the file's bytes.
     void showRegion(Layout layout);
+    const std::uint8_t* fileData() const { return m_file ? m_file->data() : nullptr; }
+    /// The file's bytes to be changed: copied first while anything else shares them.
+    ByteBuffer& writableFile();
 
     Layout m_layout;
     Layout m_openedLayout;
     TileBank m_bank;
     /// The whole file as last read or written, followed by zeros as far as
     /// the tile region reaches: what loading reads past the end of a file.
-    /// Everything outside the region stays as it was opened.
-    ByteBuffer m_file;
+    /// Everything outside the region stays as it was opened. The bank shows
+    /// its tiles from here until its first change, so it is never written
+    /// while shared.
+    std::shared_ptr<ByteBuffer> m_file;
     std::int64_t m_fileLength = 0;
     std::int64_t m_differing = 0;
 };

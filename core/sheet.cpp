@@ -74,6 +74,9 @@ std::uint8_t planeByte(const std::uint8_t* values, int plane)
     return static_cast<std::uint8_t>(byte);
 }
 
+// Every byte of a word above 3: an index that is not its own value.
+constexpr std::uint64_t kAboveThree = 0xFCFCFCFCFCFCFCFCull;
+
 void readTile(const PixelPicture& sheet, Cell cell, std::uint8_t* bytes)
 {
     for (int y = 0; y < kTileSide; ++y) {
@@ -122,6 +125,53 @@ Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std
     tileBytes.resize(count * kTileBytes);
     for (std::size_t i = 0; i < count; ++i)
         readTile(sheet, cellOf(i, across, order), tileBytes.data() + i * kTileBytes);
+    return Status::success();
+}
+
+Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order,
+                           std::vector<std::uint8_t>& tileBytes, std::int64_t& approximated)
+{
+    tileBytes.clear();
+    // An image that does not hold together reads as an empty one, as
+    // MapImageToValues gives it.
+    const bool holds = image.kind == SourceImage::Kind::Indexed && image.width >= 0 && image.height >= 0
+                       && (image.width == 0 || image.height == 0
+                           || (image.pixels != nullptr && image.bytesPerLine >= std::size_t(image.width)));
+    const int width = holds ? image.width : 0;
+    const int height = holds ? image.height : 0;
+    if (Status status = CheckSheetSize(width, height, order); !status)
+        return status;
+    // Where indices 0-3 are their own values, exactly, a row of such indices
+    // is read as it is: the table is looked at only for other indices.
+    bool direct = true;
+    for (std::uint8_t v = 0; v < 4; ++v)
+        direct = direct && values.value[v] == v && values.approximated[v] == 0;
+    const int across = width / kTileSide;
+    const std::size_t count = static_cast<std::size_t>(across) * static_cast<std::size_t>(height / kTileSide);
+    tileBytes.resize(count * kTileBytes);
+    std::int64_t counted = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Cell cell = cellOf(i, across, order);
+        std::uint8_t* bytes = tileBytes.data() + i * kTileBytes;
+        for (int y = 0; y < kTileSide; ++y) {
+            const std::uint8_t* indices
+                = image.pixels + static_cast<std::size_t>(cell.top + y) * image.bytesPerLine + cell.left;
+            std::uint64_t word;
+            std::memcpy(&word, indices, sizeof word);
+            const std::uint8_t* row = indices;
+            std::uint8_t mapped[kTileSide];
+            if (!direct || (word & kAboveThree) != 0) {
+                for (int x = 0; x < kTileSide; ++x) {
+                    mapped[x] = values.value[indices[x]] & 3;
+                    counted += values.approximated[indices[x]];
+                }
+                row = mapped;
+            }
+            bytes[y] = planeByte(row, 0);
+            bytes[kTileSide + y] = planeByte(row, 1);
+        }
+    }
+    approximated += counted;
     return Status::success();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture.h"
+#include "sheetimage.h"
 #include "stream.h"
 
 #include <cstddef>
@@ -32,5 +33,12 @@ Status CheckSheetSize(int width, int height, SheetOrder order);
 /// the sheet's own width, into tileBytes (16 bytes a tile in the file's format;
 /// replaced, not appended). A size CheckSheetSize refuses leaves tileBytes empty.
 Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std::uint8_t>& tileBytes);
+
+/// Reads the tile cells of an indexed image as SheetToTiles reads a sheet,
+/// straight from its palette indices, each taken to its value through values;
+/// adds to approximated the pixels whose value is marked approximated. Gives
+/// what MapImageToValues then SheetToTiles give, without the picture between.
+Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order,
+                           std::vector<std::uint8_t>& tileBytes, std::int64_t& approximated);
 
 } // namespace pw

@@ -89,14 +89,19 @@ bool holdsTogether(const SourceImage& image)
     return image.pixels != nullptr && image.bytesPerLine >= static_cast<std::size_t>(image.width) * pixelBytes;
 }
 
-void mapIndexed(const SourceImage& image, PixelPicture& picture)
+std::int64_t mapIndexed(const SourceImage& image, PixelPicture& picture)
 {
+    const IndexValues table = IndexedImageValues();
+    std::int64_t approximated = 0;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* row = image.pixels + y * image.bytesPerLine;
         std::uint8_t* out = &picture.values[picture.index(0, y)];
-        for (int x = 0; x < image.width; ++x)
-            out[x] = row[x] & (kValues - 1);
+        for (int x = 0; x < image.width; ++x) {
+            out[x] = table.value[row[x]];
+            approximated += table.approximated[row[x]];
+        }
     }
+    return approximated;
 }
 
 std::int64_t mapArgb(const SourceImage& image, const DisplayColours& colours, PixelPicture& picture)
@@ -128,10 +133,18 @@ MapResult MapImageToValues(const SourceImage& image, const DisplayColours& colou
     if (result.picture.values.empty())
         return result;
     if (image.kind == SourceImage::Kind::Indexed)
-        mapIndexed(image, result.picture);
+        result.approximated = mapIndexed(image, result.picture);
     else
         result.approximated = mapArgb(image, colours, result.picture);
     return result;
+}
+
+IndexValues IndexedImageValues()
+{
+    IndexValues table;
+    for (std::size_t index = 0; index < table.value.size(); ++index)
+        table.value[index] = static_cast<std::uint8_t>(index % kValues);
+    return table;
 }
 
 DisplayColours DefaultDisplayColours()

@@ -37,8 +37,19 @@ struct MapResult {
     std::int64_t approximated = 0;
 };
 
+/// What each palette index of an indexed image reads as: its pixel value (0-3),
+/// and whether that value only approximates the index's colour (1) or not (0).
+struct IndexValues {
+    std::array<std::uint8_t, 256> value{};
+    std::array<std::uint8_t, 256> approximated{};
+};
+
+/// The values of an indexed image's palette indices: each index modulo 4,
+/// none approximated. Every reading of indexed pixels goes through this table.
+IndexValues IndexedImageValues();
+
 /// The pixel values of an image. An indexed pixel's value is its palette index
-/// modulo 4. Any other pixel takes the display colour it matches exactly, or else
+/// modulo 4 (see IndexedImageValues). Any other pixel takes the display colour it matches exactly, or else
 /// the nearest by squared RGB distance (ties: the lowest value) and is counted as
 /// approximated; a fully transparent pixel is 0 and is not counted. An image whose
 /// description does not hold together (negative size, no pixels, rows shorter

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -284,9 +286,11 @@ void MainWindow::followDocument()
         for (int box = 0; box < kBoxCount; ++box)
             updateCaption(box);
     });
-    connect(&m_doc, &TileDocument::tilesChanged, this, [this] {
+    connect(&m_doc, &TileDocument::tilesChanged, this, [this](const std::vector<std::int32_t>& tiles) {
+        // Only a box bound to a changed tile can have gained or lost its mark.
         for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
+            if (std::find(tiles.begin(), tiles.end(), m_doc.box(box).tile) != tiles.end())
+                updateCaption(box);
     });
     connect(&m_doc, &TileDocument::reset, this, [this] {
         updateTitle();
@@ -295,9 +299,9 @@ void MainWindow::followDocument()
             showBox(box);
     });
     connect(&m_doc, &TileDocument::pathChanged, this, &MainWindow::updateTitle);
-    QUndoStack* stack = m_doc.undoStack();
-    connect(stack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
-    connect(stack, &QUndoStack::cleanChanged, this, &MainWindow::updateUndoItems);
+    // Every change of what can be undone or redone, and of their names, moves
+    // the index (a save that only marks the stack clean changes neither).
+    connect(m_doc.undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
     updateUndoItems();
 }
 
@@ -423,18 +427,27 @@ void MainWindow::showBox(int box)
 void MainWindow::updateCaption(int box)
 {
     // The number says which tile the box is bound to; an asterisk, that it
-    // holds pixels its tile in the bank does not have yet.
-    QString caption = place(box) + QLatin1Char(':');
-    if (const std::int32_t tile = m_doc.box(box).tile; tile != 0) {
-        const NumberStyle style = m_doc.viewOptions().numberStyle();
-        const QString number = QString::fromStdString(FormatTileNumber(tile, style));
-        caption += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
+    // holds pixels its tile in the bank does not have yet. The text is built
+    // only when one of them changes, and the number only with the tile.
+    BoxView& view = m_boxViews[box];
+    const std::int32_t tile = m_doc.box(box).tile;
+    const NumberStyle style = m_doc.viewOptions().numberStyle();
+    const bool uncommitted = m_doc.boxUncommitted(box);
+    if (tile != view.captionTile || style != view.captionStyle) {
+        view.captionTile = tile;
+        view.captionStyle = style;
+        view.captionBase = place(box) + QLatin1Char(':');
+        if (tile != 0) {
+            const QString number = QString::fromStdString(FormatTileNumber(tile, style));
+            view.captionBase += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
+        }
+    } else if (uncommitted == view.markedUncommitted) {
+        return;
     }
-    m_boxViews[box].markedUncommitted = m_doc.boxUncommitted(box);
-    if (m_boxViews[box].markedUncommitted)
-        caption += QLatin1Char('*');
-    if (m_boxViews[box].group->title() != caption)
-        m_boxViews[box].group->setTitle(caption);
+    view.markedUncommitted = uncommitted;
+    const QString caption = uncommitted ? view.captionBase + QLatin1Char('*') : view.captionBase;
+    if (view.group->title() != caption)
+        view.group->setTitle(caption);
 }
 
 void MainWindow::repaintBox(int box)

@@ -353,6 +353,11 @@ private:
         QCheckBox* enabled = nullptr;
         /// Whether the caption shows the uncommitted mark.
         bool markedUncommitted = false;
+        /// The tile and the numbering the caption shows (-1 before the first),
+        /// and the caption without the mark.
+        std::int32_t captionTile = -1;
+        NumberStyle captionStyle = NumberStyle::Decimal;
+        QString captionBase;
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
     /// Last pixel painted in the stroke, in block coordinates, for joining fast

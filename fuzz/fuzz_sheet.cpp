@@ -127,6 +127,21 @@ void checkSheet(const PixelPicture& picture, SheetOrder order)
         PW_FUZZ_CHECK(sheet == picture);
 }
 
+// An indexed image read straight into tiles gives what its values give.
+void checkIndexed(const Input& in, const MapResult& result)
+{
+    if (in.image.kind != SourceImage::Kind::Indexed)
+        return;
+    std::vector<std::uint8_t> expected;
+    const Status mapped = SheetToTiles(result.picture, in.order, expected);
+    std::vector<std::uint8_t> tiles(1, 0xAA);
+    std::int64_t approximated = 0;
+    const Status status = IndexedSheetToTiles(in.image, IndexedImageValues(), in.order, tiles, approximated);
+    PW_FUZZ_CHECK(status.ok == mapped.ok && status.message == mapped.message);
+    PW_FUZZ_CHECK(tiles == expected);
+    PW_FUZZ_CHECK(approximated == (status ? result.approximated : 0));
+}
+
 bool blank(const std::uint8_t* tile)
 {
     for (int i = 0; i < kTileBytes; ++i)
@@ -172,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const MapResult result = MapImageToValues(in.image, in.colours);
     checkMapping(in, result);
     checkSheet(result.picture, in.order);
+    checkIndexed(in, result);
     checkFit(result.picture, in.order, data);
     return 0;
 }

@@ -56,26 +56,42 @@ Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours
     return Status::success();
 }
 
+namespace {
+
+bool isIndexed(const QImage& image)
+{
+    return image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+           || image.format() == QImage::Format_MonoLSB;
+}
+
+/// The pixels of image as core reads them: one index a byte for indexed
+/// images, ARGB words for all others. Where the image is in another format,
+/// converted is the copy described.
+SourceImage describe(const QImage& image, QImage& converted)
+{
+    SourceImage description;
+    // One byte a pixel keeps the indices as they are.
+    description.kind = isIndexed(image) ? SourceImage::Kind::Indexed : SourceImage::Kind::Argb;
+    const QImage::Format format
+        = description.kind == SourceImage::Kind::Indexed ? QImage::Format_Indexed8 : QImage::Format_ARGB32;
+    const QImage* source = &image;
+    if (image.format() != format) {
+        converted = image.convertToFormat(format);
+        source = &converted;
+    }
+    description.width = source->width();
+    description.height = source->height();
+    description.pixels = source->constBits();
+    description.bytesPerLine = std::size_t(source->bytesPerLine());
+    return description;
+}
+
+} // namespace
+
 MapResult ImageValues(const QImage& image, const DisplayColours& colours)
 {
-    QImage source = image;
-    SourceImage description;
-    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
-        || image.format() == QImage::Format_MonoLSB) {
-        // One byte a pixel keeps the indices as they are.
-        if (image.format() != QImage::Format_Indexed8)
-            source = image.convertToFormat(QImage::Format_Indexed8);
-        description.kind = SourceImage::Kind::Indexed;
-    } else {
-        if (image.format() != QImage::Format_ARGB32)
-            source = image.convertToFormat(QImage::Format_ARGB32);
-        description.kind = SourceImage::Kind::Argb;
-    }
-    description.width = source.width();
-    description.height = source.height();
-    description.pixels = source.constBits();
-    description.bytesPerLine = std::size_t(source.bytesPerLine());
-    return MapImageToValues(description, colours);
+    QImage converted;
+    return MapImageToValues(describe(image, converted), colours);
 }
 
 Status DecodeImage(const QByteArray& bytes, QImage& image)
@@ -108,11 +124,20 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
 {
     if (Status status = CheckSheetSize(image.width(), image.height(), order); !status)
         return status;
-    const MapResult mapped = ImageValues(image, colours);
     SheetTiles result;
-    if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
-        return status;
-    result.approximated = mapped.approximated;
+    if (isIndexed(image)) {
+        // Straight from the indices to the tiles: no picture of values between.
+        QImage converted;
+        if (Status status = IndexedSheetToTiles(describe(image, converted), IndexedImageValues(), order, result.bytes,
+                                                result.approximated);
+            !status)
+            return status;
+    } else {
+        const MapResult mapped = ImageValues(image, colours);
+        if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
+            return status;
+        result.approximated = mapped.approximated;
+    }
     result.record = ReadSheetRecord(image);
     // The cells after the recorded tiles are padding: they are no tiles of the file.
     if (result.record)

@@ -343,6 +343,103 @@ private slots:
         QVERIFY(result.picture.values.empty());
     }
 
+    // Reading an indexed image straight into tiles must give what mapping it
+    // to values and reading that sheet gives. Each row: a sheet size, the bytes
+    // after each row, the order, the largest index used besides 0-3, and
+    // whether the table is the one images are read with or one of its own
+    // (values not their index, some approximated).
+    void indexedSheetReadsAsItsValues_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<SheetOrder>("order");
+        QTest::addColumn<int>("largest");
+        QTest::addColumn<bool>("ownTable");
+        QTest::newRow("indices 0-3 only") << 128 << 16 << 0 << kRows << 3 << false;
+        QTest::newRow("every index, row padding") << 24 << 16 << 5 << kRows << 255 << false;
+        QTest::newRow("every index, 8x16") << 16 << 32 << 3 << kPairs << 255 << false;
+        QTest::newRow("a table of its own") << 32 << 24 << 1 << kRows << 255 << true;
+    }
+    void indexedSheetReadsAsItsValues()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, padding);
+        QFETCH(SheetOrder, order);
+        QFETCH(int, largest);
+        QFETCH(bool, ownTable);
+        // Mostly 0-3, so that many tile rows hold those alone and others do not.
+        std::mt19937 random(7);
+        const std::size_t bytesPerLine = std::size_t(width + padding);
+        std::vector<std::uint8_t> indices(bytesPerLine * std::size_t(height));
+        for (auto& index : indices)
+            index = std::uint8_t(random() % 4 == 0 ? random() % unsigned(largest + 1) : random() % 4);
+        const SourceImage image{SourceImage::Kind::Indexed, width, height, indices.data(), bytesPerLine};
+        IndexValues values = IndexedImageValues();
+        if (ownTable)
+            for (std::size_t i = 0; i < values.value.size(); ++i) {
+                values.value[i] = std::uint8_t((i * 7 + 1) % 4);
+                values.approximated[i] = i % 3 == 0;
+            }
+
+        PixelPicture picture(width, height);
+        std::int64_t approximated = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t index = indices[std::size_t(y) * bytesPerLine + std::size_t(x)];
+                picture.set(x, y, values.value[index]);
+                approximated += values.approximated[index];
+            }
+        if (!ownTable) {
+            const MapResult mapped = MapImageToValues(image, kColours);
+            QCOMPARE(mapped.picture, picture);
+            QCOMPARE(mapped.approximated, approximated);
+        }
+        std::vector<std::uint8_t> expected;
+        QVERIFY(SheetToTiles(picture, order, expected));
+        std::vector<std::uint8_t> tiles;
+        std::int64_t counted = 5;
+        QVERIFY(IndexedSheetToTiles(image, values, order, tiles, counted));
+        QVERIFY(tiles == expected);
+        QCOMPARE(counted, 5 + approximated);
+    }
+
+    // Each row: an indexed image that cannot be read as a sheet, refused as
+    // reading its values would refuse it.
+    void indexedSheetRefusedAsItsValues_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("bytesPerLine");
+        QTest::addColumn<bool>("pixels");
+        QTest::newRow("width not a multiple of 8") << 12 << 8 << 12 << true;
+        QTest::newRow("no rows") << 8 << 0 << 8 << true;
+        QTest::newRow("rows shorter than the width") << 16 << 8 << 8 << true;
+        QTest::newRow("no pixels") << 8 << 8 << 8 << false;
+        QTest::newRow("negative width") << -8 << 8 << 8 << true;
+    }
+    void indexedSheetRefusedAsItsValues()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, bytesPerLine);
+        QFETCH(bool, pixels);
+        const std::vector<std::uint8_t> indices(256, 1);
+        const SourceImage image{SourceImage::Kind::Indexed, width, height, pixels ? indices.data() : nullptr,
+                                std::size_t(bytesPerLine)};
+        std::vector<std::uint8_t> expected(3, 1);
+        const Status refused = SheetToTiles(MapImageToValues(image, kColours).picture, kRows, expected);
+        QVERIFY(!refused);
+        std::vector<std::uint8_t> tiles(3, 1);
+        std::int64_t counted = 0;
+        const Status status = IndexedSheetToTiles(image, IndexedImageValues(), kRows, tiles, counted);
+        QVERIFY(!status);
+        QCOMPARE(status.message, refused.message);
+        QVERIFY(tiles.empty());
+        QCOMPARE(counted, 0);
+    }
+
     // Tiles of a sheet ('x' drawn, '.' blank) fitted into a bank of 10 from
     // first: how many go in, or -1 for a refusal that leaves them as they were.
     void fitImport_data()
