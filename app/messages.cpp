@@ -271,4 +271,14 @@ std::string importNotSaved(const std::string& why)
     return "the tiles could not be saved: " + why + ". The file is as it was.";
 }
 
+std::string outputIsInput(const std::string& input)
+{
+    return "this is " + input + " itself, which would be replaced; nothing was written.";
+}
+
+std::string writtenInPlace(const std::string& file, const std::string& why)
+{
+    return "pixelwren: " + file + ": written where it lies, not replaced by a new file: " + why + ".\n";
+}
+
 } // namespace pw::messages::cli

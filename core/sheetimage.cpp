@@ -2,6 +2,7 @@
 
 #include "palettesettings.h"
 
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -89,14 +90,26 @@ bool holdsTogether(const SourceImage& image)
     return image.pixels != nullptr && image.bytesPerLine >= static_cast<std::size_t>(image.width) * pixelBytes;
 }
 
-void mapIndexed(const SourceImage& image, PixelPicture& picture)
+std::int64_t mapIndexed(const SourceImage& image, const DisplayColours& colours, PixelPicture& picture)
 {
+    // Indices past the four values are colours like any other pixel's.
+    std::array<Match, 256> byIndex{};
+    for (int i = 0; i < int(byIndex.size()); ++i) {
+        const std::uint32_t argb
+            = i < image.paletteSize && image.palette ? image.palette[i] : std::uint32_t(0xFF) << kAlphaShift;
+        byIndex[std::size_t(i)] = i < kValues ? Match{std::uint8_t(i), false} : matchColour(argb, colours);
+    }
+    std::int64_t approximated = 0;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* row = image.pixels + y * image.bytesPerLine;
         std::uint8_t* out = &picture.values[picture.index(0, y)];
-        for (int x = 0; x < image.width; ++x)
-            out[x] = row[x] & (kValues - 1);
+        for (int x = 0; x < image.width; ++x) {
+            const Match m = byIndex[row[x]];
+            out[x] = m.value;
+            approximated += m.approximated;
+        }
     }
+    return approximated;
 }
 
 std::int64_t mapArgb(const SourceImage& image, const DisplayColours& colours, PixelPicture& picture)
@@ -128,7 +141,7 @@ MapResult MapImageToValues(const SourceImage& image, const DisplayColours& colou
     if (result.picture.values.empty())
         return result;
     if (image.kind == SourceImage::Kind::Indexed)
-        mapIndexed(image, result.picture);
+        result.approximated = mapIndexed(image, colours, result.picture);
     else
         result.approximated = mapArgb(image, colours, result.picture);
     return result;

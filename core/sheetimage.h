@@ -21,6 +21,9 @@ struct SourceImage {
     const std::uint8_t* pixels = nullptr;
     /// The distance in bytes from one row to the next.
     std::size_t bytesPerLine = 0;
+    /// Indexed: the colours of the indices as 0xAARRGGBB, paletteSize of them.
+    const std::uint32_t* palette = nullptr;
+    int paletteSize = 0;
 };
 
 /// The four colours the values are shown in, as 0xRRGGBB, value 0 first.
@@ -37,8 +40,9 @@ struct MapResult {
     std::int64_t approximated = 0;
 };
 
-/// The pixel values of an image. An indexed pixel's value is its palette index
-/// modulo 4. Any other pixel takes the display colour it matches exactly, or else
+/// The pixel values of an image. An indexed pixel of index 0 to 3 takes that
+/// value; a higher index is mapped by its palette colour as below (an index
+/// past the palette counts as opaque black). Any other pixel takes the display colour it matches exactly, or else
 /// the nearest by squared RGB distance (ties: the lowest value) and is counted as
 /// approximated; a fully transparent pixel is 0 and is not counted. An image whose
 /// description does not hold together (negative size, no pixels, rows shorter

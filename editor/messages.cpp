@@ -219,6 +219,13 @@ QString importTitle()
     return QStringLiteral("Import Tiles from PNG");
 }
 
+QString exportOntoOpenFile(const QString& name)
+{
+    return QStringLiteral("The tiles were not exported: \"%1\" is the open file, which the picture would "
+                          "replace. Choose another name.")
+        .arg(name);
+}
+
 QString exportFailed(const QString& name, const QString& why)
 {
     return QStringLiteral("The tiles could not be exported to \"%1\":\n%2").arg(name, why);

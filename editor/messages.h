@@ -95,6 +95,8 @@ QString setsNotSaved(const QString& name, const QString& why);
 QString exportTitle();
 /// The title of the tile range chooser of Import Tiles from PNG.
 QString importTitle();
+/// Why File > Export refuses the open file itself as its image.
+QString exportOntoOpenFile(const QString& name);
 /// Shown when a sheet could not be written.
 QString exportFailed(const QString& name, const QString& why);
 /// Shown when a sheet could not be read or did not fit.

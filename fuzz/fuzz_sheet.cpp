@@ -65,10 +65,12 @@ int expectedValue(const Input& in, int x, int y, bool& approximated)
 {
     const std::uint8_t* at = in.image.pixels + std::size_t(y) * in.image.bytesPerLine;
     approximated = false;
-    if (in.image.kind == SourceImage::Kind::Indexed)
-        return at[x] % 4;
-    std::uint32_t argb;
-    std::memcpy(&argb, at + 4 * std::size_t(x), sizeof argb);
+    // The fuzzed images have no palette: an index past 3 is opaque black.
+    std::uint32_t argb = 0xFF000000;
+    if (in.image.kind == SourceImage::Kind::Indexed && at[x] < 4)
+        return at[x];
+    if (in.image.kind == SourceImage::Kind::Argb)
+        std::memcpy(&argb, at + 4 * std::size_t(x), sizeof argb);
     if (argb >> 24 == 0)
         return 0;
     int best = 0;

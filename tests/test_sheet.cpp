@@ -271,20 +271,29 @@ private slots:
         QCOMPARE(result.approximated, 1);
     }
 
-    void indexedTakesIndexModuloFour()
+    // Indices 0 to 3 are the values; a higher one is its palette colour, mapped
+    // and counted like any other pixel's; one past the palette is opaque black.
+    void indexedTakesIndicesPastThreeByColour()
     {
         // Two rows of five, with three bytes of padding after each row.
         const std::uint8_t data[] = {0, 1, 2, 3, 4, 9, 9, 9, 5, 6, 7, 254, 255, 9, 9, 9};
+        const std::uint32_t palette[]
+            = {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404, 0xFF000000 | kColours[2], 0xFF000000 | kColours[3],
+               0x00FFFFFF, 0xFF000001};
         SourceImage image;
         image.kind = SourceImage::Kind::Indexed;
         image.width = 5;
         image.height = 2;
         image.pixels = data;
         image.bytesPerLine = 8;
+        image.palette = palette;
+        image.paletteSize = 8;
         const MapResult result = MapImageToValues(image, kColours);
+        // 4 and 5 match exactly, 6 is transparent, 7 is near black, 254 and 255
+        // are black exactly: one approximated pixel.
         QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()),
-                 (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 2, 3}));
-        QCOMPARE(result.approximated, 0);
+                 (QList<int>{0, 1, 2, 3, 2, 3, 0, 0, 0, 0}));
+        QCOMPARE(result.approximated, 1);
     }
 
     void rowPaddingIsSkipped()
