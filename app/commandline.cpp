@@ -188,10 +188,16 @@ std::string openFailure(const OpenResult& result)
 }
 
 /// Opens FILE for reading only (info, export, or import into a copy).
+/// Why a path that leads nowhere is refused.
+std::string missing(const QString& path)
+{
+    return NameLostBytes(path) ? messages::cli::nameNotText() : messages::cli::noSuchFile();
+}
+
 std::string openForReading(const QString& path, QFile& file)
 {
     if (!pathExists(path))
-        return messages::cli::noSuchFile();
+        return missing(path);
     if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
         return messages::cli::cannotOpen(local(why));
     return {};
@@ -212,7 +218,7 @@ std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& fil
     if (isLocked(path))
         return messages::cli::fileLocked();
     if (!pathExists(path))
-        return messages::cli::noSuchFile();
+        return missing(path);
     if (!file.open(path))
         return messages::cli::cannotOpenForWriting(file.errorString());
     return openFailure(document.open(file, prgAsTiles));

@@ -271,6 +271,11 @@ std::string importNotSaved(const std::string& why)
     return "the tiles could not be saved: " + why + ". The file is as it was.";
 }
 
+std::string nameNotText()
+{
+    return "its name is not UTF-8 text, which Pixelwren cannot keep; rename the file and try again.";
+}
+
 std::string outputIsInput(const std::string& input)
 {
     return "this is " + input + " itself, which would be replaced; nothing was written.";

@@ -112,6 +112,8 @@ std::string copyNotFinished(const std::string& why);
 std::string nothingWritten(const std::string& why);
 /// Printed when an import could not be saved into the file itself.
 std::string importNotSaved(const std::string& why);
+/// Why a file whose name is not UTF-8 text is refused.
+std::string nameNotText();
 /// Why an output that is the same file as an input is refused.
 std::string outputIsInput(const std::string& input);
 /// Printed when a save went over the file where it lies instead of replacing it.

@@ -102,6 +102,11 @@ QString WriteTargetProblem(const QString& target)
     return NotRegularReason(info.st_mode);
 }
 
+bool NameLostBytes(const QString& path)
+{
+    return path.contains(QChar::ReplacementCharacter);
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     struct stat first { };

@@ -25,6 +25,10 @@ QString WriteTarget(const QString& path);
 /// file would replace. "" when the write may go ahead.
 QString WriteTargetProblem(const QString& target);
 
+/// Whether the name was given in bytes that are no text in this system's
+/// encoding: they were replaced on the way in, so the path leads elsewhere.
+bool NameLostBytes(const QString& path);
+
 /// Whether both paths name one existing file, however spelt: other links,
 /// symbolic links, relative paths.
 bool SameFile(const QString& a, const QString& b);

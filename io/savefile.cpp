@@ -247,7 +247,9 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     if (!lost.empty())
         return refused(lost.c_str());
     // A folder with the sticky bit (/tmp) lets only a file's owner replace it.
-    if (existed && (renameError == EPERM || renameError == EACCES))
+    struct stat folder { };
+    if (existed && renameError == EPERM && ::stat(QFile::encodeName(target.absolutePath()).constData(), &folder) == 0
+        && (folder.st_mode & S_ISVTX) != 0)
         return refused("the folder lets only the file's owner replace it");
     if (!status)
         return status;

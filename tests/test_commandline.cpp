@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -491,6 +492,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(path("out.png")));
         QFile::remove(special);
         QFile::remove(special + ".node");
+    }
+
+    // A name in bytes that are no UTF-8 text cannot be kept on its way through
+    // the program: it is refused for what it is, not called missing.
+    void nameThatIsNotText()
+    {
+        const QByteArray raw = QFile::encodeName(m_dir.path()) + "/\xff\xfe.chr";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, QByteArray(kChrBank, '\0').constData(), kChrBank), ssize_t(kChrBank));
+        ::close(fd);
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        // Through the shell, which hands the bytes over as they are.
+        process.start("/bin/sh", {"-c", "exec \"$0\" info \"$(printf '\\377\\376.chr')\"", PW_BINARY});
+        QVERIFY(process.waitForFinished(60000));
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains("its name is not UTF-8 text"), err.constData());
+        ::unlink(raw.constData());
     }
 
     // Memory is bounded before an image is decoded or read whole: the size in
