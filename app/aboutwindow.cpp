@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "pictures.h"
+#include "version.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -51,7 +52,7 @@ AboutWindow::AboutWindow(QWidget* parent)
 
     makeText(this, "StaticText1", QStringLiteral("Pixelwren"), {152, 22, 128, 20}, 14, true);
     makeText(this, "StaticText2", rightsNotice(), {152, 86, 128, 20}, 12);
-    makeText(this, "StaticText3", QStringLiteral("Version 1.3"), {152, 54, 128, 20}, 12);
+    makeText(this, "StaticText3", QStringLiteral("Version %1").arg(QLatin1String(kVersion)), {152, 54, 128, 20}, 12);
     makeText(this, "StaticText4", credits(), {0, 140, 300, 170}, 11)->setWordWrap(true);
 }
 

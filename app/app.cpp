@@ -17,6 +17,7 @@
 #include "savefile.h"
 #include "signalwatcher.h"
 #include "tiledocument.h"
+#include "version.h"
 
 #include <QAction>
 #include <QDir>
@@ -28,7 +29,7 @@ namespace pw {
 App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::make_unique<QtDialogs>())
 {
     setApplicationName(QStringLiteral("Pixelwren"));
-    setApplicationVersion(QStringLiteral("1.3"));
+    setApplicationVersion(QLatin1String(kVersion));
     UseLargePages();
     pw::setDialogs(m_qtDialogs.get());
     auto* watcher = new SignalWatcher(this);

@@ -2,6 +2,7 @@
 // as the window, with messages on standard error instead of dialogs.
 #include "commandline.h"
 
+#include "commandtable.h"
 #include "document.h"
 #include "fileaccess.h"
 #include "largepages.h"
@@ -11,12 +12,14 @@
 #include "savefile.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
+#include "version.h"
 
 #include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,10 +66,7 @@ int usageError(const std::string& why)
     return kUsage;
 }
 
-enum class Command { Info, Export, Import };
-
 struct Options {
-    Command command = Command::Info;
     QString file;
     QString image;
     std::int32_t first = 1;
@@ -111,65 +111,32 @@ std::optional<std::int32_t> parsePositive(std::string_view text)
     return static_cast<std::int32_t>(*n);
 }
 
-/// Reads the arguments after the command word; the usage error, or empty.
-std::string parseArguments(int argc, char** argv, Options& options)
+/// The options of a command whose table row the invocation matched; the
+/// usage error of a tile number or colours that do not read, or empty.
+std::string readOptions(const cli::Invocation& invocation, Options& options)
 {
-    const bool sheet = options.command != Command::Info;
-    QStringList files;
-    for (int i = 2; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        std::string_view value;
-        const bool option = arg.size() > 1 && arg.starts_with("--");
-        const std::size_t equals = arg.find('=');
-        if (option && equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-            arg = arg.substr(0, equals);
-        }
-        const std::string name(arg);
-        auto takeValue = [&]() -> bool {
-            if (equals != std::string_view::npos)
-                return true;
-            if (i + 1 >= argc)
-                return false;
-            value = argv[++i];
-            return true;
-        };
-        if (!option && !(arg.size() > 1 && arg.front() == '-')) {
-            files << QString::fromLocal8Bit(argv[i]);
-        } else if (name == "--prg-as-tiles") {
-            options.prgAsTiles = true;
-        } else if (sheet && name == "--8x16") {
-            options.order = SheetOrder::Sprites8x16;
-        } else if (sheet && (name == "--first" || name == "--count")) {
-            if (!takeValue())
-                return messages::cli::needsNumber(name);
-            const std::optional<std::int32_t> n = parsePositive(value);
+    options.file = QString::fromLocal8Bit(invocation.arguments.at(0));
+    if (invocation.arguments.size() > 1)
+        options.image = QString::fromLocal8Bit(invocation.arguments.at(1));
+    options.prgAsTiles = invocation.has("--prg-as-tiles");
+    if (invocation.has("--8x16"))
+        options.order = SheetOrder::Sprites8x16;
+    for (const char* name : {"--first", "--count"}) {
+        if (const std::optional<std::string> value = invocation.value(name)) {
+            const std::optional<std::int32_t> n = parsePositive(*value);
             if (!n)
-                return messages::cli::notTileNumber(name, std::string(value));
-            (name == "--first" ? options.first : options.count) = *n;
-        } else if (sheet && name == "--colors") {
-            if (!takeValue())
-                return messages::cli::colorsMissing();
-            const std::optional<DisplayColours> colours = parseColours(value);
-            if (!colours)
-                return messages::cli::notColors(std::string(value));
-            options.colours = *colours;
-        } else if (options.command == Command::Import && name == "--output") {
-            if (!takeValue() || value.empty())
-                return messages::cli::outputMissing();
-            options.output = QString::fromLocal8Bit(value.data(), qsizetype(value.size()));
-        } else {
-            return messages::cli::unknownOption(name);
+                return messages::cli::notTileNumber(name, *value);
+            (std::string_view(name) == "--first" ? options.first : options.count) = *n;
         }
     }
-    const int wanted = sheet ? 2 : 1;
-    if (files.size() != wanted)
-        return messages::cli::wrongFileCount(sheet, files.size() < wanted);
-    options.file = files.at(0);
-    if (sheet)
-        options.image = files.at(1);
-    if (options.file == QStringLiteral("-"))
-        return messages::cli::fileIsStream();
+    if (const std::optional<std::string> value = invocation.value("--colors")) {
+        const std::optional<DisplayColours> colours = parseColours(*value);
+        if (!colours)
+            return messages::cli::notColors(*value);
+        options.colours = *colours;
+    }
+    if (const std::optional<std::string> value = invocation.value("--output"))
+        options.output = QString::fromLocal8Bit(*value);
     return {};
 }
 
@@ -354,15 +321,49 @@ int runImport(const Options& options)
     return kDone;
 }
 
+/// Reads the options, then runs the command, or fails with the usage error.
+int runWith(const cli::Invocation& invocation, int (*command)(const Options&))
+{
+    Options options;
+    if (const std::string why = readOptions(invocation, options); !why.empty())
+        return usageError(std::string(invocation.command->words) + ": " + why);
+    return command(options);
+}
+
 } // namespace
 
-bool IsCommandLine(const char* firstArgument)
+int RunInfo(const cli::Invocation& invocation)
 {
-    static constexpr std::string_view kWords[] = {"info", "export", "import", "--help", "-h", "--version"};
-    for (std::string_view word : kWords)
-        if (word == firstArgument)
+    return runWith(invocation, &runInfo);
+}
+
+int RunExport(const cli::Invocation& invocation)
+{
+    return runWith(invocation, [](const Options& options) { return runExport(options); });
+}
+
+int RunImport(const cli::Invocation& invocation)
+{
+    return runWith(invocation, &runImport);
+}
+
+bool IsCommandLine(int argc, const char* const* argv)
+{
+    if (argc < 2)
+        return false;
+    if (argc > 2)
+        return true;
+    const std::string_view word = argv[1];
+    if (word.size() > 1 && word.front() == '-')
+        return true;
+    for (const cli::CommandSpec& command : cli::commands())
+        if (command.words.substr(0, command.words.find(' ')) == word)
             return true;
-    return false;
+    // Any other single word is the editor's file if there is such a file;
+    // a word that names nothing is a mistyped command.
+    std::error_code error;
+    return !std::filesystem::exists(std::filesystem::path(argv[1]), error)
+           && !std::filesystem::is_symlink(argv[1], error);
 }
 
 int RunCommandLine(int argc, char** argv)
@@ -375,25 +376,17 @@ int RunCommandLine(int argc, char** argv)
     // without a word, leaving a temporary file: the write fails instead, and
     // says so.
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::string_view word = argv[1];
-    if (word == "--help" || word == "-h") {
-        print(stdout, messages::cli::usage());
-        return argc == 2 ? kDone : usageError(messages::cli::takesNothingAfter("--help"));
+    const cli::Parsed parsed = cli::parseCommandLine(argc, argv);
+    switch (parsed.kind) {
+    case cli::Parsed::Kind::Help: print(stdout, cli::helpText()); return kDone;
+    case cli::Parsed::Kind::Version: print(stdout, messages::cli::version(kVersion)); return kDone;
+    case cli::Parsed::Kind::Error:
+        if (parsed.showUsage)
+            print(stderr, cli::usageText());
+        return usageError(parsed.error);
+    case cli::Parsed::Kind::Run: break;
     }
-    if (word == "--version") {
-        print(stdout, messages::cli::version(PW_VERSION));
-        return argc == 2 ? kDone : usageError(messages::cli::takesNothingAfter("--version"));
-    }
-    Options options;
-    options.command = word == "info" ? Command::Info : word == "export" ? Command::Export : Command::Import;
-    if (const std::string why = parseArguments(argc, argv, options); !why.empty())
-        return usageError(std::string(word) + ": " + why);
-    switch (options.command) {
-    case Command::Info: return runInfo(options);
-    case Command::Export: return runExport(options);
-    case Command::Import: return runImport(options);
-    }
-    return kFailed;
+    return parsed.invocation.command->run(parsed.invocation);
 }
 
 } // namespace pw

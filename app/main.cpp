@@ -11,7 +11,7 @@ int main(int argc, char** argv)
 {
     // A command runs before anything asks for a display; a file named like one
     // opens in the editor as ./NAME.
-    if (argc > 1 && pw::IsCommandLine(argv[1]))
+    if (pw::IsCommandLine(argc, argv))
         return pw::RunCommandLine(argc, argv);
     if (!pw::displayAvailable()) {
         std::fputs(pw::messages::cli::noDisplay().c_str(), stderr);

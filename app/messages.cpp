@@ -117,23 +117,17 @@ std::string noDisplay()
            "no running display); start it from a desktop session.\n";
 }
 
-std::string usage()
+std::string optionsHeading()
 {
-    return "Usage:\n"
-           "  pixelwren [FILE]                 edit FILE in the window\n"
-           "  pixelwren info FILE              print where the tiles of FILE lie\n"
-           "  pixelwren export FILE OUT.png [--first N] [--count N] [--8x16] [--colors C,C,C,C]\n"
-           "  pixelwren import FILE IN.png [--first N] [--count N] [--8x16] [--colors C,C,C,C] [--output COPY]\n"
-           "  pixelwren --help | --version\n"
-           "\n"
-           "A sheet is 16 tiles (128 pixels) wide, tiles in reading order; with --8x16 the\n"
-           "even tile sits on top of the odd one. Tile numbers start at 1; N is decimal, or\n"
-           "hexadecimal after 0x or $. --count defaults to all tiles (export) or all the\n"
-           "image holds (import). --colors gives the four display colours as RRGGBB, value 0\n"
-           "first (default FFFFFF,AEAEAE,4F4F4F,000000). import writes the tiles into FILE\n"
-           "as File > Save does, or into a new file COPY with --output. --prg-as-tiles reads\n"
-           "the PRG data of a ROM without CHR banks as tiles. - as OUT.png or IN.png is\n"
-           "standard output or input.\n"
+    return "Options (before or after the command word):\n";
+}
+
+std::string helpNotes()
+{
+    return "A sheet is 16 tiles (128 pixels) wide, tiles in reading order. Tile numbers\n"
+           "start at 1; N is decimal, or hexadecimal after 0x or $. - as OUT.png or IN.png\n"
+           "is standard output or input. A file named like a command opens in the window\n"
+           "as ./NAME.\n"
            "\n"
            "Exit status: 0 done, 1 the work failed, 2 the command line was wrong.\n";
 }
@@ -189,20 +183,63 @@ std::string notColors(const std::string& value)
     return "--colors takes four colours as RRGGBB,RRGGBB,RRGGBB,RRGGBB, not '" + value + "'.";
 }
 
-std::string outputMissing()
+std::string needsFileName(const std::string& option)
 {
-    return "--output needs the name of the new file.";
+    return option + " needs the name of a file.";
+}
+
+std::string notAChoice(const std::string& option, const std::string& value, const std::vector<std::string>& choices)
+{
+    std::string list;
+    for (const std::string& choice : choices)
+        list += (list.empty() ? "" : " or ") + choice;
+    return option + " takes " + list + (value.empty() ? std::string(".") : ", not '" + value + "'.");
+}
+
+std::string takesNoValue(const std::string& option)
+{
+    return option + " takes no value; give it alone to turn it on.";
 }
 
 std::string unknownOption(const std::string& option)
 {
+    return "'" + option + "' is not an option.";
+}
+
+std::string notOptionOfCommand(const std::string& option)
+{
     return "'" + option + "' is not an option of this command.";
 }
 
-std::string wrongFileCount(bool sheet, bool tooFew)
+std::string optionsNeedCommand()
 {
-    return std::string(sheet ? "give the ROM or CHR file and the image" : "give one ROM or CHR file")
-           + (tooFew ? "." : "; there are more names than that.");
+    return "options need a command word.";
+}
+
+std::string editorTakesOneFile()
+{
+    return "the window opens one file; there are more names than that.";
+}
+
+std::string notACommand(const std::string& word)
+{
+    return "'" + word + "' is neither a command nor an existing file.";
+}
+
+std::string commandIncomplete(const std::string& word, const std::vector<std::string>& next)
+{
+    std::string list;
+    for (const std::string& choice : next)
+        list += (list.empty() ? "" : " or ") + choice;
+    return word + " needs " + list + " after it.";
+}
+
+std::string wrongArgumentCount(const std::vector<std::string>& whats, bool tooFew)
+{
+    std::string list;
+    for (std::size_t i = 0; i < whats.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == whats.size() ? " and " : ", ") + whats[i];
+    return "give " + list + (tooFew ? "." : "; there are more names than that.");
 }
 
 std::string fileIsStream()

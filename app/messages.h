@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pw::messages {
 
@@ -58,8 +59,10 @@ namespace pw::messages::cli {
 
 /// Printed when the editor is asked for but no display can show it.
 std::string noDisplay();
-/// Printed for --help.
-std::string usage();
+/// The heading of the option list of --help.
+std::string optionsHeading();
+/// The notes and exit statuses at the end of --help.
+std::string helpNotes();
 /// Printed for --version.
 std::string version(const std::string& number);
 /// Printed when the command line was wrong.
@@ -80,12 +83,26 @@ std::string notTileNumber(const std::string& option, const std::string& value);
 std::string colorsMissing();
 /// A usage error: --colors with a value that is no four colours.
 std::string notColors(const std::string& value);
-/// A usage error: --output without a name.
-std::string outputMissing();
-/// A usage error: an option the command does not know.
+/// A usage error: an option that names a file given none.
+std::string needsFileName(const std::string& option);
+/// A usage error: an option of a fixed set of values given another (or none).
+std::string notAChoice(const std::string& option, const std::string& value, const std::vector<std::string>& choices);
+/// A usage error: a flag given a value (--8x16=no).
+std::string takesNoValue(const std::string& option);
+/// A usage error: no command has this option.
 std::string unknownOption(const std::string& option);
-/// A usage error: too few or too many file names.
-std::string wrongFileCount(bool sheet, bool tooFew);
+/// A usage error: an option of another command.
+std::string notOptionOfCommand(const std::string& option);
+/// A usage error: options but no command word.
+std::string optionsNeedCommand();
+/// A usage error: more than one file for the editor.
+std::string editorTakesOneFile();
+/// A usage error: a word that is neither a command nor an existing file.
+std::string notACommand(const std::string& word);
+/// A usage error: the first word of a command of two words alone.
+std::string commandIncomplete(const std::string& word, const std::vector<std::string>& next);
+/// A usage error: too few or too many file names; whats names each one wanted.
+std::string wrongArgumentCount(const std::vector<std::string>& whats, bool tooFew);
 /// A usage error: the ROM or CHR file was given as "-".
 std::string fileIsStream();
 /// Why a ROM without CHR banks is refused without --prg-as-tiles.

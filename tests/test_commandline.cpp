@@ -5,6 +5,7 @@
 #include "imagefixtures.h"
 
 #include "sheetimage.h"
+#include "version.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -324,9 +325,14 @@ private slots:
         QTest::addColumn<QByteArrayList>("out"); // each must appear in standard output
         QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
         using L = QByteArrayList;
-        QTest::newRow("help") << QStringList{"--help"} << 0 << L{"Usage:", "pixelwren export FILE OUT.png"}
+        QByteArray defaults; // the help names the editor's starting colours as the default
+        for (std::uint32_t rgb : pw::DefaultDisplayColours())
+            defaults += (defaults.isEmpty() ? "" : ",") + QByteArray::number(rgb, 16).rightJustified(6, '0').toUpper();
+        QTest::newRow("help") << QStringList{"--help"} << 0
+                              << L{"Usage:", "pixelwren export FILE OUT.png", "(default " + defaults + ")"}
                               << QByteArray();
-        QTest::newRow("version") << QStringList{"--version"} << 0 << L{"pixelwren 1.3\n"} << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << L{QByteArray("pixelwren ") + pw::kVersion + "\n"}
+                                 << QByteArray();
         QTest::newRow("info, iNES with a trainer")
             << QStringList{"info", "rom.nes"} << 0
             << L{"file: rom.nes\n", "header: iNES\n", "prg banks: 2\n",
@@ -367,7 +373,30 @@ private slots:
         QTest::newRow("one name too many")
             << QStringList{"info", "tiles.chr", "rom.nes"} << 2 << L{} << QByteArray("there are more names than that");
         QTest::newRow("unknown option") << QStringList{"export", "tiles.chr", "o.png", "--big"} << 2 << L{}
-                                        << QByteArray("'--big' is not an option of this command.");
+                                        << QByteArray("'--big' is not an option.");
+        QTest::newRow("options before the command word")
+            << QStringList{"--prg-as-tiles", "info", "prg.nes"} << 0 << L{"tiles: 1029\n"} << QByteArray();
+        QTest::newRow("options on both sides") << QStringList{"--count", "1", "export", "--first=$10", "tiles.chr", "-"}
+                                               << 0 << L{"\x89PNG\r\n"} << QByteArray();
+        QTest::newRow("options after -- are names") << QStringList{"info", "--", "--prg-as-tiles"} << 1 << L{}
+                                                    << QByteArray("--prg-as-tiles: there is no such file.");
+        QTest::newRow("unknown command word") << QStringList{"patch", "create", "a", "b", "c"} << 2 << L{}
+                                              << QByteArray("'patch' is neither a command nor an existing file.");
+        QTest::newRow("unknown word alone shows the usage")
+            << QStringList{"exprot"} << 2 << L{} << QByteArray("Usage:\n  pixelwren [FILE]");
+        QTest::newRow("a flag given no") << QStringList{"export", "--8x16=no", "tiles.chr", "o.png"} << 2 << L{}
+                                         << QByteArray("--8x16 takes no value");
+        QTest::newRow("a flag given false") << QStringList{"--prg-as-tiles=false", "info", "prg.nes"} << 2 << L{}
+                                            << QByteArray("--prg-as-tiles takes no value");
+        QTest::newRow("options with the editor's file")
+            << QStringList{"--8x16", "tiles.chr"} << 2 << L{} << QByteArray("options need a command word.");
+        QTest::newRow("two files for the editor")
+            << QStringList{"tiles.chr", "rom.nes"} << 2 << L{} << QByteArray("the window opens one file");
+        // No display here: the editor's path ends at once, which shows it was taken.
+        QTest::newRow("a file named like a command opens as ./NAME")
+            << QStringList{"./info"} << 1 << L{} << QByteArray("no display to show the editor on");
+        QTest::newRow("the command word alone")
+            << QStringList{"info"} << 2 << L{} << QByteArray("info: give one ROM or CHR file.");
         QTest::newRow("output is no export option")
             << QStringList{"export", "tiles.chr", "o.png", "--output", "x"} << 2 << L{} << QByteArray("'--output'");
         QTest::newRow("tile 0") << QStringList{"export", "tiles.chr", "o.png", "--first", "0"} << 2 << L{}
@@ -384,7 +413,7 @@ private slots:
             << QByteArray("--colors takes four colours");
         QTest::newRow("the ROM as standard input")
             << QStringList{"import", "-", "sheet.png"} << 2 << L{} << QByteArray("must be a file");
-        QTest::newRow("help with more") << QStringList{"--help", "x"} << 2 << L{"Usage:"} << QByteArray("--help takes");
+        QTest::newRow("help with more") << QStringList{"--help", "x"} << 2 << L{} << QByteArray("--help takes");
         // Writing the picture over its own source would lose the ROM, by any name.
         QTest::newRow("export onto its own input")
             << QStringList{"export", "rom.nes", "rom.nes"} << 1 << L{} << QByteArray("rom.nes: this is rom.nes itself");
@@ -418,6 +447,7 @@ private slots:
         writeFile(path("tiles.chr"), chr);
         writeFile(path("prg.nes"), prgOnlyRom(10));
         writeFile(path("text.txt"), "hello\n");
+        writeFile(path("info"), chr);
         QImage sheet(128, 8, QImage::Format_RGB32);
         sheet.fill(Qt::black);
         writeFile(path("sheet.png"), png(sheet));

@@ -19,6 +19,10 @@ expected=(
     bin/pixelwren
     "share/applications/$id.desktop"
     "share/mime/packages/$id.xml"
+    share/man/man1/pixelwren.1.gz
+    share/bash-completion/completions/pixelwren
+    share/doc/pixelwren/copyright
+    share/doc/pixelwren/changelog.gz
 )
 for picture in copy disk folder icon paste; do
     expected+=("share/pixelwren/resources/$picture.png")
