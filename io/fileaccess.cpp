@@ -53,7 +53,7 @@ QString OpenRegularFile(const QString& path, QFile& file, bool unbuffered)
     struct stat info { };
     if (::stat(name.constData(), &info) != 0)
         return systemReason(errno);
-    if (const QString why = NotRegularReason(info.st_mode); !why.isEmpty())
+    if (QString why = NotRegularReason(info.st_mode); !why.isEmpty())
         return why;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -180,9 +180,7 @@ Status WriteWholeFile(const QString& path, const QByteArray& bytes)
                    ? Status::success()
                    : Status::failure("could not write it: " + out.errorString());
     });
-    if (!status)
-        return Status::failure(status.message + ".");
-    return status;
+    return status ? Status::success() : Status::failure(status.message + ".");
 }
 
 } // namespace pw
