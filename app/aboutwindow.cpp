@@ -6,6 +6,7 @@
 #include "version.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -67,6 +68,15 @@ QString AboutWindow::credits()
                           "tiles, paint them and write them back.\n\n"
                           "Built with the Qt toolkit.\n\n"
                           "Thanks to everyone who worked out the NES picture format and shared what they found.");
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace pw

@@ -15,6 +15,10 @@ public:
     /// The texts shown, for anyone who needs to quote them.
     static QString rightsNotice();
     static QString credits();
+
+protected:
+    /// Escape closes it, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace pw

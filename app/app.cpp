@@ -18,6 +18,7 @@
 #include "signalwatcher.h"
 #include "tiledocument.h"
 #include "version.h"
+#include "viewmemory.h"
 
 #include <QAction>
 #include <QDir>
@@ -53,6 +54,9 @@ void App::setDialogs(Dialogs* dialogs)
 
 void App::closeWindows()
 {
+    if (m_viewMemory)
+        m_viewMemory->saveNow();
+    delete m_viewMemory;
     delete m_aboutWindow;
     delete m_prefsWindow;
     delete m_chrPicker;
@@ -141,6 +145,11 @@ bool App::start(const QString& file)
         setWindowIcon(QIcon(picture));
     window->setChosenFile(file);
     window->setOpenAhead(std::move(ahead));
+    if (!m_viewMemory) {
+        m_viewMemory = new ViewMemory(document()->viewOptions(), this);
+        m_viewMemory->load();
+    }
+    m_viewMemory->placeMainWindow(*window);
     window->show();
     return window->Event_Open();
 }
@@ -148,8 +157,11 @@ bool App::start(const QString& file)
 void App::browserStep()
 {
     CHRPicker* picker = chrPicker();
-    picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
+    if (!m_viewMemory || !m_viewMemory->placePicker(*picker))
+        picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
     picker->SizeUp();
+    if (m_viewMemory)
+        m_viewMemory->follow(*mainWindow(), *picker);
 }
 
 // --- preferences -------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 namespace pw {
 
+class ViewMemory;
+
 class AboutWindow;
 struct PrefsData;
 class CHRPicker;
@@ -103,6 +105,7 @@ private:
     QPointer<CHRPicker> m_chrPicker;
     QPointer<Prefs> m_prefsWindow;
     QPointer<AboutWindow> m_aboutWindow;
+    QPointer<ViewMemory> m_viewMemory;
     bool m_prefsProblemTold = false;
     /// What the palettes file holds, as far as this run knows.
     PaletteSettings m_rememberedPalettes;

@@ -69,9 +69,11 @@ int usageError(const std::string& why)
 struct Options {
     QString file;
     QString image;
-    std::int32_t first = 1;
+    /// Unset: tile 1 for an export, the sheet's own first tile for an import.
+    std::optional<std::int32_t> first;
     std::int32_t count = 0;
-    SheetOrder order = SheetOrder::Tiles8x8;
+    /// Unset: 8x8, or the order an import's sheet records.
+    std::optional<SheetOrder> order;
     DisplayColours colours = DefaultDisplayColours();
     QString output;
     bool prgAsTiles = false;
@@ -103,9 +105,10 @@ std::optional<DisplayColours> parseColours(std::string_view text)
     return colours;
 }
 
-std::optional<std::int32_t> parsePositive(std::string_view text)
+/// A tile number by the usual rule, or a count (from 1, in decimal or hexadecimal).
+std::optional<std::int32_t> parsePositive(std::string_view text, bool tile)
 {
-    const std::optional<std::int64_t> n = ParseNumber(text);
+    const std::optional<std::int64_t> n = tile ? ParseTileNumber(text) : ParseNumber(text);
     if (!n || *n < 1 || *n > kMaxTiles)
         return std::nullopt;
     return static_cast<std::int32_t>(*n);
@@ -123,10 +126,14 @@ std::string readOptions(const cli::Invocation& invocation, Options& options)
         options.order = SheetOrder::Sprites8x16;
     for (const char* name : {"--first", "--count"}) {
         if (const std::optional<std::string> value = invocation.value(name)) {
-            const std::optional<std::int32_t> n = parsePositive(*value);
+            const bool first = std::string_view(name) == "--first";
+            const std::optional<std::int32_t> n = parsePositive(*value, first);
             if (!n)
-                return messages::cli::notTileNumber(name, *value);
-            (std::string_view(name) == "--first" ? options.first : options.count) = *n;
+                return first ? messages::cli::notTileNumber(name, *value) : messages::cli::notCount(name, *value);
+            if (first)
+                options.first = *n;
+            else
+                options.count = *n;
         }
     }
     if (const std::optional<std::string> value = invocation.value("--colors")) {
@@ -253,12 +260,14 @@ int runExport(Options options)
     // Replacing FILE with the picture of its tiles would lose the file.
     if (options.image != QStringLiteral("-") && SameFile(options.image, options.file))
         return fail(options.image, messages::cli::outputIsInput(local(options.file)));
-    if (const Status range = FitExportRange(options.first, options.count, document.total()); !range)
+    const std::int32_t first = options.first.value_or(1);
+    if (const Status range = FitExportRange(first, options.count, document.total()); !range)
         return fail(options.file, range.message);
-    const PixelPicture sheet
-        = TilesToSheet(document.bank().bytes(options.first), std::size_t(options.count), options.order);
+    const SheetOrder order = options.order.value_or(SheetOrder::Tiles8x8);
+    const PixelPicture sheet = TilesToSheet(document.bank().bytes(first), std::size_t(options.count), order);
     QByteArray png;
-    if (const Status encoded = EncodeSheetPng(sheet, options.colours, png); !encoded)
+    if (const Status encoded = EncodeSheetPng(sheet, options.colours, png, SheetRecord{first, options.count, order});
+        !encoded)
         return fail(imageName(options.image, true), encoded.message);
     if (const Status written = WriteWholeFile(options.image, png); !written)
         return fail(imageName(options.image, true), written.message);
@@ -282,10 +291,18 @@ int runImport(const Options& options)
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)
         return fail(imageName(options.image, false), read.message);
-    SheetTiles tiles;
-    if (const Status decoded = DecodeSheetTiles(bytes, options.order, options.colours, tiles); !decoded)
+    QImage image;
+    if (const Status decoded = DecodeImage(bytes, image); !decoded)
         return fail(imageName(options.image, false), decoded.message);
     bytes.clear();
+    // A sheet that records what it holds goes back where it came from, in its own order.
+    const std::optional<SheetRecord> record = ReadSheetRecord(image);
+    const SheetOrder order = options.order.value_or(record ? record->order : SheetOrder::Tiles8x8);
+    SheetTiles tiles;
+    if (const Status read = SheetTilesFromImage(image, order, options.colours, tiles); !read)
+        return fail(imageName(options.image, false), read.message);
+    image = QImage();
+    const std::int32_t first = options.first.value_or(record ? record->first : 1);
 
     // A copy onto FILE itself is FILE saved in place, as Save As onto the open file is.
     const bool inPlace = options.output.isEmpty() || SameFile(options.output, options.file);
@@ -296,13 +313,13 @@ int runImport(const Options& options)
                                     : openForReading(options.file, options.prgAsTiles, readable, document);
     if (!why.empty())
         return fail(options.file, why);
-    if (const Status fits = FitImportRange(tiles.bytes, options.first, options.count, document.total()); !fits)
+    if (const Status fits = FitImportRange(tiles.bytes, first, options.count, document.total()); !fits)
         return fail(imageName(options.image, false), fits.message);
     const std::size_t count = tiles.bytes.size() / kTileBytes;
     for (std::size_t i = 0; i < count; ++i) {
         TileBytes tile;
         std::memcpy(tile.data(), tiles.bytes.data() + i * kTileBytes, kTileBytes);
-        document.setTileBytes(options.first + std::int32_t(i), tile);
+        document.setTileBytes(first + std::int32_t(i), tile);
     }
     if (inPlace) {
         RemoveSaveLeftovers(options.file);

@@ -122,7 +122,13 @@ const std::vector<CommandSpec>& commands()
 const std::vector<OptionSpec>& options()
 {
     static const std::vector<OptionSpec> table = {
-        {"--first", {}, ValueKind::TileNumber, "N", {}, FileKind::Any, "the first tile (default 1)"},
+        {"--first",
+         {},
+         ValueKind::TileNumber,
+         "N",
+         {},
+         FileKind::Any,
+         "the first tile (default 1, or for import the sheet's own)"},
         {"--count",
          {},
          ValueKind::TileNumber,

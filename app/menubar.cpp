@@ -96,10 +96,10 @@ void MenuBar1::regionItems(QMenu* view)
     // One byte with Left and Right, one tile (16 bytes) with Up and Down, as a
     // hex viewer's rows run. They work from the tile browser as well.
     const std::pair<const char*, const char*> moves[] = {
-        {"ViewOffsetBackByte", "Ctrl+Alt+Left"},
-        {"ViewOffsetForwardByte", "Ctrl+Alt+Right"},
-        {"ViewOffsetBackTile", "Ctrl+Alt+Up"},
-        {"ViewOffsetForwardTile", "Ctrl+Alt+Down"},
+        {"ViewOffsetBackByte", "Alt+Left"},
+        {"ViewOffsetForwardByte", "Alt+Right"},
+        {"ViewOffsetBackTile", "Alt+Up"},
+        {"ViewOffsetForwardTile", "Alt+Down"},
     };
     const QString texts[] = {QStringLiteral("Start One Byte Earlier"), QStringLiteral("Start One Byte Later"),
                              QStringLiteral("Start One Tile Earlier"), QStringLiteral("Start One Tile Later")};
@@ -141,6 +141,7 @@ void MenuBar1::PaletteItems(QMenu* view)
             palette->addSeparator();
     }
     addItem(view, "ViewLoadMaster", QStringLiteral("Load &Master Palette..."), nullptr);
+    addItem(view, "ViewResetMaster", QStringLiteral("&Reset Master Palette"), nullptr);
     addItem(view, "ViewLoadSets", QStringLiteral("&Load Palette Sets..."), nullptr);
     addItem(view, "ViewSaveSets", QStringLiteral("Sa&ve Palette Sets..."), nullptr);
 }

@@ -125,7 +125,12 @@ std::string optionsHeading()
 std::string helpNotes()
 {
     return "A sheet is 16 tiles (128 pixels) wide, tiles in reading order. Tile numbers\n"
-           "start at 1; N is decimal, or hexadecimal after 0x or $. - as OUT.png or IN.png\n"
+           "follow one rule everywhere: decimal counts from 1, as the picker's labels\n"
+           "(--first 66), and hexadecimal after $ or 0x counts from $00, as the PPU numbers\n"
+           "tiles (--first '$41' or 0x41 is the same tile 66). --count is decimal or\n"
+           "hexadecimal. An export records in the PNG which tiles it holds; import then\n"
+           "writes exactly those, where they came from unless --first says otherwise, and\n"
+           "a sheet from another program gives every whole cell. - as OUT.png or IN.png\n"
            "is standard output or input. A file named like a command opens in the window\n"
            "as ./NAME.\n"
            "\n"
@@ -170,7 +175,13 @@ std::string needsNumber(const std::string& option)
 
 std::string notTileNumber(const std::string& option, const std::string& value)
 {
-    return option + " takes a tile number from 1 (decimal, or hexadecimal after 0x or $), not '" + value + "'.";
+    return option + " takes a tile number (decimal from 1, or hexadecimal from $00 after $ or 0x), not '" + value
+           + "'.";
+}
+
+std::string notCount(const std::string& option, const std::string& value)
+{
+    return option + " takes a number of tiles from 1 (decimal, or hexadecimal after $ or 0x), not '" + value + "'.";
 }
 
 std::string colorsMissing()

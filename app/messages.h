@@ -77,8 +77,9 @@ QString standardStream(bool output);
 std::string takesNothingAfter(const std::string& option);
 /// A usage error: --first or --count without a value.
 std::string needsNumber(const std::string& option);
-/// A usage error: --first or --count with a value that is no tile number.
+/// Usage errors: --first with a value that is no tile number, --count with one that is no count.
 std::string notTileNumber(const std::string& option, const std::string& value);
+std::string notCount(const std::string& option, const std::string& value);
 /// A usage error: --colors without a value.
 std::string colorsMissing();
 /// A usage error: --colors with a value that is no four colours.

@@ -1,6 +1,7 @@
 #include "qtdialogs.h"
 
 #include "nescolordialog.h"
+#include "tilenumberbox.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -28,6 +29,16 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& suggested)
 {
     // The dialog itself asks before replacing an existing file.
     return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("All files (*)"));
+}
+
+QString QtDialogs::openFileOf(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter + QStringLiteral(";;All files (*)"));
+}
+
+QString QtDialogs::saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter + QStringLiteral(";;All files (*)"));
 }
 
 void QtDialogs::alert(QWidget* parent, const QString& text)
@@ -163,16 +174,16 @@ QString QtDialogs::saveImage(QWidget* parent, const QString& suggested)
 
 std::optional<Dialogs::SheetRange> QtDialogs::chooseSheetRange(QWidget* parent, const QString& title,
                                                                const SheetRange& initial, std::int32_t total,
-                                                               std::int32_t maxCount)
+                                                               std::int32_t maxCount, NumberStyle style)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
     auto* form = new QFormLayout(&dialog);
-    auto* first = new QSpinBox(&dialog);
+    auto* first = new TileNumberBox(TileNumberBox::Kind::Tile, style, &dialog);
     first->setObjectName(QStringLiteral("SheetFirst"));
     first->setRange(1, total);
     first->setValue(initial.first);
-    auto* count = new QSpinBox(&dialog);
+    auto* count = new TileNumberBox(TileNumberBox::Kind::Count, style, &dialog);
     count->setObjectName(QStringLiteral("SheetCount"));
     count->setRange(1, maxCount);
     count->setValue(initial.count);

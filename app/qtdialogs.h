@@ -9,6 +9,8 @@ class QtDialogs : public Dialogs {
 public:
     QString openFile(QWidget* parent) override;
     QString saveFile(QWidget* parent, const QString& suggested) override;
+    QString openFileOf(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) override;
     void alert(QWidget* parent, const QString& text) override;
     int question(QWidget* parent, const QString& text) override;
     SaveChoice askToSave(QWidget* parent, const QString& text) override;
@@ -23,7 +25,7 @@ public:
     QString openImage(QWidget* parent) override;
     QString saveImage(QWidget* parent, const QString& suggested) override;
     std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
-                                               std::int32_t total, std::int32_t maxCount) override;
+                                               std::int32_t total, std::int32_t maxCount, NumberStyle style) override;
 };
 
 } // namespace pw

@@ -100,6 +100,8 @@ CHRPicker::CHRPicker(TileDocument& document)
     connect(&m_doc, &TileDocument::tilesChanged, this, &CHRPicker::showTiles);
     connect(&m_doc, &TileDocument::colorsChanged, TheIcons, qOverload<>(&QWidget::update));
     connect(&m_doc, &TileDocument::reset, this, &CHRPicker::startAfresh);
+    connect(&m_doc, &TileDocument::statusTold, this,
+            [this](const QString& text) { StatBar->setText(text + QLatin1Char(' ') + regionText()); });
     connect(&m_doc.viewOptions(), &ViewOptions::changed, this, &CHRPicker::followViewOptions);
     startAfresh();
 }

@@ -75,6 +75,24 @@ std::string FormatTileNumber(std::int32_t tile, NumberStyle style)
     return signedHex(std::int64_t(tile) - 1);
 }
 
+std::optional<std::int64_t> ParseTileNumber(std::string_view text)
+{
+    const bool hex = text.starts_with("$") || text.starts_with("0x") || text.starts_with("0X");
+    const std::optional<std::int64_t> value = ParseNumber(text);
+    if (!value)
+        return std::nullopt;
+    if (hex)
+        return *value == kMaxValue ? std::nullopt : std::optional<std::int64_t>(*value + 1);
+    if (*value < 1)
+        return std::nullopt;
+    return value;
+}
+
+std::string TileName(std::int32_t tile)
+{
+    return FormatTileNumber(tile, NumberStyle::Decimal) + " (" + FormatTileNumber(tile, NumberStyle::Hex) + ")";
+}
+
 std::string FormatOffset(std::int64_t offset)
 {
     return signedHex(offset);
@@ -83,8 +101,7 @@ std::string FormatOffset(std::int64_t offset)
 std::string TileStatusText(std::int32_t tile, std::int64_t regionStart)
 {
     const std::int64_t offset = regionStart + (std::int64_t(tile) - 1) * kTileBytes;
-    return "Tile " + FormatTileNumber(tile, NumberStyle::Decimal) + " (" + FormatTileNumber(tile, NumberStyle::Hex)
-           + ") at " + FormatOffset(offset);
+    return "Tile " + TileName(tile) + " at " + FormatOffset(offset);
 }
 
 std::string FormatCount(std::uint64_t count)

@@ -17,6 +17,16 @@ std::optional<std::int64_t> ParseNumber(std::string_view text);
 /// A 1-based tile number as the user sees it: "18" in Decimal, "$11" (0-based) in Hex.
 std::string FormatTileNumber(std::int32_t tile, NumberStyle style);
 
+/// The 1-based tile a user typed, by the one rule every field and option
+/// follows: decimal counts from 1, as the picker's labels do ("66"), and
+/// hexadecimal counts from $00, as the PPU numbers tiles ("$41", "0x41"), so
+/// "66" and "$41" name the same tile. Decimal 0 is no tile and is refused.
+std::optional<std::int64_t> ParseTileNumber(std::string_view text);
+
+/// A tile named for a message in both forms, so that it reads the same
+/// whichever style the picker shows: "66 ($41)".
+std::string TileName(std::int32_t tile);
+
 /// A file offset as "$8120": upper-case hexadecimal, two digits at least.
 std::string FormatOffset(std::int64_t offset);
 

@@ -1,6 +1,7 @@
 #include "sheetrange.h"
 
 #include "chr.h"
+#include "numbers.h"
 
 #include <algorithm>
 #include <string>
@@ -29,10 +30,10 @@ bool blankTile(const std::uint8_t* bytes)
 Status FitExportRange(std::int32_t first, std::int32_t& count, std::int32_t total)
 {
     if (first < 1 || first > total)
-        return Status::failure("There is no tile " + std::to_string(first) + ": " + bankHas(total));
+        return Status::failure("There is no tile " + TileName(first) + ": " + bankHas(total));
     const std::int64_t available = std::int64_t(total) - first + 1;
     if (count < 0 || count > available)
-        return Status::failure(tiles(count) + " from tile " + std::to_string(first)
+        return Status::failure(tiles(count) + " from tile " + TileName(first)
                                + " would run past the end: " + bankHas(total));
     if (count == 0)
         count = static_cast<std::int32_t>(available);
@@ -45,18 +46,18 @@ Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, 
     if (count < 0 || count > held)
         return Status::failure("The image holds " + tiles(held) + ", not " + std::to_string(count) + ".");
     if (first < 1 || first > total)
-        return Status::failure("There is no tile " + std::to_string(first) + ": " + bankHas(total));
+        return Status::failure("There is no tile " + TileName(first) + ": " + bankHas(total));
     const std::int64_t room = std::int64_t(total) - first + 1;
     std::int64_t take = count == 0 ? held : count;
     if (count == 0)
         while (take > room && blankTile(tileBytes.data() + (take - 1) * kTileBytes))
             --take;
     if (take > room && take == held)
-        return Status::failure("The image holds " + tiles(take) + ", which from tile " + std::to_string(first)
+        return Status::failure("The image holds " + tiles(take) + ", which from tile " + TileName(first)
                                + " would run past the end: " + bankHas(total));
     if (take > room)
         return Status::failure("The image holds " + tiles(held) + "; even without the blank ones at its end, the "
-                               + std::to_string(take) + " from tile " + std::to_string(first)
+                               + std::to_string(take) + " from tile " + TileName(first)
                                + " would run past the end: " + bankHas(total));
     tileBytes.resize(std::size_t(take) * kTileBytes);
     return Status::success();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nespalette.h"
+#include "numbers.h"
 #include "sheet.h"
 
 #include <QColor>
@@ -51,6 +52,13 @@ public:
     /// The save-file dialog with a suggested path; an empty string when cancelled.
     /// Choosing an existing file is confirmed inside the dialog.
     virtual QString saveFile(QWidget* parent, const QString& suggested) = 0;
+    /// An open-file dialog titled title over the files filter names
+    /// ("NES palettes (*.pal)"), and all files; empty when cancelled.
+    virtual QString openFileOf(QWidget* parent, const QString& title, const QString& filter) = 0;
+    /// A save-file dialog titled title with a suggested path, as openFileOf;
+    /// replacing a file is confirmed inside it. Empty when cancelled.
+    virtual QString saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+        = 0;
     /// A message box with one OK button.
     virtual void alert(QWidget* parent, const QString& text) = 0;
     /// A Yes/No question with a question icon, No the default; Yes or No.
@@ -82,9 +90,10 @@ public:
     /// string when cancelled. Replacing a file is confirmed inside the dialog.
     virtual QString saveImage(QWidget* parent, const QString& suggested) = 0;
     /// Asks which tiles to export or import, starting from initial: the first
-    /// from 1 to total, the count from 1 to maxCount; nullopt when cancelled.
+    /// from 1 to total, the count from 1 to maxCount, shown in the picker's
+    /// number style and typed in either; nullopt when cancelled.
     virtual std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
-                                                       std::int32_t total, std::int32_t maxCount)
+                                                       std::int32_t total, std::int32_t maxCount, NumberStyle style)
         = 0;
 };
 

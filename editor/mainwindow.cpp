@@ -297,8 +297,6 @@ void MainWindow::updateTitle()
         name += QStringLiteral(" (read-only)");
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
     setWindowModified(m_doc.isModified());
-    if (QAction* save = keptMenuItem(m_saveItem, QStringLiteral("FileSave")))
-        save->setEnabled(!m_doc.isReadOnly());
 }
 
 void MainWindow::updateUndoItems()
@@ -523,9 +521,7 @@ void MainWindow::Event_EnableMenuItems()
     for (const char* name : {"AppleAbout", "FileSave", "ViewGrid"})
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(true);
-    // A file opened read-only is saved only elsewhere.
-    if (QAction* save = keptMenuItem(m_saveItem, QStringLiteral("FileSave")))
-        save->setEnabled(!m_doc.isReadOnly());
+    // Save stays available on a file opened read-only: it goes to Save As.
     clipboardChanged();
 }
 

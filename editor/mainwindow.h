@@ -142,6 +142,8 @@ public:
     /// View > Palette: shows the tiles in set 0-7.
     void ViewPalette_Action(int set);
     void ViewLoadMaster_Action();
+    /// Shows the built-in master palette again (one undo step).
+    void ViewResetMaster_Action();
     void ViewLoadSets_Action();
     void ViewSaveSets_Action();
     /// The typed key; always answers false (not handled).
@@ -298,6 +300,8 @@ private:
 
     void addToolHandlers();
     void buildActiveFrame();
+    /// Frames the active box, or the four boxes on the whole block.
+    void placeActiveFrame();
     void clipboardChanged();
     /// The block pixel under a press or drag on box's canvas: any pixel of the
     /// block on the whole block, else only box's own; (-1, -1) when none.
@@ -354,7 +358,6 @@ private:
     /// Items every undo step updates: looked up by name once, not per step.
     QPointer<QAction> m_undoItem;
     QPointer<QAction> m_redoItem;
-    QPointer<QAction> m_saveItem;
     bool m_quitting = false;
     bool m_saving = false;
     bool m_endAfterSave = false;

@@ -58,6 +58,7 @@ void MainWindow::AddPaletteHandlers()
             connect(item, &QAction::triggered, this, [this, set] { ViewPalette_Action(set); });
     const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
         {"ViewLoadMaster", &MainWindow::ViewLoadMaster_Action},
+        {"ViewResetMaster", &MainWindow::ViewResetMaster_Action},
         {"ViewLoadSets", &MainWindow::ViewLoadSets_Action},
         {"ViewSaveSets", &MainWindow::ViewSaveSets_Action},
     };
@@ -101,7 +102,7 @@ void MainWindow::ViewPalette_Action(int set)
 
 void MainWindow::ViewLoadMaster_Action()
 {
-    const QString path = dialogs().openFile(this);
+    const QString path = dialogs().openFileOf(this, messages::loadMasterTitle(), messages::masterPaletteFilter());
     if (path.isEmpty())
         return;
     QFile file;
@@ -120,9 +121,14 @@ void MainWindow::ViewLoadMaster_Action()
     m_doc.setMasterPalette(master);
 }
 
+void MainWindow::ViewResetMaster_Action()
+{
+    m_doc.setMasterPalette(DefaultMasterPalette());
+}
+
 void MainWindow::ViewLoadSets_Action()
 {
-    const QString path = dialogs().openFile(this);
+    const QString path = dialogs().openFileOf(this, messages::loadSetsTitle(), messages::paletteSetsFilter());
     if (path.isEmpty())
         return;
     const auto refuse
@@ -154,7 +160,8 @@ void MainWindow::ViewSaveSets_Action()
 {
     const QFileInfo rom(TheROM());
     const QString suggested = rom.dir().filePath(rom.completeBaseName() + QStringLiteral("-palettes.dat"));
-    const QString path = dialogs().saveFile(this, suggested);
+    const QString path
+        = dialogs().saveFileOf(this, messages::saveSetsTitle(), suggested, messages::paletteSetsFilter());
     if (path.isEmpty())
         return;
     const std::vector<std::uint8_t> bytes = FormatSets(m_doc.paletteSets());

@@ -60,7 +60,8 @@ void MainWindow::FileExportImage_Action()
     if (!m_doc.file() || total < 1)
         return;
     const std::optional<Dialogs::SheetRange> range
-        = dialogs().chooseSheetRange(this, messages::exportTitle(), {1, total, SheetOrder::Tiles8x8}, total, total);
+        = dialogs().chooseSheetRange(this, messages::exportTitle(), {1, total, SheetOrder::Tiles8x8}, total, total,
+                                     m_doc.viewOptions().numberStyle());
     if (!range)
         return;
     const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
@@ -79,7 +80,7 @@ void MainWindow::FileExportImage_Action()
     }
     const PixelPicture sheet = TilesToSheet(CHRData().bytes(range->first), std::size_t(count), range->order);
     QByteArray png;
-    Status status = EncodeSheetPng(sheet, m_doc.displayColours(), png);
+    Status status = EncodeSheetPng(sheet, m_doc.displayColours(), png, SheetRecord{range->first, count, range->order});
     if (status)
         status = WriteWholeFile(target, png);
     if (!status)
@@ -107,10 +108,18 @@ void MainWindow::FileImportImage_Action()
         dialogs().alert(this, importFailed(source, status.message));
         return;
     }
-    const std::int64_t held = std::int64_t(image.width() / kTileSide) * (image.height() / kTileSide);
+    // A sheet that records what it holds offers exactly that, where it came from.
+    const std::optional<SheetRecord> record = ReadSheetRecord(image);
+    const std::int64_t held
+        = record ? record->count : std::int64_t(image.width() / kTileSide) * (image.height() / kTileSide);
     const auto largest = static_cast<std::int32_t>(std::min<std::int64_t>(held, kMaxTiles));
-    const std::optional<Dialogs::SheetRange> range
-        = dialogs().chooseSheetRange(this, messages::importTitle(), {1, largest, SheetOrder::Tiles8x8}, total, largest);
+    Dialogs::SheetRange initial{1, largest, SheetOrder::Tiles8x8};
+    if (record) {
+        initial.first = record->first <= total ? record->first : 1;
+        initial.order = record->order;
+    }
+    const std::optional<Dialogs::SheetRange> range = dialogs().chooseSheetRange(
+        this, messages::importTitle(), initial, total, largest, m_doc.viewOptions().numberStyle());
     if (!range)
         return;
     SheetTiles tiles;

@@ -47,18 +47,29 @@ void MainWindow::addRegionMenuHandlers()
         connect(item, &QAction::triggered, this, [this] { ViewNumbers_Action(NumberStyle::Hex); });
 
     connect(&m_doc, &TileDocument::reset, this, &MainWindow::followRegion);
-    connect(&m_doc.viewOptions(), &ViewOptions::changed, this, [this] {
+    // The options may change from elsewhere (remembered from the last run):
+    // the check marks follow them.
+    const auto followOptions = [this] {
+        const ViewOptions& options = m_doc.viewOptions();
+        const bool hex = options.numberStyle() == NumberStyle::Hex;
+        if (QAction* item = menuItem(hex ? QStringLiteral("ViewNumbersHex") : QStringLiteral("ViewNumbersDecimal")))
+            item->setChecked(true);
+        if (QAction* item = menuItem(QStringLiteral("View8x16")))
+            item->setChecked(options.spritePairs());
         for (int box = 0; box < kBoxCount; ++box)
             updateCaption(box);
-    });
+    };
+    connect(&m_doc.viewOptions(), &ViewOptions::changed, this, followOptions);
+    followOptions();
     followRegion();
 }
 
 void MainWindow::followRegion()
 {
-    // Disabled items take no shortcut either, so the keys do nothing where
-    // the region cannot move.
-    const bool movable = regionMovable();
+    // Available on every file with a tile in it: where the header fixes the
+    // tiles, a move shows them from the whole file instead (and says so).
+    const auto [first, last] = regionStarts();
+    const bool movable = m_doc.file() && first <= last;
     for (const char* name : kMoveItems)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(movable);
@@ -68,8 +79,8 @@ void MainWindow::followRegion()
 
 bool MainWindow::regionMovable() const
 {
-    if (!m_doc.file())
-        return false;
+    if (!m_doc.file() || (!m_wholeFile && !m_doc.core().openedLayout().prgTiles))
+        return false; // where the header puts them, and nowhere else
     const auto [first, last] = regionStarts();
     return first <= last;
 }
@@ -78,11 +89,10 @@ std::pair<std::int64_t, std::int64_t> MainWindow::regionStarts() const
 {
     const Document& core = m_doc.core();
     const Layout& opened = core.openedLayout();
-    if (!m_wholeFile && !opened.prgTiles)
-        return {1, 0}; // where the header puts them, and nowhere else
     // PRG data shown as tiles may start anywhere after the header: the header
     // itself is no tile data, and a save must not write over it by accident.
-    const std::int64_t first = m_wholeFile ? 0 : opened.location;
+    // Anywhere else a move shows tiles from the whole file.
+    const std::int64_t first = !m_wholeFile && opened.prgTiles ? opened.location : 0;
     return {first, std::min(core.fileSize() - kTileBytes, kMaxRegionStart)};
 }
 
@@ -100,11 +110,14 @@ bool MainWindow::confirmLeavingRegion()
 
 bool MainWindow::moveRegionTo(std::int64_t location)
 {
-    if (!regionMovable()) {
+    const auto [first, last] = regionStarts();
+    if (!m_doc.file() || first > last) {
         dialogs().alert(this, messages::regionNotMovable());
         return false;
     }
-    if (location == m_doc.core().location())
+    // Tiles where the header puts them move only as part of the whole file.
+    const bool toWholeFile = !regionMovable();
+    if (location == m_doc.core().location() && !toWholeFile)
         return true;
     if (m_saving || !confirmLeavingRegion())
         return false;
@@ -112,18 +125,23 @@ bool MainWindow::moveRegionTo(std::int64_t location)
         dialogs().alert(this, QString::fromStdString(status.message));
         return false;
     }
+    if (toWholeFile) {
+        m_wholeFile = true;
+        followRegion();
+        m_doc.tellStatus(messages::nowWholeFile());
+    }
     return true;
 }
 
 void MainWindow::moveRegionBy(std::int64_t delta)
 {
-    if (!regionMovable()) {
+    const auto [first, last] = regionStarts();
+    if (!m_doc.file() || first > last) {
         dialogs().beep();
         return;
     }
-    const auto [first, last] = regionStarts();
     const std::int64_t location = std::clamp(m_doc.core().location() + delta, first, last);
-    if (location == m_doc.core().location()) {
+    if (location == m_doc.core().location() && regionMovable()) {
         dialogs().beep(); // already at that end
         return;
     }
@@ -132,11 +150,11 @@ void MainWindow::moveRegionBy(std::int64_t delta)
 
 void MainWindow::ViewGoToOffset_Action()
 {
-    if (!regionMovable()) {
+    const auto [first, last] = regionStarts();
+    if (!m_doc.file() || first > last) {
         dialogs().alert(this, messages::regionNotMovable());
         return;
     }
-    const auto [first, last] = regionStarts();
     const QString range = messages::offsetRange(offsetText(first), offsetText(last));
     const std::optional<QString> answer
         = dialogs().askText(this, messages::offsetPrompt(range), offsetText(m_doc.core().location()));

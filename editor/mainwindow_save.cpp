@@ -183,8 +183,17 @@ bool MainWindow::confirmDiscard(const QString& before)
 {
     if (!m_doc.isModified())
         return true;
-    switch (dialogs().askToSave(
-        this, messages::saveChangesBefore(fileName(TheROM()), before.isEmpty() ? messages::quitting() : before))) {
+    // Save commits what is painted in the boxes first: the question names them,
+    // so that nobody is surprised to find those pixels in the file.
+    QStringList uncommitted;
+    for (int box = 0; box < kBoxCount; ++box)
+        if (m_doc.boxUncommitted(box))
+            uncommitted << QString::fromLatin1(kBoxes[box].place);
+    QString question
+        = messages::saveChangesBefore(fileName(TheROM()), before.isEmpty() ? messages::quitting() : before);
+    if (!uncommitted.isEmpty())
+        question += QLatin1Char('\n') + messages::saveCommitsBoxes(uncommitted);
+    switch (dialogs().askToSave(this, question)) {
     case Dialogs::SaveChoice::Save:
         // Pixels painted in a box but not yet put in the bank are part of the work.
         m_doc.commitAllBoxes();

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegion>
 
 namespace pw {
 
@@ -61,11 +62,30 @@ void MainWindow::buildActiveFrame()
 {
     m_activeFrame = new Canvas(QStringLiteral("ActiveBoxFrame"), {}, centralWidget());
     m_activeFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only the ring is drawn: around the whole block, the gaps between the
+    // boxes and what lies in them stay as they are.
+    m_activeFrame->setAutoFillBackground(false);
     m_activeFrame->setPaintHandler([this](QPainter& p, const QRect&) {
-        p.fillRect(m_activeFrame->rect(), m_activeFrame->palette().color(QPalette::Highlight));
+        const QRect all = m_activeFrame->rect();
+        const QRegion ring
+            = QRegion(all).subtracted(all.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth));
+        p.setClipRegion(ring);
+        p.fillRect(all, m_activeFrame->palette().color(QPalette::Highlight));
     });
     m_activeFrame->stackUnder(editCanvas(0));
     setActiveBox(m_activeBox);
+    setTool(m_tool);
+}
+
+void MainWindow::placeActiveFrame()
+{
+    // Around the active box, or around all four while the tools take them as one.
+    QRect framed = editCanvas(m_activeBox)->geometry();
+    if (wholeBlock())
+        for (int box = 0; box < kBoxCount; ++box)
+            framed |= editCanvas(box)->geometry();
+    m_activeFrame->setGeometry(framed.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
+    m_activeFrame->update();
 }
 
 void MainWindow::addToolHandlers()
@@ -93,6 +113,8 @@ void MainWindow::addToolHandlers()
         if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
             connect(item, &QAction::triggered, this, [this, box] { setActiveBox(box); });
     m_wholeBlock = menuItem(QStringLiteral("TileWholeBlock"));
+    if (m_wholeBlock)
+        connect(m_wholeBlock, &QAction::toggled, this, &MainWindow::placeActiveFrame);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
     clipboardChanged();
 }
@@ -105,8 +127,7 @@ void MainWindow::setActiveBox(int box)
         return;
     const bool changed = box != m_activeBox;
     m_activeBox = box;
-    m_activeFrame->setGeometry(
-        editCanvas(box)->geometry().adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
+    placeActiveFrame();
     if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
         item->setChecked(true);
     if (changed)
@@ -116,6 +137,10 @@ void MainWindow::setActiveBox(int box)
 void MainWindow::setTool(Tool tool)
 {
     m_tool = tool;
+    // The pointer over the boxes shows the tool a press would use.
+    constexpr Qt::CursorShape kShapes[] = {Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
+    for (int box = 0; box < kBoxCount; ++box)
+        editCanvas(box)->setCursor(kShapes[int(tool)]);
     const char* names[] = {"TilePen", "TileFill", "TilePick"};
     if (QAction* item = menuItem(QString::fromLatin1(names[int(tool)])))
         item->setChecked(true);

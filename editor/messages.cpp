@@ -107,6 +107,46 @@ QString saveChangesBefore(const QString& name, const QString& before)
         .arg(name, before);
 }
 
+QString saveCommitsBoxes(const QStringList& places)
+{
+    QString named = places.first();
+    for (qsizetype i = 1; i < places.size(); ++i)
+        named += (i + 1 == places.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + places[i];
+    return places.size() == 1
+               ? QStringLiteral("Save also puts in the tiles the pixels painted in the %1 box.").arg(named)
+               : QStringLiteral("Save also puts in the tiles the pixels painted in the %1 boxes.").arg(named);
+}
+
+QString pasteLargePicture(const QString& size)
+{
+    return QStringLiteral("The picture on the clipboard is %1 pixels, larger than a box (8x8). Paste its top-left "
+                          "16x16 pixels into the four boxes as a 2x2 block, or only its top-left 8x8 pixels into "
+                          "this box?")
+        .arg(size);
+}
+
+QString pasteAsBlock()
+{
+    return QStringLiteral("Paste as 2x2 Block");
+}
+
+QString pasteTopLeftTile()
+{
+    return QStringLiteral("Top-Left 8x8 Only");
+}
+
+QString cancel()
+{
+    return QStringLiteral("Cancel");
+}
+
+QString pastedTopLeftOnly(const QString& size)
+{
+    return QStringLiteral("The picture on the clipboard is %1 pixels: only its top-left 8x8 pixels were pasted, the "
+                          "rest was cut off.")
+        .arg(size);
+}
+
 QString quitting()
 {
     return QStringLiteral("quitting");
@@ -141,8 +181,7 @@ QStringList fileChangedChoices()
 
 QString regionNotMovable()
 {
-    return QStringLiteral("The tiles of this file start where its header puts them. To look for tiles elsewhere in it, "
-                          "choose View > Tiles From Whole File first.");
+    return QStringLiteral("This file is too short to hold a tile anywhere else.");
 }
 
 QString saveChangesBeforeMoving(const QString& name)
@@ -150,6 +189,11 @@ QString saveChangesBeforeMoving(const QString& name)
     return QStringLiteral("Do you want to save the tiles you changed in \"%1\" before showing other tiles?\n"
                           "Your changes will be lost if you don't save them.")
         .arg(name);
+}
+
+QString nowWholeFile()
+{
+    return QStringLiteral("Now tiles from the whole file:");
 }
 
 QString offsetRange(const QString& first, const QString& last)
@@ -183,9 +227,36 @@ QString regionNotRestored(const QString& offset, const QString& why)
 
 QString swatchTitle(int swatch, const QString& setName)
 {
-    // Swatch 0 is the backdrop, which every set shares.
-    return swatch == 0 ? QStringLiteral("Backdrop Color (All Sets)")
-                       : QStringLiteral("Color %1 of %2").arg(swatch).arg(setName);
+    // Numbered from 1 as Preferences numbers the colour keys, so that "Color 2"
+    // is the same swatch in every window. Swatch 0 is the backdrop, which every
+    // set shares.
+    return swatch == 0 ? QStringLiteral("Color 1: Backdrop (All Sets)")
+                       : QStringLiteral("Color %1 of %2").arg(swatch + 1).arg(setName);
+}
+
+QString loadMasterTitle()
+{
+    return QStringLiteral("Load Master Palette");
+}
+
+QString loadSetsTitle()
+{
+    return QStringLiteral("Load Palette Sets");
+}
+
+QString saveSetsTitle()
+{
+    return QStringLiteral("Save Palette Sets");
+}
+
+QString masterPaletteFilter()
+{
+    return QStringLiteral("NES palettes (*.pal)");
+}
+
+QString paletteSetsFilter()
+{
+    return QStringLiteral("Palette sets (*.dat *.pal)");
 }
 
 QString swapWhichColors()

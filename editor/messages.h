@@ -47,6 +47,16 @@ QString copyNotTakenUp(const QString& copyName, const QString& why, const QStrin
 QString saveChangesBefore(const QString& name, const QString& before);
 /// The before of saveChangesBefore when the program is about to end.
 QString quitting();
+/// Asked when a picture of this size (as "16x16"), large enough for the 2x2
+/// block, is pasted into one box; the three answers.
+QString pasteLargePicture(const QString& size);
+QString pasteAsBlock();
+QString pasteTopLeftTile();
+QString cancel();
+/// Told after a picture larger than a box, too small for the block, was pasted.
+QString pastedTopLeftOnly(const QString& size);
+/// Added to saveChangesBefore when Save would commit painted boxes, named by place.
+QString saveCommitsBoxes(const QStringList& places);
 /// The before of saveChangesBefore when another file is about to be opened.
 QString openingAnotherFile();
 
@@ -61,10 +71,12 @@ QStringList fileChangedChoices();
 
 // Where the tiles start.
 
-/// Shown when the tiles are where the header puts them and cannot be moved.
+/// Shown when no tile fits anywhere else in the file.
 QString regionNotMovable();
 /// Asked before changes are given up to show tiles from elsewhere in the file.
 QString saveChangesBeforeMoving(const QString& name);
+/// Starts the status line after a move turned on View > Tiles From Whole File.
+QString nowWholeFile();
 /// The starts the tiles may have, for offsetPrompt and offsetOutOfRange.
 QString offsetRange(const QString& first, const QString& last);
 /// The prompt of View > Go To Offset.
@@ -80,6 +92,12 @@ QString regionNotRestored(const QString& offset, const QString& why);
 
 /// The title of the NES colour chooser for one swatch of a set.
 QString swatchTitle(int swatch, const QString& setName);
+/// The titles of the palette file dialogs, and the files they offer first.
+QString loadMasterTitle();
+QString loadSetsTitle();
+QString saveSetsTitle();
+QString masterPaletteFilter();
+QString paletteSetsFilter();
 /// Asked by Swap Colors.
 QString swapWhichColors();
 /// Shown when a master palette file cannot be read.

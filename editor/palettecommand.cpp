@@ -11,14 +11,25 @@ PaletteCommand::PaletteCommand(TileDocument& document, const QString& text, cons
     setText(text);
 }
 
+namespace {
+
+// The colours change; the set shown stays the one the user looks at now.
+PaletteSettings keepingShownSet(PaletteSettings settings, const TileDocument& document)
+{
+    settings.shownSet = document.shownSet();
+    return settings;
+}
+
+} // namespace
+
 void PaletteCommand::undo()
 {
-    m_document.applyPalette(m_before);
+    m_document.applyPalette(keepingShownSet(m_before, m_document));
 }
 
 void PaletteCommand::redo()
 {
-    m_document.applyPalette(m_after);
+    m_document.applyPalette(keepingShownSet(m_after, m_document));
 }
 
 } // namespace pw

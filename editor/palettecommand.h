@@ -10,7 +10,8 @@ class TileDocument;
 
 /// One undo step of the display colours: the whole palette state before and
 /// after. It is a few hundred bytes, and keeping it whole means choosing a
-/// colour, switching the set and loading a file all undo the same way.
+/// colour and loading a file undo the same way. The set shown is no edit:
+/// undo and redo leave it as it is.
 class PaletteCommand : public QUndoCommand {
 public:
     PaletteCommand(TileDocument& document, const QString& text, const PaletteSettings& before,

@@ -397,9 +397,11 @@ void TileDocument::showSet(int set)
 {
     if (set < 0 || set >= kSetCount)
         return;
-    PaletteSettings after = m_palette;
-    after.shownSet = set;
-    changePalette(after, tr("Palette"));
+    // Which set is shown is a way of looking, as the grid is: no undo step,
+    // so that Undo after browsing the sets reaches the last edit.
+    PaletteSettings shown = m_palette;
+    shown.shownSet = set;
+    applyPalette(shown);
 }
 
 void TileDocument::setMasterPalette(const MasterPalette& master)

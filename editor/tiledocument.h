@@ -76,6 +76,9 @@ public:
 
     /// How the views show the tiles.
     ViewOptions& viewOptions() { return m_viewOptions; }
+    /// Puts a sentence in the status line of the tile browser, until the
+    /// pointer tells what lies under it.
+    void tellStatus(const QString& text) { emit statusTold(text); }
 
     // --- boxes ---------------------------------------------------------------
     const BoxContent& box(int box) const { return m_boxes[box]; }
@@ -148,7 +151,7 @@ public:
     void setNesColor(int value, int number);
     /// Shows NES colour `number` as `color` from now on.
     void setMasterColor(int number, const QColor& color);
-    /// Shows the tiles in set 0-7.
+    /// Shows the tiles in set 0-7: a view setting, not an undo step.
     void showSet(int set);
     void setMasterPalette(const MasterPalette& master);
     void setPaletteSets(const PaletteSets& sets);
@@ -184,6 +187,8 @@ signals:
     void reset();
     /// The open file has another name or access now (after Save As).
     void pathChanged();
+    /// A sentence for the status line (see tellStatus).
+    void statusTold(const QString& text);
 
 private:
     void updateModified();

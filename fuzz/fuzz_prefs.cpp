@@ -1,6 +1,9 @@
-// The input is the text of the preferences file, as any editor may have left it.
+// The input is the text of the preferences file, as any editor may have left
+// it; the same text read as the remembered view file and as a sheet's record.
 #include "fuzzcheck.h"
 #include "prefs.h"
+#include "sheetrecord.h"
+#include "viewstate.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PrefsData read = ParsePrefs(text);
     PW_FUZZ_CHECK(std::none_of(read.keys.begin(), read.keys.end(), hasLineBreak));
     PW_FUZZ_CHECK(ParsePrefs(FormatPrefs(read)) == read);
+
+    // The view file and a sheet's record: what is read is written back the same.
+    const ViewState view = ParseViewState(text);
+    PW_FUZZ_CHECK(ParseViewState(FormatViewState(view)) == view);
+    if (const std::optional<SheetRecord> record = ParseSheetRecord(text)) {
+        PW_FUZZ_CHECK(record->first >= 1 && record->count >= 1);
+        PW_FUZZ_CHECK(ParseSheetRecord(FormatSheetRecord(*record)) == record);
+    }
 
     // Any settings whose keys can be stored survive being written and read back.
     const PrefsData settings = settingsFrom(text);

@@ -47,12 +47,15 @@ QImage SheetImage(const PixelPicture& picture, const DisplayColours& colours)
     return image;
 }
 
-Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png)
+Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png,
+                      const std::optional<SheetRecord>& record)
 {
     png.clear();
-    const QImage image = SheetImage(picture, colours);
+    QImage image = SheetImage(picture, colours);
     if (image.isNull())
         return Status::failure("there are no tiles to write.");
+    if (record)
+        image.setText(QString::fromLatin1(kSheetRecordKey), QString::fromStdString(FormatSheetRecord(*record)));
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
@@ -110,6 +113,14 @@ Status DecodeImage(const QByteArray& bytes, QImage& image)
     return Status::success();
 }
 
+std::optional<SheetRecord> ReadSheetRecord(const QImage& image)
+{
+    const QString text = image.text(QString::fromLatin1(kSheetRecordKey));
+    if (text.isEmpty())
+        return std::nullopt;
+    return FittingRecord(ParseSheetRecord(text.toStdString()), image.width(), image.height());
+}
+
 Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles)
 {
     if (Status status = CheckSheetSize(image.width(), image.height(), order); !status)
@@ -119,6 +130,10 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
     if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
         return status;
     result.approximated = mapped.approximated;
+    result.record = ReadSheetRecord(image);
+    // The cells after the recorded tiles are padding: they are no tiles of the file.
+    if (result.record)
+        result.bytes.resize(std::size_t(result.record->count) * kTileBytes);
     tiles = std::move(result);
     return Status::success();
 }

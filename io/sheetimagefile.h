@@ -2,6 +2,7 @@
 
 #include "sheet.h"
 #include "sheetimage.h"
+#include "sheetrecord.h"
 #include "stream.h"
 
 #include <QByteArray>
@@ -18,8 +19,14 @@ namespace pw {
 /// unchanged while the image is in use.
 QImage SheetImage(const PixelPicture& picture, const DisplayColours& colours);
 
-/// The bytes of an indexed PNG file of the picture in the colours.
-Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png);
+/// The bytes of an indexed PNG file of the picture in the colours; with a
+/// record, a text chunk says which tiles the sheet holds.
+Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png,
+                      const std::optional<SheetRecord>& record = std::nullopt);
+
+/// The record of an image exported by Pixelwren, when it fits the image;
+/// nullopt for a sheet from another program.
+std::optional<SheetRecord> ReadSheetRecord(const QImage& image);
 
 /// The pixel values of an image of any format (see MapImageToValues): indexed
 /// images by palette index, all others by colour.
@@ -35,9 +42,12 @@ struct SheetTiles {
     std::vector<std::uint8_t> bytes;
     /// How many pixels had none of the display colours and took the nearest.
     std::int64_t approximated = 0;
+    /// Which tiles the sheet says it holds; bytes then holds just those.
+    std::optional<SheetRecord> record;
 };
 
-/// Reads the tiles of a decoded image in the given order.
+/// Reads the tiles of a decoded image in the given order: every whole cell,
+/// or, for a sheet with a record, exactly the tiles it records.
 Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles);
 
 /// Reads the tiles of an image file's bytes in the given order.

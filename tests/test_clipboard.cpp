@@ -215,7 +215,7 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QByteArray values = QByteArray("0123").repeated(16);
         const QImage tile = imageOf(values, 8, 8);
-        QImage large = imageOf(QByteArray(24 * 16, '3'), 24, 16);
+        QImage large = imageOf(QByteArray(12 * 10, '3'), 12, 10);
         QPainter(&large).drawImage(0, 0, tile);
         QImage near = tile;
         near.setPixelColor(0, 0, QColor(250, 250, 250)); // nearest white, 0
@@ -258,6 +258,60 @@ private slots:
         QCOMPARE(m_dialogs->beeps, 0);
         QCOMPARE(rows(mainWindow()->TempCHRData(1)), expected);
         QCOMPARE(mainWindow()->document().undoStack()->count(), steps + 1);
+    }
+
+    // A picture larger than a box is never cut without a word: one large
+    // enough for the block offers it, a smaller one is pasted and the cut told.
+    void largePictureIsNeverCutSilently_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("choice"); // the button pressed; -2 when nothing is asked
+        QTest::addColumn<QString>("boxes"); // the boxes that change: "block", "one" or ""
+        QTest::addColumn<QString>("told"); // the start of the alert; empty for none
+        QTest::newRow("16x16, as the block") << QSize(16, 16) << 0 << "block"
+                                             << "";
+        QTest::newRow("24x16, top-left tile only") << QSize(24, 16) << 1 << "one"
+                                                   << "";
+        QTest::newRow("16x16, cancelled") << QSize(16, 16) << 2 << ""
+                                          << "";
+        QTest::newRow("16x16, closed") << QSize(16, 16) << -1 << ""
+                                       << "";
+        QTest::newRow("12x8: pasted, the cut told")
+            << QSize(12, 8) << -2 << "one"
+            << "The picture on the clipboard is 12x8 pixels: only its top-left 8x8 pixels were pasted";
+        QTest::newRow("8x8: nothing to tell") << QSize(8, 8) << -2 << "one"
+                                              << "";
+    }
+    void largePictureIsNeverCutSilently()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, choice);
+        QFETCH(QString, boxes);
+        QFETCH(QString, told);
+        MainWindow* w = mainWindow();
+        const QByteArray row = QByteArray("0123").repeated(8).left(size.width());
+        auto* mime = new QMimeData;
+        mime->setImageData(imageOf(row.repeated(size.height()), size.width(), size.height()));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        if (choice >= -1)
+            m_dialogs->choiceAnswers = {choice};
+        click("URPaste");
+        QCOMPARE(m_dialogs->choiceTexts.size(), choice >= -1 ? 1 : 0);
+        if (choice >= -1) {
+            QVERIFY(m_dialogs->choiceTexts.first().contains(
+                QStringLiteral("%1x%2 pixels").arg(size.width()).arg(size.height())));
+            QCOMPARE(m_dialogs->choiceButtons.first(),
+                     (QStringList{"Paste as 2x2 Block", "Top-Left 8x8 Only", "Cancel"}));
+        }
+        const QByteArray tile = QByteArray("01230123").repeated(8);
+        for (int box = 0; box < kBoxCount; ++box) {
+            const bool changed = boxes == "block" || (boxes == "one" && box == 1);
+            QCOMPARE(rows(w->TempCHRData(box)), changed ? tile : rows(m_initial[box]));
+        }
+        QCOMPARE(m_dialogs->alerts.size(), told.isEmpty() ? 0 : 1);
+        if (!told.isEmpty())
+            QVERIFY2(m_dialogs->alerts.first().startsWith(told), qPrintable(m_dialogs->alerts.first()));
+        QCOMPARE(m_dialogs->beeps, 0);
     }
 
     // The block is the four boxes as one 16x16 picture: upper left, upper right,

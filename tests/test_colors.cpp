@@ -282,14 +282,30 @@ private slots:
                      expected);
         }
 
-        // One step of the undo stack, which brings back set 1 and its check mark.
-        QCOMPARE(m_window->menuItem("EditUndo")->text(), QString("&Undo Palette"));
+        // A way of looking, as the grid is: no undo step.
+        QCOMPARE(doc().undoStack()->count(), 0);
+        QVERIFY(!m_window->menuItem("EditUndo")->isEnabled());
+        QVERIFY(!doc().isModified());
+    }
+
+    // Regression: browsing the sets after a colour change pushed steps, so
+    // Undo took back the set choices before the change itself.
+    void undoAfterBrowsingSetsUndoesTheColour()
+    {
+        m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(0x05)};
+        rightClickSwatch(1);
+        m_window->menuItem("ViewPalette3")->trigger();
+        m_window->menuItem("ViewPalette2")->trigger();
+        QCOMPARE(doc().undoStack()->count(), 1);
+        const auto changed = doc().paletteSets();
         m_window->EditUndo_Action();
         settle();
-        QCOMPARE(doc().shownSet(), 0);
-        QCOMPARE(m_window->Colors(), before);
-        QVERIFY(m_window->menuItem("ViewPalette1")->isChecked());
-        QCOMPARE(swatch(3), before[3]);
+        QVERIFY(doc().paletteSets() != changed);
+        QCOMPARE(doc().shownSet(), 1); // the set looked at stays
+        QVERIFY(m_window->menuItem("ViewPalette2")->isChecked());
+        m_window->EditRedo_Action();
+        QVERIFY(doc().paletteSets() == changed);
+        QCOMPARE(doc().shownSet(), 1);
     }
 
     // Each kind of colour change is one undo step, leaves the tiles unmodified,
@@ -302,8 +318,8 @@ private slots:
                                     << "&Undo Color";
         QTest::newRow("other color") << "other"
                                      << "&Undo Color";
-        QTest::newRow("set shown") << "set"
-                                   << "&Undo Palette";
+        QTest::newRow("View > Reset Master Palette") << "reset"
+                                                     << "&Undo Master Palette";
         QTest::newRow("master palette file") << "pal"
                                              << "&Undo Master Palette";
         QTest::newRow("set file") << "sets"
@@ -313,16 +329,23 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(QString, undoText);
-        const PaletteSettings before = doc().palette();
-        const Palette colorsBefore = m_window->Colors();
+        PaletteSettings before = doc().palette();
+        Palette colorsBefore = m_window->Colors();
         if (change == "number") {
             m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(0x05)};
             rightClickSwatch(1);
         } else if (change == "other") {
             m_dialogs->nesColorAnswers = {NesColorChoice::ofOther(QColor(1, 2, 3))};
             rightClickSwatch(1);
-        } else if (change == "set") {
-            m_window->menuItem("ViewPalette3")->trigger();
+        } else if (change == "reset") {
+            PaletteSettings loaded = before;
+            for (Rgb& colour : loaded.master) // as from a file loaded in an earlier run
+                colour = Rgb{1, 2, 3};
+            doc().restorePalette(loaded);
+            before = doc().palette();
+            colorsBefore = m_window->Colors();
+            m_window->menuItem("ViewResetMaster")->trigger();
+            QVERIFY(doc().masterPalette() == DefaultMasterPalette());
         } else if (change == "pal") {
             writeFile(path("p.pal"), counting(192));
             m_dialogs->openAnswers = {path("p.pal")};
@@ -389,6 +412,45 @@ private slots:
         QCOMPARE(doc().masterPalette()[0], (Rgb{0, 1, 2}));
         QCOMPARE(doc().masterPalette()[63], (Rgb{189, 190, 191}));
         QCOMPARE(swatch(0), ScreenColor(doc().masterPalette()[doc().shownNumbers()[0]]));
+    }
+
+    // Each palette file item opens its own dialog over the files it reads,
+    // and all files besides.
+    void paletteFileDialogs_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("master") << "ViewLoadMaster"
+                                << "Load Master Palette"
+                                << "NES palettes (*.pal)";
+        QTest::newRow("load sets") << "ViewLoadSets"
+                                   << "Load Palette Sets"
+                                   << "Palette sets (*.dat *.pal)";
+        QTest::newRow("save sets") << "ViewSaveSets"
+                                   << "Save Palette Sets"
+                                   << "Palette sets (*.dat *.pal)";
+    }
+    void paletteFileDialogs()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        m_window->menuItem(item)->trigger(); // cancelled
+        QCOMPARE(m_dialogs->fileDialogTitles, QStringList{title});
+        QCOMPARE(m_dialogs->fileDialogFilters, QStringList{filter});
+        QCOMPARE(m_dialogs->openCount, 0); // not the dialog for ROMs
+    }
+
+    // The NES colour chooser names each swatch as Preferences names its key:
+    // the first is "Color 1" in both.
+    void swatchesNamedAsInPreferences()
+    {
+        for (int value = 0; value < 4; ++value) {
+            rightClickSwatch(value); // cancelled
+            QVERIFY2(m_dialogs->nesColorTitles.last().startsWith(QStringLiteral("Color %1").arg(value + 1)),
+                     qPrintable(m_dialogs->nesColorTitles.last()));
+        }
     }
 
     void loadSets_data()

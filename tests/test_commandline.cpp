@@ -185,9 +185,9 @@ private slots:
         QTest::newRow("whole CHR, 8x16") << chrA << chrB << QStringList{"--8x16"} << QStringList{"--8x16"} << 1 << 2048;
         QTest::newRow("middle range, 8x8") << chrA << chrB << QStringList{"--first", "100", "--count", "37"}
                                            << QStringList{"--first", "100", "--count", "37"} << 100 << 37;
-        QTest::newRow("middle range in hex, 8x16")
+        QTest::newRow("middle range in hex, 8x16: $41 is tile 66 as the picker labels it")
             << romA << romB << QStringList{"--first", "0x41", "--count", "$32", "--8x16"}
-            << QStringList{"--first=$41", "--count=50", "--8x16"} << 65 << 50;
+            << QStringList{"--first=66", "--count=50", "--8x16"} << 66 << 50;
         QTest::newRow("the last tiles, padding falls off the end")
             << chrA << chrB << QStringList{"--first", "2040"} << QStringList{"--first", "2040"} << 2040 << 9;
         QTest::newRow("1029 tiles, not a multiple of 16")
@@ -222,6 +222,51 @@ private slots:
         QCOMPARE(readFile(path("into.bin")), expected);
         QVERIFY(readFile(path("into.bin")) != into);
         QCOMPARE(readFile(path("from.bin")), from);
+    }
+
+    // A sheet of part of a bank goes back as exactly the tiles it holds: the
+    // padding of its last row is no tile, and every other tile of the file
+    // stays as it was. It lands where it came from unless told otherwise.
+    void partialSheetRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("exportArgs");
+        QTest::addColumn<QStringList>("importArgs");
+        QTest::addColumn<int>("first"); // the tiles exported
+        QTest::addColumn<int>("count"); // how many come back
+        QTest::addColumn<int>("at"); // where they land
+        QTest::newRow("8 tiles of a 16-tile row, to tile 300: 308-315 keep theirs")
+            << QStringList{"--first", "17", "--count", "8"} << QStringList{"--first", "300"} << 17 << 8 << 300;
+        QTest::newRow("back where they came from by default")
+            << QStringList{"--first", "17", "--count", "8"} << QStringList() << 17 << 8 << 17;
+        QTest::newRow("in hex both ways: $10 is tile 17, 0x12B tile 300")
+            << QStringList{"--first=$10", "--count=8"} << QStringList{"--first", "0x12B"} << 17 << 8 << 300;
+        QTest::newRow("8x16 sheet imports in its own order")
+            << QStringList{"--first", "33", "--count", "6", "--8x16"} << QStringList() << 33 << 6 << 33;
+        QTest::newRow("fewer than the sheet holds")
+            << QStringList{"--first", "17", "--count", "8"} << QStringList{"--count", "3"} << 17 << 3 << 17;
+        QTest::newRow("the last tiles of the file, back in place")
+            << QStringList{"--first", "2045"} << QStringList() << 2045 << 4 << 2045;
+    }
+    void partialSheetRoundTrip()
+    {
+        QFETCH(QStringList, exportArgs);
+        QFETCH(QStringList, importArgs);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(int, at);
+        const QByteArray from = randomBytes(4 * kChrBank, 11), into = randomBytes(4 * kChrBank, 12);
+        writeFile(path("from.chr"), from);
+        writeFile(path("into.chr"), into);
+        const Run exported = run(QStringList{"export", "from.chr", "part.png"} + exportArgs);
+        QCOMPARE(exported.err, QByteArray());
+        QCOMPARE(exported.status, 0);
+        const Run imported = run(QStringList{"import", "into.chr", "part.png"} + importArgs);
+        QCOMPARE(imported.err, QByteArray());
+        QCOMPARE(imported.status, 0);
+        QByteArray expected = into;
+        expected.replace((at - 1) * kTileBytes, count * kTileBytes,
+                         from.mid((first - 1) * kTileBytes, count * kTileBytes));
+        QCOMPARE(readFile(path("into.chr")), expected);
     }
 
     // What an image gives a bank of 512 blank tiles: the first tile's bytes, or
@@ -282,8 +327,8 @@ private slots:
         QImage two(16, 8, QImage::Format_RGB32);
         two.fill(Qt::black);
         QTest::newRow("past the end") << png(two) << QStringList{"--first", "512"} << 1
-                                      << QByteArray("in.png: The image holds 2 tiles, which from tile 512 would run "
-                                                    "past the end: the file has 512 tiles.")
+                                      << QByteArray("in.png: The image holds 2 tiles, which from tile 512 ($1FF) "
+                                                    "would run past the end: the file has 512 tiles.")
                                       << blank;
         QTest::newRow("more than the image holds")
             << png(two) << QStringList{"--count", "3"} << 1 << QByteArray("The image holds 2 tiles, not 3.") << blank;
@@ -358,11 +403,11 @@ private slots:
                                               << QByteArray("prg.nes: this ROM has no CHR banks; add --prg-as-tiles");
         QTest::newRow("export, first past the end")
             << QStringList{"export", "tiles.chr", "out.png", "--first", "1025"} << 1 << L{}
-            << QByteArray("tiles.chr: There is no tile 1025: the file has "
+            << QByteArray("tiles.chr: There is no tile 1025 ($400): the file has "
                           "1024 tiles.");
         QTest::newRow("export, count past the end")
             << QStringList{"export", "tiles.chr", "out.png", "--first", "1000", "--count", "26"} << 1 << L{}
-            << QByteArray("26 tiles from tile 1000 would run past the end");
+            << QByteArray("26 tiles from tile 1000 ($3E7) would run past the end");
         QTest::newRow("export into a missing folder")
             << QStringList{"export", "tiles.chr", "no/such/out.png"} << 1 << L{}
             << QByteArray("no/such/out.png: could not create the new file");
@@ -400,7 +445,9 @@ private slots:
         QTest::newRow("output is no export option")
             << QStringList{"export", "tiles.chr", "o.png", "--output", "x"} << 2 << L{} << QByteArray("'--output'");
         QTest::newRow("tile 0") << QStringList{"export", "tiles.chr", "o.png", "--first", "0"} << 2 << L{}
-                                << QByteArray("--first takes a tile number from 1");
+                                << QByteArray("--first takes a tile number (decimal from 1, or hexadecimal from $00");
+        QTest::newRow("help tells the numbering rule")
+            << QStringList{"--help"} << 0 << L{"'$41'", "0x41 is the same tile 66"} << QByteArray();
         QTest::newRow("count in words") << QStringList{"export", "tiles.chr", "o.png", "--count", "ten"} << 2 << L{}
                                         << QByteArray("not 'ten'");
         QTest::newRow("count with no value") << QStringList{"export", "tiles.chr", "o.png", "--count"} << 2 << L{}

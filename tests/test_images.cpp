@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
+#include "tilenumberbox.h"
 
 #include <QAction>
 #include <QDir>
@@ -173,6 +174,81 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->CHRData().region()), kTiles * 16), m_chr);
     }
 
+    // A sheet of part of the bank knows what it holds: the import dialog
+    // proposes exactly those tiles where they came from, in their order, and
+    // the import writes them and nothing else, wherever they are put.
+    void partialSheetRoundTrip_data()
+    {
+        QTest::addColumn<Range>("exported");
+        QTest::addColumn<int>("at"); // where the import puts them; 0 takes the proposal
+        QTest::newRow("8 tiles of a row, to tile 300: 308-315 keep theirs")
+            << Range{17, 8, SheetOrder::Tiles8x8} << 300;
+        QTest::newRow("back where they came from") << Range{17, 8, SheetOrder::Tiles8x8} << 0;
+        QTest::newRow("8x16, an odd count") << Range{33, 5, SheetOrder::Sprites8x16} << 0;
+        QTest::newRow("the last tiles") << Range{kTiles - 2, 3, SheetOrder::Tiles8x8} << 0;
+    }
+    void partialSheetRoundTrip()
+    {
+        QFETCH(Range, exported);
+        QFETCH(int, at);
+        MainWindow* w = mainWindow();
+        m_dialogs->rangeAnswers = {exported};
+        m_dialogs->saveImageAnswers = {path("part.png")};
+        trigger("FileExportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        // Into another bank: every other tile must stay as it is there.
+        const QByteArray other = randomBytes(kTiles * 16, 12);
+        writeFile(path("other.chr"), other);
+        QVERIFY(w->openFromUser(path("other.chr")));
+        m_dialogs->openImageAnswers = {path("part.png")};
+        const int first = at > 0 ? at : exported.first;
+        m_dialogs->rangeAnswers = {Range{first, 0, at > 0 ? SheetOrder::Tiles8x8 : exported.order}};
+        trigger("FileImportImage");
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QCOMPARE(m_dialogs->rangeInitials.last().first, exported.first);
+        QCOMPARE(m_dialogs->rangeInitials.last().count, exported.count);
+        QCOMPARE(m_dialogs->rangeInitials.last().order, exported.order);
+        QCOMPARE(m_dialogs->rangeMaxCounts.last(), exported.count);
+        QByteArray expected = other;
+        expected.replace((first - 1) * 16, exported.count * 16,
+                         m_chr.mid((exported.first - 1) * 16, exported.count * 16));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->CHRData().region()), kTiles * 16), expected);
+    }
+
+    // The fields of the export and import dialogs follow the numbering rule:
+    // they show a tile in the picker's style and take either form.
+    void tileNumberFields_data()
+    {
+        QTest::addColumn<bool>("tile"); // a tile number, or a count
+        QTest::addColumn<bool>("hex"); // the picker's style
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first tile, decimal typed") << true << false << "66" << 66 << "66";
+        QTest::newRow("first tile, $41 typed, hex shown") << true << true << "$41" << 66 << "$41";
+        QTest::newRow("first tile, 0x41 typed, decimal shown") << true << false << "0x41" << 66 << "66";
+        QTest::newRow("first tile, $00 is the first") << true << true << "$00" << 1 << "$00";
+        QTest::newRow("count in hex is a plain number") << false << true << "$10" << 16 << "$10";
+        QTest::newRow("count, decimal") << false << false << "16" << 16 << "16";
+    }
+    void tileNumberFields()
+    {
+        QFETCH(bool, tile);
+        QFETCH(bool, hex);
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        TileNumberBox box(tile ? TileNumberBox::Kind::Tile : TileNumberBox::Kind::Count,
+                          hex ? NumberStyle::Hex : NumberStyle::Decimal);
+        box.setRange(1, kTiles);
+        box.setValue(5);
+        box.selectAll();
+        QTest::keyClicks(&box, typed);
+        box.interpretText();
+        QCOMPARE(box.value(), value);
+        QCOMPARE(box.text(), shown);
+    }
+
     // Each refusal names the file and the reason, and changes nothing.
     void importRefusals_data()
     {
@@ -187,10 +263,10 @@ private slots:
         QTest::newRow("8x16 from one row")
             << png(sheetOf(2, 1)) << Range{1, 0, SheetOrder::Sprites8x16} << true << "multiple of 16";
         QTest::newRow("past the end") << png(sheetOf(5, 1)) << Range{kTiles - 2, 0, SheetOrder::Tiles8x8} << true
-                                      << "The image holds 5 tiles, which from tile 1022 would run past the end";
+                                      << "The image holds 5 tiles, which from tile 1022 ($3FD) would run past the end";
         QTest::newRow("past the end without its blank tiles")
             << png(sheetOf(4, 1)) << Range{kTiles - 1, 0, SheetOrder::Tiles8x8} << true
-            << "The image holds 4 tiles; even without the blank ones at its end, the 3 from tile 1023 would run";
+            << "The image holds 4 tiles; even without the blank ones at its end, the 3 from tile 1023 ($3FE) would run";
         QTest::newRow("more than the image holds")
             << png(sheetOf(2, 1)) << Range{1, 3, SheetOrder::Tiles8x8} << true << "The image holds 2 tiles, not 3.";
     }

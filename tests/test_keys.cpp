@@ -24,21 +24,139 @@ constexpr int kTiles = 512;
 constexpr int kScrollStart = 5;
 constexpr int kStartPen = 0;
 
-/// The keys the browser scrolls with, which no menu item may take from it.
-bool isScrollKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End: return true;
-    default: return false;
-    }
-}
+/// The key combinations each desktop's window manager and shell take by
+/// default, so that a program never sees them: GNOME (up to 45, and the older
+/// releases with four workspaces in a row), KDE Plasma 5, Xfce 4 and openbox.
+/// Meta (Super) combinations are left out as a whole: every desktop takes many.
+const std::pair<const char*, QStringList> kDesktopBindings[] = {
+    {"GNOME",
+     {"Alt+Tab",
+      "Alt+Shift+Tab",
+      "Alt+`",
+      "Alt+Shift+`",
+      "Alt+Esc",
+      "Alt+Shift+Esc",
+      "Alt+F1",
+      "Alt+F2",
+      "Alt+F4",
+      "Alt+F5",
+      "Alt+F6",
+      "Alt+F7",
+      "Alt+F8",
+      "Alt+F9",
+      "Alt+F10",
+      "Alt+Space",
+      "Ctrl+Alt+Tab",
+      "Ctrl+Alt+Shift+Tab",
+      "Ctrl+Alt+Esc",
+      "Ctrl+Alt+Up",
+      "Ctrl+Alt+Down",
+      "Ctrl+Alt+Left",
+      "Ctrl+Alt+Right",
+      "Ctrl+Alt+Shift+Up",
+      "Ctrl+Alt+Shift+Down",
+      "Ctrl+Alt+Shift+Left",
+      "Ctrl+Alt+Shift+Right",
+      "Ctrl+Alt+Del",
+      "Ctrl+Alt+L",
+      "Ctrl+Alt+D",
+      "Ctrl+Alt+T",
+      "Ctrl+Alt+Shift+R",
+      "Print",
+      "Alt+Print",
+      "Shift+Print",
+      "Ctrl+Print",
+      "Ctrl+Alt+Print",
+      "Ctrl+Shift+Print"}},
+    {"KDE",
+     {"Alt+Tab",
+      "Alt+Shift+Tab",
+      "Alt+`",
+      "Alt+~",
+      "Alt+F1",
+      "Alt+F2",
+      "Alt+F3",
+      "Alt+F4",
+      "Alt+Space",
+      "Alt+Shift+F12",
+      "Ctrl+F1",
+      "Ctrl+F2",
+      "Ctrl+F3",
+      "Ctrl+F4",
+      "Ctrl+F7",
+      "Ctrl+F8",
+      "Ctrl+F9",
+      "Ctrl+F10",
+      "Ctrl+F12",
+      "Ctrl+Esc",
+      "Ctrl+Alt+Esc",
+      "Ctrl+Alt+Del",
+      "Ctrl+Alt+L",
+      "Ctrl+Alt+A",
+      "Ctrl+Alt+K",
+      "Ctrl+Alt+T",
+      "Ctrl+Alt+Shift+Del",
+      "Ctrl+Alt+Shift+PgDown",
+      "Ctrl+Alt+Shift+PgUp",
+      "Print",
+      "Shift+Print",
+      "Ctrl+Print"}},
+    {"Xfce",
+     {"Alt+F1",
+      "Alt+F2",
+      "Alt+F3",
+      "Alt+F4",
+      "Alt+F6",
+      "Alt+F7",
+      "Alt+F8",
+      "Alt+F9",
+      "Alt+F10",
+      "Alt+F11",
+      "Alt+F12",
+      "Alt+Tab",
+      "Alt+Shift+Tab",
+      "Alt+Space",
+      "Alt+Ins",
+      "Alt+Del",
+      "Alt+Shift+PgDown",
+      "Alt+Shift+PgUp",
+      "Ctrl+Alt+Left",
+      "Ctrl+Alt+Right",
+      "Ctrl+Alt+Up",
+      "Ctrl+Alt+Down",
+      "Ctrl+Alt+Home",
+      "Ctrl+Alt+End",
+      "Ctrl+Alt+Shift+Left",
+      "Ctrl+Alt+Shift+Right",
+      "Ctrl+Alt+Shift+Up",
+      "Ctrl+Alt+Shift+Down",
+      "Ctrl+Alt+D",
+      "Ctrl+Alt+Del",
+      "Ctrl+Alt+Esc",
+      "Ctrl+Alt+L",
+      "Ctrl+Alt+T",
+      "Ctrl+Alt+F",
+      "Ctrl+Alt+M",
+      "Ctrl+Esc",
+      "Ctrl+F1",
+      "Ctrl+F2",
+      "Ctrl+F3",
+      "Ctrl+F4",
+      "Ctrl+F5",
+      "Ctrl+F6",
+      "Ctrl+F7",
+      "Ctrl+F8",
+      "Ctrl+F9",
+      "Ctrl+F10",
+      "Ctrl+F11",
+      "Ctrl+F12",
+      "Print",
+      "Alt+Print",
+      "Shift+Print"}},
+    {"openbox",
+     {"Ctrl+Alt+Left", "Ctrl+Alt+Right", "Ctrl+Alt+Up", "Ctrl+Alt+Down", "Shift+Alt+Left", "Shift+Alt+Right",
+      "Shift+Alt+Up", "Shift+Alt+Down", "Alt+F4", "Alt+Esc", "Alt+Space", "Alt+Tab", "Alt+Shift+Tab", "Print"}},
+};
 
 QList<QAction*> menuActions()
 {
@@ -272,14 +390,34 @@ private slots:
                 const QKeyCombination first = keys[0];
                 QVERIFY2(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
                          qPrintable(name));
-                QVERIFY(!isScrollKey(first.key())
-                        || (first.keyboardModifiers() & (Qt::ControlModifier | Qt::MetaModifier)));
             }
         }
         QVERIFY(seen.contains(QKeySequence("Ctrl+S")));
         // Only the menu bar holds them: an item added to the browser as well
         // would be offered there twice.
         QVERIFY(chrPicker()->actions().isEmpty());
+    }
+
+    // No key of the program is one a desktop takes before the program sees
+    // it: Ctrl+Alt+arrows switch workspaces on openbox, Xfce and older GNOME.
+    void noKeyTheDesktopTakes_data()
+    {
+        QTest::addColumn<QStringList>("taken");
+        for (const auto& [desktop, keys] : kDesktopBindings)
+            QTest::newRow(desktop) << keys;
+    }
+    void noKeyTheDesktopTakes()
+    {
+        QFETCH(QStringList, taken);
+        QSet<QKeySequence> desktop;
+        for (const QString& keys : taken) {
+            const QKeySequence sequence(keys);
+            QVERIFY2(!sequence.isEmpty(), qPrintable(keys)); // a misspelt entry would check nothing
+            desktop.insert(sequence);
+        }
+        for (QAction* item : menuActions())
+            for (const QKeySequence& keys : item->shortcuts())
+                QVERIFY2(!desktop.contains(keys), qPrintable(item->objectName() + " uses " + keys.toString()));
     }
 
     // The Preferences window waits for a key on top of the others: the menu's

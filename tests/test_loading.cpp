@@ -270,13 +270,14 @@ private slots:
         if (started) {
             MainWindow* w = mainWindow();
             QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
-            QVERIFY(!w->menuItem("FileSave")->isEnabled());
+            // Regression: Save was greyed out, so Ctrl+S did nothing at all.
+            QVERIFY(w->menuItem("FileSave")->isEnabled());
             w->LoadTemp(7, 0);
             w->setBoxPixels(0, filled(3));
             w->Save(0);
             // Save goes elsewhere; the copy is the open, writable file from then on.
             m_dialogs->saveAnswers = {path("copy.chr")};
-            w->FileSave_Action();
+            w->menuItem("FileSave")->trigger();
             QCOMPARE(readFile(path("copy.chr")).mid(6 * 16, 16), QByteArray(16, char(0xFF)));
             QCOMPARE(w->windowTitle(), QStringLiteral("copy.chr[*] \u2014 Pixelwren"));
             QVERIFY(w->menuItem("FileSave")->isEnabled());

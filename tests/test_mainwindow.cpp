@@ -678,10 +678,10 @@ private slots:
                               "", "EditCopyBlock", "EditPasteBlock"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
-                 (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewLoadSets", "ViewSaveSets",
-                              "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte", "ViewOffsetForwardByte",
-                              "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile", "ViewNumbersMenu",
-                              "View8x16", "", "AppleAbout"}));
+                 (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewResetMaster", "ViewLoadSets",
+                              "ViewSaveSets", "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte",
+                              "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile",
+                              "ViewNumbersMenu", "View8x16", "", "AppleAbout"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewNumbersMenu")),
                  (QStringList{"ViewNumbersDecimal", "ViewNumbersHex"}));
         QStringList sets = itemNames(bar.findChild<QMenu*>("ViewPaletteMenu"));
@@ -732,6 +732,8 @@ private slots:
                                    << "Show &Grid" << QKeySequence(Qt::CTRL | Qt::Key_G) << plain;
         QTest::newRow("Load Master Palette") << "ViewLoadMaster"
                                              << "Load &Master Palette..." << QKeySequence() << plain;
+        QTest::newRow("Reset Master Palette") << "ViewResetMaster"
+                                              << "&Reset Master Palette" << QKeySequence() << plain;
         QTest::newRow("Load Palette Sets") << "ViewLoadSets"
                                            << "&Load Palette Sets..." << QKeySequence() << plain;
         QTest::newRow("Save Palette Sets") << "ViewSaveSets"

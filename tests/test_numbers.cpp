@@ -74,6 +74,45 @@ private slots:
         QCOMPARE(QString::fromStdString(FormatTileNumber(tile, NumberStyle::Hex)), hex);
     }
 
+    // The one rule for every place that takes a tile number: decimal counts
+    // from 1 as the picker's labels, hexadecimal from $00 as the PPU; so the
+    // text each style shows reads back as the same tile. -1 marks a refusal.
+    void parseTileNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("tile");
+        QTest::newRow("decimal 66") << "66" << 66ll;
+        QTest::newRow("$41 is the tile the picker labels $41, not 65") << "$41" << 66ll;
+        QTest::newRow("0x41 is the same tile as $41") << "0x41" << 66ll;
+        QTest::newRow("0X41, upper case") << "0X41" << 66ll;
+        QTest::newRow("decimal 1 is the first") << "1" << 1ll;
+        QTest::newRow("$00 is the first") << "$00" << 1ll;
+        QTest::newRow("0x0 is the first") << "0x0" << 1ll;
+        QTest::newRow("decimal 0 is no tile") << "0" << -1ll;
+        QTest::newRow("largest hex cannot count one more") << "$7FFFFFFFFFFFFFFF" << -1ll;
+        QTest::newRow("largest bank's last in hex") << "$FFFFF" << 1048576ll;
+        QTest::newRow("dollar alone") << "$" << -1ll;
+        QTest::newRow("word") << "tile" << -1ll;
+    }
+    void parseTileNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, tile);
+        const QByteArray bytes = text.toLatin1();
+        const std::optional<std::int64_t> parsed = ParseTileNumber(std::string_view(bytes.constData(), bytes.size()));
+        QCOMPARE(parsed.value_or(-1), tile);
+        if (!parsed)
+            return;
+        // What either style shows reads back as the tile.
+        for (NumberStyle style : {NumberStyle::Decimal, NumberStyle::Hex}) {
+            const std::string shown = FormatTileNumber(std::int32_t(*parsed), style);
+            QCOMPARE(ParseTileNumber(shown).value_or(-1), tile);
+        }
+        QCOMPARE(QString::fromStdString(TileName(std::int32_t(*parsed))),
+                 QString::fromStdString(FormatTileNumber(std::int32_t(*parsed), NumberStyle::Decimal) + " ("
+                                        + FormatTileNumber(std::int32_t(*parsed), NumberStyle::Hex) + ")"));
+    }
+
     void offset_data()
     {
         QTest::addColumn<qint64>("offset");

@@ -161,10 +161,10 @@ private slots:
         startPrgRom();
         // Each a shortcut that works from the browser as well.
         const std::pair<const char*, const char*> keys[] = {
-            {"ViewOffsetBackByte", "Ctrl+Alt+Left"},
-            {"ViewOffsetForwardByte", "Ctrl+Alt+Right"},
-            {"ViewOffsetBackTile", "Ctrl+Alt+Up"},
-            {"ViewOffsetForwardTile", "Ctrl+Alt+Down"},
+            {"ViewOffsetBackByte", "Alt+Left"},
+            {"ViewOffsetForwardByte", "Alt+Right"},
+            {"ViewOffsetBackTile", "Alt+Up"},
+            {"ViewOffsetForwardTile", "Alt+Down"},
         };
         for (const auto& [name, key] : keys) {
             QAction* item = mainWindow()->menuItem(name);
@@ -175,7 +175,7 @@ private slots:
         CHRPicker* picker = chrPicker();
         picker->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(picker));
-        QTest::keyClick(picker, Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(picker, Qt::Key_Right, Qt::AltModifier);
         verifyShownFrom(17);
         trigger("ViewOffsetForwardTile");
         verifyShownFrom(33);
@@ -254,16 +254,59 @@ private slots:
         QVERIFY(!w->document().isModified());
     }
 
+    // Go to Offset and the moves are always there: on a ROM whose header
+    // fixes the tiles, they show the whole file first and the status line says so.
+    void chrRomMovesAsWholeFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("location");
+        QTest::newRow("Go to Offset") << "goto"
+                                      << "$4011" << 16401ll;
+        QTest::newRow("Go to Offset, into the header") << "goto"
+                                                       << "3" << 3ll;
+        QTest::newRow("Alt+Right") << "key"
+                                   << "" << 16401ll;
+        QTest::newRow("a tile back") << "back"
+                                     << "" << 16384ll;
+    }
+    void chrRomMovesAsWholeFile()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(qint64, location);
+        startChrRom();
+        MainWindow* w = mainWindow();
+        QVERIFY(!w->regionMovable());
+        for (const char* item : {"ViewGoToOffset", "ViewOffsetForwardByte", "ViewOffsetBackTile"})
+            QVERIFY(w->menuItem(item)->isEnabled());
+        if (how == "goto") {
+            m_dialogs->textAnswers = {typed};
+            trigger("ViewGoToOffset");
+            QVERIFY2(m_dialogs->textPrompts.value(0).contains("from $00 to $6000"),
+                     qPrintable(m_dialogs->textPrompts.value(0)));
+        } else if (how == "key") {
+            chrPicker()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(chrPicker()));
+            QTest::keyClick(chrPicker(), Qt::Key_Right, Qt::AltModifier);
+        } else {
+            trigger("ViewOffsetBackTile");
+        }
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QVERIFY(w->menuItem("ViewWholeFile")->isChecked());
+        verifyShownFrom(location);
+        QVERIFY2(chrPicker()->StatBar->text().startsWith("Now tiles from the whole file: "),
+                 qPrintable(chrPicker()->StatBar->text()));
+    }
+
     void chrRomMovesOnlyAsWholeFile()
     {
         startChrRom();
         MainWindow* w = mainWindow();
         QVERIFY(!w->regionMovable());
-        QVERIFY(!w->menuItem("ViewOffsetForwardByte")->isEnabled());
-        w->ViewGoToOffset_Action();
-        QCOMPARE(m_dialogs->alerts.size(), 1);
-        QVERIFY(m_dialogs->alerts.first().contains("Tiles From Whole File"));
-        QVERIFY(m_dialogs->textPrompts.isEmpty());
+        w->ViewGoToOffset_Action(); // cancelled
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
         QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
 
         trigger("ViewWholeFile");

@@ -379,7 +379,7 @@ private slots:
         m_dialogs->choiceAnswers = {0};
         QVERIFY(w->openFromUser(locked));
         QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
-        QVERIFY(!w->menuItem("FileSave")->isEnabled());
+        QVERIFY(w->menuItem("FileSave")->isEnabled()); // it goes to Save As
         QVERIFY(w->openFromUser(path("a.chr")));
         QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
         QVERIFY(w->menuItem("FileSave")->isEnabled());

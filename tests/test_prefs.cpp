@@ -1,5 +1,6 @@
 #include "aboutwindow.h"
 #include "app.h"
+#include "chrpicker.h"
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
@@ -252,6 +253,34 @@ private slots:
         processDeletes();
         endRun();
         App::setPrefsFolder(QString());
+    }
+
+    // The numbering, the 8x16 order, the windows' places and the browser's
+    // height come back at the next start, from a file of the user's own.
+    void viewIsRememberedFromRunToRun()
+    {
+        QVERIFY(startRun());
+        mainWindow()->menuItem(QStringLiteral("ViewNumbersHex"))->trigger();
+        mainWindow()->menuItem(QStringLiteral("View8x16"))->trigger();
+        CHRPicker* picker = chrPicker();
+        picker->resize(picker->width(), picker->height() + 3 * 42);
+        picker->SizeUp();
+        const int height = picker->height();
+        const QPoint place = mainWindow()->pos() + QPoint(7, 9);
+        mainWindow()->move(place);
+        const QPoint pickerPlace = picker->pos();
+        app()->closeWindows(); // the end of the run writes what is pending
+        processDeletes();
+        QVERIFY(QFileInfo(QDir(configFolder()).filePath("pixelwren.view")).isFile());
+
+        QVERIFY(startRun());
+        QCOMPARE(mainWindow()->document().viewOptions().numberStyle(), NumberStyle::Hex);
+        QVERIFY(mainWindow()->document().viewOptions().spritePairs());
+        QVERIFY(mainWindow()->menuItem(QStringLiteral("ViewNumbersHex"))->isChecked());
+        QVERIFY(mainWindow()->menuItem(QStringLiteral("View8x16"))->isChecked());
+        QCOMPARE(chrPicker()->height(), height);
+        QCOMPARE(mainWindow()->pos(), place);
+        QCOMPARE(chrPicker()->pos(), pickerPlace);
     }
 
     void prefsFileLivesInItsFolder()
@@ -723,6 +752,12 @@ private slots:
         QCOMPARE(aboutWindows().size(), 1);
         QVERIFY(aboutWindows().first()->isVisible());
         QCOMPARE(aboutWindows().first()->findChild<QLabel*>("StaticText3")->text(), QString("Version 1.3"));
+
+        // Escape closes it, as it closes a dialog.
+        QPointer<AboutWindow> second = aboutWindows().first();
+        QTest::keyClick(second, Qt::Key_Escape);
+        processDeletes();
+        QVERIFY(!second);
     }
 
     void aboutPictureIsTheBackdrop()

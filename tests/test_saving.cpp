@@ -623,6 +623,7 @@ private slots:
         QTest::newRow("box painted, not committed, Discard") << "painted" << false << discard << true << false;
         QTest::newRow("box painted, not committed, Cancel") << "painted" << false << cancel << false << false;
         QTest::newRow("box painted, closed, Save") << "painted" << true << save << true << true;
+        QTest::newRow("two boxes painted, Cancel: both named") << "painted two" << false << cancel << false << false;
         QTest::newRow("box painted, then undone") << "painted undone" << false << none << true << false;
         QTest::newRow("committed, then all undone") << "committed undone" << false << none << true << false;
         QTest::newRow("committed and saved") << "saved" << false << none << true << true;
@@ -647,6 +648,8 @@ private slots:
         const TilePixels original = w->CHRData().pixels(1);
         if (state.startsWith("painted"))
             w->setBoxPixels(0, stripes());
+        if (state == "painted two")
+            w->setBoxPixels(3, stripes());
         if (state != "untouched" && !state.startsWith("painted"))
             commit(1, stripes());
         if (state.endsWith("undone"))
@@ -667,10 +670,17 @@ private slots:
         });
         QCOMPARE(quitted, quit);
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), choice >= 0 ? 1 : 0);
+        // Painted pixels are named: Save commits them into the tiles first.
+        const QString boxes
+            = state == "painted two"        ? "\nSave also puts in the tiles the pixels painted in the Upper Left and "
+                                              "Lower Right boxes."
+              : state.startsWith("painted") ? "\nSave also puts in the tiles the pixels painted in the Upper Left box."
+                                            : "";
         if (choice >= 0)
             QCOMPARE(m_dialogs->saveChoiceQuestions.first(),
                      "Do you want to save the tiles you changed in \"rom\" before quitting?\n"
-                     "Your changes will be lost if you don't save them.");
+                     "Your changes will be lost if you don't save them."
+                         + boxes);
         QCOMPARE(readFile(file), written ? withTile(pattern(8192), 0, stripes()) : pattern(8192));
         QCOMPARE(w->hasUnsavedTiles(), state == "committed" && !written);
         QVERIFY(m_dialogs->alerts.isEmpty());

@@ -1,6 +1,7 @@
 #include "sheet.h"
 #include "sheetimage.h"
 #include "sheetrange.h"
+#include "sheetrecord.h"
 
 #include <QTest>
 
@@ -411,6 +412,49 @@ private slots:
         QCOMPARE(FitExportRange(first, n, 5).ok, taken >= 0);
         if (taken >= 0)
             QCOMPARE(n, taken);
+    }
+
+    // A sheet's record of its tiles, read back, on a sheet of width x height;
+    // first -1: read as a sheet of another program (every whole cell).
+    void sheetRecord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<SheetOrder>("order");
+        QTest::newRow("as written") << "first=17 count=8 order=8x8" << 128 << 8 << 17 << 8 << kRows;
+        QTest::newRow("8x16 order") << "first=1 count=32 order=8x16" << 128 << 32 << 1 << 32 << kPairs;
+        QTest::newRow("no order is 8x8") << "count=3 first=2" << 128 << 8 << 2 << 3 << kRows;
+        QTest::newRow("first in hex counts from $00") << "first=$10 count=1" << 8 << 8 << 17 << 1 << kRows;
+        QTest::newRow("cropped by an image editor: more tiles than cells")
+            << "first=1 count=17" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("8x16 record on a lone row") << "first=1 count=2 order=8x16" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("count 0") << "first=1 count=0" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("tile 0") << "first=0 count=1" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("beyond the largest bank") << "first=1048577 count=1" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("a key twice") << "first=1 count=1 count=2" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("unknown key") << "first=1 count=1 scale=2" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("unknown order") << "first=1 count=1 order=16x16" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("double space") << "first=1  count=1" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("another program's words") << "Created with an editor" << 128 << 8 << -1 << 0 << kRows;
+        QTest::newRow("empty") << "" << 128 << 8 << -1 << 0 << kRows;
+    }
+    void sheetRecord()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(SheetOrder, order);
+        const std::optional<SheetRecord> record = FittingRecord(ParseSheetRecord(text.toStdString()), width, height);
+        QCOMPARE(record.has_value(), first > 0);
+        if (!record)
+            return;
+        QCOMPARE(*record, (SheetRecord{first, count, order}));
+        QCOMPARE(ParseSheetRecord(FormatSheetRecord(*record)), record);
     }
 };
 

@@ -1,8 +1,10 @@
 // The texts Pixelwren reads from outside, parsed by core: the preferences
-// file and a pasted tile. The window tests keep a few rows for the wiring.
+// file, the remembered view and a pasted tile. The window tests keep a few rows for the wiring.
 #include "prefs.h"
 #include "tiletext.h"
+#include "viewstate.h"
 
+#include <QPoint>
 #include <QTest>
 
 using namespace pw;
@@ -61,6 +63,47 @@ private slots:
         QCOMPARE(keysOf(prefs), keys);
         // What is written reads back the same.
         QCOMPARE(ParsePrefs(FormatPrefs(prefs)), prefs);
+    }
+
+    // What the view file gives; what does not read keeps its default.
+    void viewState_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("hex");
+        QTest::addColumn<bool>("pairs");
+        QTest::addColumn<QPoint>("window"); // (-1, -1): none
+        QTest::addColumn<QPoint>("picker");
+        QTest::addColumn<int>("height");
+        const QPoint none(-1, -1);
+        QTest::newRow("as written") << QByteArray(
+            "numbers=hex\n8x16=1\nwindow=10,20\npicker=400,-5\npicker-height=500\n")
+                                    << true << true << QPoint(10, 20) << QPoint(400, -5) << 500;
+        QTest::newRow("empty: the defaults") << QByteArray() << false << false << none << none << 0;
+        QTest::newRow("CR LF, unknown keys passed over")
+            << QByteArray("zoom=3\r\nnumbers=hex\r\n8x16=1\r\n") << true << true << none << none << 0;
+        QTest::newRow("damaged values take the defaults")
+            << QByteArray("numbers=HEX\n8x16=yes\nwindow=10\npicker=1,2,3\npicker-height=-4\n") << false << false
+            << none << none << 0;
+        QTest::newRow("a place far off any desktop")
+            << QByteArray("window=99999999999,0\n") << false << false << none << none << 0;
+        QTest::newRow("no line end at the end") << QByteArray("8x16=1") << false << true << none << none << 0;
+    }
+    void viewState()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, hex);
+        QFETCH(bool, pairs);
+        QFETCH(QPoint, window);
+        QFETCH(QPoint, picker);
+        QFETCH(int, height);
+        const ViewState state = ParseViewState(view(text));
+        QCOMPARE(state.numbers == NumberStyle::Hex, hex);
+        QCOMPARE(state.spritePairs, pairs);
+        const auto place = [](const std::optional<WindowPlace>& p) { return p ? QPoint(p->x, p->y) : QPoint(-1, -1); };
+        QCOMPARE(place(state.mainWindow), window);
+        QCOMPARE(place(state.picker), picker);
+        QCOMPARE(state.pickerHeight, height);
+        QCOMPARE(ParseViewState(FormatViewState(state)), state);
     }
 
     void tileText_data()

@@ -308,6 +308,34 @@ private slots:
         QCOMPARE(onScreenAt(lowerRight.topRight() + QPoint(2, 40)), highlight);
         QCOMPARE(onScreenAt(lowerRight.bottomLeft() + QPoint(40, 2)), highlight);
         QVERIFY(onScreenAt(upperLeft.topLeft() + QPoint(-2, 40)) != highlight);
+
+        // On the whole block the frame runs around all four boxes instead.
+        item("TileWholeBlock")->trigger();
+        settle();
+        QCOMPARE(onScreenAt(upperLeft.topLeft() + QPoint(-2, 40)), highlight);
+        QCOMPARE(onScreenAt(lowerRight.bottomRight() + QPoint(2, -40)), highlight);
+        item("TileWholeBlock")->trigger();
+        settle();
+        QVERIFY(onScreenAt(upperLeft.topLeft() + QPoint(-2, 40)) != highlight);
+    }
+
+    // The pointer over every box shows the tool a press would use.
+    void toolShownByThePointer_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("pen") << "TilePen" << int(Qt::CrossCursor);
+        QTest::newRow("fill") << "TileFill" << int(Qt::PointingHandCursor);
+        QTest::newRow("pick") << "TilePick" << int(Qt::WhatsThisCursor);
+    }
+    void toolShownByThePointer()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, shape);
+        item(qPrintable(tool))->trigger();
+        for (int box = 0; box < kBoxCount; ++box)
+            QCOMPARE(int(edit(box)->cursor().shape()), shape);
+        item("TilePen")->trigger();
     }
 
     // --- Edit menu -------------------------------------------------------------------------

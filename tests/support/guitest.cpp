@@ -1,6 +1,7 @@
 #include "guitest.h"
 
 #include "app.h"
+#include "viewmemory.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,9 +15,10 @@ namespace pw {
 
 void GuiTest::installDialogs()
 {
-    // Colours chosen in an earlier test are remembered; every test starts
-    // from the default ones.
+    // Colours and views chosen in an earlier test are remembered; every test
+    // starts from the default ones.
     QFile::remove(App::palettesPath());
+    QFile::remove(ViewMemory::filePath());
     m_dialogs = new ScriptedDialogs;
     app()->setDialogs(m_dialogs);
 }

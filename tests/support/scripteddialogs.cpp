@@ -25,6 +25,21 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& suggested)
     return take(saveAnswers, QString());
 }
 
+QString ScriptedDialogs::openFileOf(QWidget*, const QString& title, const QString& filter)
+{
+    fileDialogTitles << title;
+    fileDialogFilters << filter;
+    return take(openAnswers, QString());
+}
+
+QString ScriptedDialogs::saveFileOf(QWidget*, const QString& title, const QString& suggested, const QString& filter)
+{
+    fileDialogTitles << title;
+    fileDialogFilters << filter;
+    saveSuggestions << suggested;
+    return take(saveAnswers, QString());
+}
+
 void ScriptedDialogs::alert(QWidget*, const QString& text)
 {
     alerts << text;
@@ -109,7 +124,7 @@ QString ScriptedDialogs::saveImage(QWidget*, const QString& suggested)
 
 std::optional<Dialogs::SheetRange> ScriptedDialogs::chooseSheetRange(QWidget*, const QString& title,
                                                                      const SheetRange& initial, std::int32_t,
-                                                                     std::int32_t maxCount)
+                                                                     std::int32_t maxCount, NumberStyle)
 {
     rangeTitles << title;
     rangeInitials << initial;

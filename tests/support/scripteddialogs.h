@@ -45,6 +45,9 @@ public:
     QStringList textPrompts;
     QStringList textPresets;
     int openCount = 0;
+    /// The title and the filter of each openFileOf and saveFileOf.
+    QStringList fileDialogTitles;
+    QStringList fileDialogFilters;
     int beeps = 0;
     /// What each sheet range dialog was opened with: its title, start, total and largest count.
     QStringList rangeTitles;
@@ -53,6 +56,9 @@ public:
 
     QString openFile(QWidget*) override;
     QString saveFile(QWidget*, const QString& suggested) override;
+    /// Answered from openAnswers and saveAnswers, as openFile and saveFile.
+    QString openFileOf(QWidget*, const QString& title, const QString& filter) override;
+    QString saveFileOf(QWidget*, const QString& title, const QString& suggested, const QString& filter) override;
     void alert(QWidget*, const QString& text) override;
     int question(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
@@ -66,7 +72,7 @@ public:
     QString openImage(QWidget*) override;
     QString saveImage(QWidget*, const QString& suggested) override;
     std::optional<SheetRange> chooseSheetRange(QWidget*, const QString& title, const SheetRange& initial,
-                                               std::int32_t total, std::int32_t maxCount) override;
+                                               std::int32_t total, std::int32_t maxCount, NumberStyle style) override;
 };
 
 } // namespace pw
