@@ -34,7 +34,13 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
     UseLargePages();
     pw::setDialogs(m_qtDialogs.get());
     auto* watcher = new SignalWatcher(this);
-    connect(watcher, &SignalWatcher::endRequested, this, [this] {
+    connect(watcher, &SignalWatcher::endRequested, this, [this](int signal) {
+        // During start-up the signal comes inside a question's own event loop
+        // (the recovery offer, an alert), before anything is the user's: the
+        // recovery must stay for the next run, and no half-started editor may
+        // go on. The process ends as the signal would have ended it.
+        if (m_startingUp)
+            SignalWatcher::endAsSignalled(signal);
         if (m_mainWindow)
             m_mainWindow->endBySignal();
         else
@@ -151,7 +157,10 @@ bool App::start(const QString& file)
     }
     m_viewMemory->placeMainWindow(*window);
     window->show();
-    return window->Event_Open();
+    m_startingUp = true;
+    const bool opened = window->Event_Open();
+    m_startingUp = false;
+    return opened;
 }
 
 void App::browserStep()

@@ -110,6 +110,8 @@ private:
     /// What the palettes file holds, as far as this run knows.
     PaletteSettings m_rememberedPalettes;
     bool m_palettesProblemTold = false;
+    /// From start() until the file is open and its recovery offered.
+    bool m_startingUp = false;
 };
 
 /// The application object.

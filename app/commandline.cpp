@@ -214,6 +214,9 @@ int runInfo(const Options& options)
         return fail(options.file, why);
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
+    // Refused as opening refuses it, not described as a file of no tiles.
+    if (length == 0)
+        return fail(options.file, EmptyFileMessage());
     if (length > std::uint64_t(kMaxFileBytes))
         return fail(options.file, FileTooLargeMessage(length) + ".");
     Layout layout

@@ -54,6 +54,13 @@ int QtDialogs::question(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 
+int QtDialogs::offer(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes ? Yes : No;
+}
+
 Dialogs::SaveChoice QtDialogs::askToSave(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,

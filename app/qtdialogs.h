@@ -13,6 +13,7 @@ public:
     QString saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) override;
     void alert(QWidget* parent, const QString& text) override;
     int question(QWidget* parent, const QString& text) override;
+    int offer(QWidget* parent, const QString& text) override;
     SaveChoice askToSave(QWidget* parent, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
     NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,

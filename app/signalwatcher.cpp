@@ -33,6 +33,13 @@ SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent)
     ::fcntl(g_sockets[0], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_sockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::readSignal);
+    catchSignals();
+}
+
+void SignalWatcher::catchSignals()
+{
+    if (g_sockets[0] < 0)
+        return;
     struct sigaction action { };
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
@@ -45,6 +52,14 @@ SignalWatcher::~SignalWatcher()
 {
     for (int signal : {SIGTERM, SIGHUP, SIGINT})
         std::signal(signal, SIG_DFL);
+}
+
+void SignalWatcher::endAsSignalled(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+    // A signal that does not end a process by default (none of ours).
+    ::_exit(128 + signal);
 }
 
 void SignalWatcher::readSignal()

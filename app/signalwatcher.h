@@ -16,6 +16,12 @@ public:
     explicit SignalWatcher(QObject* parent = nullptr);
     ~SignalWatcher() override;
 
+    /// Takes the signals (again): for a test harness that put handlers of
+    /// its own in place after the watcher was made.
+    static void catchSignals();
+    /// Ends the process at once as signal does by default, writing nothing.
+    [[noreturn]] static void endAsSignalled(int signal);
+
 signals:
     void endRequested(int signal);
 

@@ -48,6 +48,10 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     const std::int64_t length = stream.size();
     if (length < 0)
         return failed("could not tell the file's length: " + stream.errorString());
+    // Whole banks of nothing would be a document of no tiles: a file cut to
+    // nothing by a crash or a mistake, never one to edit.
+    if (length == 0)
+        return {OpenResult::Kind::Refused, EmptyFileMessage()};
     // Refused before anything is read: its bytes would be held in memory whole.
     if (length > kMaxFileBytes)
         return {OpenResult::Kind::TooLarge, FileTooLargeMessage(static_cast<std::uint64_t>(length))};
@@ -261,20 +265,25 @@ bool Document::regionMoved() const
     return m_layout.location != m_openedLayout.location || m_layout.total != m_openedLayout.total;
 }
 
-Status Document::regionUnchanged(BinaryStream& stream, bool& unchanged) const
+Status Document::fileUnchanged(BinaryStream& stream, bool& unchanged) const
 {
     unchanged = false;
-    // In pieces: the region may be 16 MiB, and a copy of it is not needed.
+    // The whole file, not only the tile region: a save writes every byte from
+    // memory, so a change anywhere would be undone by it.
+    const std::int64_t length = stream.size();
+    if (length < 0)
+        return Status::failure("could not tell the file's length: " + stream.errorString());
+    if (length != m_fileLength)
+        return Status::success();
+    // In pieces: the file may be large, and a copy of it is not needed.
     constexpr std::int64_t kPiece = 1 << 20;
-    const auto size = std::int64_t(m_bank.regionSize());
-    const std::uint8_t* held = m_file.data() + location();
-    std::vector<std::uint8_t> piece(std::size_t(std::min(kPiece, size)));
-    for (std::int64_t done = 0; done < size; done += kPiece) {
-        const std::int64_t n = std::min(kPiece, size - done);
+    std::vector<std::uint8_t> piece(std::size_t(std::min(kPiece, std::max<std::int64_t>(length, 1))));
+    for (std::int64_t done = 0; done < length; done += kPiece) {
+        const std::int64_t n = std::min(kPiece, length - done);
         std::int64_t got = 0;
-        if (Status s = readInto(stream, location() + done, n, piece.data(), got); !s)
+        if (Status s = readInto(stream, done, n, piece.data(), got); !s)
             return s;
-        if (std::memcmp(piece.data(), held + done, std::size_t(n)) != 0)
+        if (got != n || std::memcmp(piece.data(), m_file.data() + done, std::size_t(n)) != 0)
             return Status::success();
     }
     unchanged = true;

@@ -103,9 +103,11 @@ public:
     /// The whole file as last read or written: the bytes before, in and after
     /// the region.
     std::vector<std::uint8_t> fileBytes() const;
-    /// Whether the tile region in stream holds what this document last read
-    /// or wrote there; anything else was written by another program.
-    Status regionUnchanged(BinaryStream& stream, bool& unchanged) const;
+    /// Whether the file in stream holds, byte for byte, what this document last
+    /// read or wrote; anything else was written by another program.
+    Status fileUnchanged(BinaryStream& stream, bool& unchanged) const;
+    /// The whole file as last read or written; fileSize() bytes.
+    const std::uint8_t* fileData() const { return m_file.data(); }
 
 private:
     /// How much of the tile region the file holds; less than the region when

@@ -156,6 +156,11 @@ std::string NotRecognisedMessage(std::uint64_t fileLength)
            + " is not a whole number of 8 KiB banks, and there is no NES header";
 }
 
+std::string EmptyFileMessage()
+{
+    return "the file is empty";
+}
+
 std::string TooLargeMessage()
 {
     return "it holds more than " + FormatCount(kMaxTiles)

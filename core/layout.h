@@ -69,6 +69,8 @@ std::string TooLargeMessage();
 std::string FileTooLargeMessage(std::uint64_t fileLength);
 /// The message for a file whose bytes the memory could not hold.
 std::string OutOfMemoryMessage(std::uint64_t fileLength);
+/// Why an empty file is refused.
+std::string EmptyFileMessage();
 /// Why a file with no NES header and a length that is no whole number of
 /// banks is not opened.
 std::string NotRecognisedMessage(std::uint64_t fileLength);

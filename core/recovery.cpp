@@ -1,12 +1,15 @@
 #include "recovery.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace pw {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "pixelwren-recovery 1";
+// Version 1 wrote the file's name raw, so a name with a line break in it was lost.
+constexpr std::string_view kFirstLineV1 = "pixelwren-recovery 1";
+constexpr std::string_view kFirstLine = "pixelwren-recovery 2";
 constexpr std::string_view kLastLine = "end";
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -53,6 +56,15 @@ std::optional<std::int32_t> numberOf(std::string_view text)
     return value;
 }
 
+std::optional<std::int64_t> numberOf64(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
 /// Splits off the first word of line (up to a space).
 std::string_view firstWord(std::string_view& line)
 {
@@ -62,12 +74,100 @@ std::string_view firstWord(std::string_view& line)
     return word;
 }
 
+/// A path as one line: '%', line breaks and other control bytes as %XX.
+std::string encodePath(std::string_view path)
+{
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (c == '%' || byte < 0x20 || byte == 0x7F) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> decodePath(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = hexDigit(char(std::tolower(static_cast<unsigned char>(text[i + 1]))));
+        const int low = hexDigit(char(std::tolower(static_cast<unsigned char>(text[i + 2]))));
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += char(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<std::uint64_t> hashOf(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size() || text.size() != 16)
+        return std::nullopt;
+    return value;
+}
+
+std::string hashText(std::uint64_t hash)
+{
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        out[std::size_t(i)] = kHex[hash & 15];
+    return out;
+}
+
 } // namespace
+
+std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size)
+{
+    // Eight bytes a step with a multiply and a shift to spread every bit: a
+    // 16 MiB file takes a few milliseconds, and it is no defence against
+    // someone crafting a file, only against another file at the same path.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = 0xCBF29CE484222325ULL ^ size;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word = 0;
+        for (int b = 7; b >= 0; --b)
+            word = (word << 8) | data[i + std::size_t(b)];
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    for (; i < size; ++i) {
+        hash = (hash ^ data[i]) * kMultiplier;
+        hash ^= hash >> 32;
+    }
+    return hash;
+}
+
+RecoveryFit FitOfRecovery(const RecoveryData& data, const std::uint8_t* file, std::size_t size)
+{
+    // Kept by a version that did not record the file: nothing to compare with.
+    if (data.fileSize < 0)
+        return RecoveryFit::Fits;
+    if (std::uint64_t(data.fileSize) != size)
+        return RecoveryFit::OtherSize;
+    return ContentHash(file, size) == data.fileHash ? RecoveryFit::Fits : RecoveryFit::OtherContent;
+}
 
 std::string FormatRecovery(const RecoveryData& data)
 {
     std::string text(kFirstLine);
-    text += "\nfile " + data.path + "\n";
+    text += "\nfile " + encodePath(data.path) + "\n";
+    if (data.fileSize >= 0)
+        text += "content " + std::to_string(data.fileSize) + " " + hashText(data.fileHash) + "\n";
     if (data.regionStart >= 0)
         text += "region " + std::to_string(data.regionStart) + "\n";
     for (const auto& [tile, bytes] : data.tiles)
@@ -84,6 +184,7 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
 {
     RecoveryData data;
     bool first = true;
+    bool encoded = true;
     bool ended = false;
     std::array<bool, 4> boxSeen{};
     while (!text.empty()) {
@@ -93,8 +194,9 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
         std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline + 1);
         if (first) {
-            if (line != kFirstLine)
+            if (line != kFirstLine && line != kFirstLineV1)
                 return std::nullopt;
+            encoded = line == kFirstLine;
             first = false;
             continue;
         }
@@ -104,7 +206,17 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
         }
         const std::string_view key = firstWord(line);
         if (key == "file") {
-            data.path = std::string(line);
+            std::optional<std::string> path = encoded ? decodePath(line) : std::string(line);
+            if (!path)
+                return std::nullopt;
+            data.path = std::move(*path);
+        } else if (key == "content" && encoded) {
+            const auto size = numberOf64(firstWord(line));
+            const auto hash = hashOf(line);
+            if (!size || !hash)
+                return std::nullopt;
+            data.fileSize = *size;
+            data.fileHash = *hash;
         } else if (key == "region") {
             const auto start = numberOf(line);
             if (!start)

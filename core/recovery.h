@@ -3,6 +3,7 @@
 #include "chr.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct RecoveryData {
     };
     /// The file the work belongs to, as it was opened.
     std::string path;
+    /// The file the work was done on: its length and the ContentHash of its
+    /// bytes as last read or saved; -1 when not known (kept by an older version).
+    std::int64_t fileSize = -1;
+    std::uint64_t fileHash = 0;
     /// The byte the tiles started at when the work was kept, when that was not
     /// where the file's layout puts them; -1 otherwise.
     std::int64_t regionStart = -1;
@@ -29,11 +34,27 @@ struct RecoveryData {
     bool operator==(const RecoveryData&) const = default;
 };
 
-/// The recovery file's text: a first line naming it, the file, one line per
-/// tile and per box, and a last line that says the text is whole.
+/// A fingerprint of a file's bytes: tells the file the work was done on from
+/// another one put at the same path.
+std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size);
+
+/// Whether the work in data was done on a file with these bytes.
+enum class RecoveryFit {
+    Fits,
+    /// The file has another length than the one the work was done on.
+    OtherSize,
+    /// Same length, other bytes.
+    OtherContent,
+};
+RecoveryFit FitOfRecovery(const RecoveryData& data, const std::uint8_t* file, std::size_t size);
+
+/// The recovery file's text: a first line naming it, the file (its name
+/// encoded, so that any byte of it survives the line format) and its content,
+/// one line per tile and per box, and a last line that says the text is whole.
 std::string FormatRecovery(const RecoveryData& data);
 
-/// Reads recovery text back; nullopt when it is not whole or not ours.
+/// Reads recovery text back, also as older versions wrote it; nullopt when it
+/// is not whole or not ours.
 std::optional<RecoveryData> ParseRecovery(std::string_view text);
 
 } // namespace pw

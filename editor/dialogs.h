@@ -63,6 +63,9 @@ public:
     virtual void alert(QWidget* parent, const QString& text) = 0;
     /// A Yes/No question with a question icon, No the default; Yes or No.
     virtual int question(QWidget* parent, const QString& text) = 0;
+    /// A Yes/No question with Yes the default, for an offer whose refusal
+    /// would give something up; Yes or No.
+    virtual int offer(QWidget* parent, const QString& text) = 0;
     /// Save, Discard or Cancel, for work that would be lost.
     virtual SaveChoice askToSave(QWidget* parent, const QString& text) = 0;
     /// The colour chooser; nullopt when cancelled.

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace pw {
 
@@ -82,6 +83,9 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     setWindowTitle(QStringLiteral("Pixelwren"));
     m_keys = &defaultKeys();
     m_recovery = std::make_unique<RecoveryKeeper>(m_doc);
+    connect(m_recovery.get(), &RecoveryKeeper::notProtected, this, [this](const QString& folder, const QString& why) {
+        dialogs().alert(this, messages::recoveryNotProtected(folder, why));
+    });
     setAcceptDrops(true);
     buildControls();
     buildActiveFrame();
@@ -335,20 +339,40 @@ bool MainWindow::Event_Open()
 
 void MainWindow::offerRecovery()
 {
-    const std::optional<RecoveryData> kept = RecoveryKeeper::find(TheROM());
-    if (!kept)
-        return;
-    const QString text = messages::offerRecovery(QFileInfo(TheROM()).fileName(), kept->tiles.size());
-    if (dialogs().question(this, text) != Dialogs::Yes) {
-        m_recovery->remove();
+    // Every instance that ended with work on this file left its own.
+    for (const RecoveryKeeper::Found& found : RecoveryKeeper::findAll(TheROM()))
+        offerRecovery(found.path, found.data);
+}
+
+void MainWindow::offerRecovery(const QString& keptAt, const RecoveryData& kept)
+{
+    const QString name = QFileInfo(TheROM()).fileName();
+    const Document& core = m_doc.core();
+    const RecoveryFit fit = FitOfRecovery(kept, core.fileData(), std::size_t(core.fileSize()));
+    if (fit != RecoveryFit::Fits) {
+        // Another file at the same path: the tiles would land on other data.
+        const QString why = fit == RecoveryFit::OtherSize ? messages::recoveryOtherSize(kept.fileSize, core.fileSize())
+                                                          : messages::recoveryOtherContent();
+        const QString copy = RecoveryKeeper::setAside(keptAt);
+        dialogs().alert(this, messages::recoveryNotForThisFile(name, why, copy, RecoveryKeeper::kDiscardedDays));
         return;
     }
-    if (kept->regionStart >= 0 && !restoreRegion(kept->regionStart))
+    const QString text
+        = messages::offerRecovery(name, kept.tiles.size(), RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
+    // Declined work is set aside, not deleted: a Return pressed too fast, or
+    // a No regretted, can still be undone by hand for a while.
+    if (dialogs().offer(this, text) != Dialogs::Yes || (kept.regionStart >= 0 && !restoreRegion(kept.regionStart))) {
+        RecoveryKeeper::setAside(keptAt);
         return;
+    }
     std::array<BoxContent, kBoxCount> boxes;
     for (int b = 0; b < kBoxCount; ++b)
-        boxes[b] = {DecodeTile(kept->boxes[b].pixels), kept->boxes[b].tile};
-    m_doc.restoreWork(kept->tiles, boxes);
+        boxes[b] = {DecodeTile(kept.boxes[b].pixels), kept.boxes[b].tile};
+    m_doc.restoreWork(kept.tiles, boxes);
+    // The work is this instance's now, kept under its own name before the
+    // old one goes.
+    if (m_recovery->writeNow() && keptAt != RecoveryKeeper::pathFor(TheROM()))
+        QFile::remove(keptAt);
 }
 
 // --- boxes ------------------------------------------------------------------
@@ -581,7 +605,11 @@ void MainWindow::endBySignal()
         m_endAfterSave = true;
         return;
     }
-    m_recovery->writeNow();
+    {
+        // Ending is not the moment for a message box: it would hold the end up.
+        const QSignalBlocker quiet(m_recovery.get());
+        m_recovery->writeNow();
+    }
     endRun();
 }
 

@@ -28,6 +28,8 @@ class Canvas;
 class ColorKeyFilter;
 class OpenAhead;
 class RecoveryKeeper;
+struct RecoveryData;
+enum class SaveMethod;
 
 inline constexpr int kEditScale = 16;
 inline constexpr int kPreviewScale = 2;
@@ -267,7 +269,7 @@ private:
     void updateCaption(int box);
     void repaintBox(int box);
     /// Saves the document into the open file with the windows still painting.
-    Status saveInBackground(FileStream& file);
+    Status saveInBackground(FileStream& file, SaveMethod& method);
     /// Save and Save As; false when nothing was saved (failed or cancelled).
     bool saveToOpenFile();
     bool saveCopy();
@@ -283,9 +285,20 @@ private:
     /// Watches the open file for changes by other programs.
     void watchFile();
     void checkFileOnDisk();
-    void reactToFileChange(bool reload);
+    /// What became of a change to the open file made by another program.
+    enum class FileReaction {
+        /// Its tiles were read again as one undo step.
+        Reloaded,
+        /// It has another layout and was opened afresh (nothing was unsaved).
+        Reopened,
+        /// The tiles shown were kept.
+        Kept,
+    };
+    FileReaction reactToFileChange(bool reload);
     /// Offers the work an earlier run left unsaved on this file.
     void offerRecovery();
+    /// Offers the work kept at keptAt back, when it was done on the file now open.
+    void offerRecovery(const QString& keptAt, const RecoveryData& kept);
     void endRun();
     void addRegionMenuHandlers();
     /// Enables the region's menu items for the file and the region shown.

@@ -49,17 +49,21 @@ bool MainWindow::saveToOpenFile()
     // The size and the time are only a quick look: another program may have
     // written tiles and put both back. What the file holds decides.
     bool unchanged = false;
-    if (const Status read = m_doc.core().regionUnchanged(*file, unchanged); !read) {
-        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(read.message)));
+    if (const Status read = m_doc.core().fileUnchanged(*file, unchanged); !read) {
+        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(read.message), true));
         return false;
     }
     if (!unchanged) {
         const int answer = dialogs().question(this, messages::fileChangedBeforeSave(fileName(TheROM())));
         return answer == Dialogs::Yes && saveCopy();
     }
-    const Status status = saveInBackground(*file);
+    SaveMethod method = SaveMethod::Replaced;
+    const Status status = saveInBackground(*file, method);
     if (!status) {
-        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(status.message)));
+        // What holds after the failure: a new file that failed never touched
+        // the old one; tiles written in place may have reached it in part.
+        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(status.message),
+                                                   method == SaveMethod::Replaced));
         return false;
     }
     m_doc.markSaved();
@@ -99,7 +103,7 @@ protected:
 
 } // namespace
 
-Status MainWindow::saveInBackground(FileStream& file)
+Status MainWindow::saveInBackground(FileStream& file, SaveMethod& method)
 {
     // On a slow medium the write takes seconds: it runs beside the event loop,
     // so the windows keep painting, while the input blocker keeps the bank as
@@ -110,7 +114,7 @@ Status MainWindow::saveInBackground(FileStream& file)
     Status status;
     QEventLoop loop;
     std::thread worker([&] {
-        status = SaveDocument(m_doc.core(), TheROM(), file);
+        status = SaveDocument(m_doc.core(), TheROM(), file, &method);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -79,7 +79,7 @@ void MainWindow::checkFileOnDisk()
         change = Change::InPlace;
     } else {
         bool unchanged = true;
-        if (m_doc.core().regionUnchanged(*file, unchanged) && !unchanged)
+        if (m_doc.core().fileUnchanged(*file, unchanged) && !unchanged)
             change = Change::InPlace;
     }
     if (change == Change::None)
@@ -92,9 +92,21 @@ void MainWindow::checkFileOnDisk()
         m_askingAboutFile = false;
         return;
     }
-    const int choice = dialogs().choose(this, messages::fileChangedOutside(fileName(path), change == Change::Replaced),
-                                        messages::fileChangedChoices());
-    reactToFileChange(choice == 0);
+    if (!m_doc.isModified()) {
+        // Nothing of the user's to lose: the file is read at once, and the
+        // status line says so rather than a question that has one answer.
+        const int step = m_doc.undoStack()->index();
+        const FileReaction done = reactToFileChange(true);
+        // A change outside the tiles reads again without an undo step.
+        const bool undoable = done == FileReaction::Reloaded && m_doc.undoStack()->index() == step + 1;
+        if (done != FileReaction::Kept)
+            m_doc.tellStatus(messages::reloadedQuietly(undoable));
+    } else {
+        const int choice
+            = dialogs().choose(this, messages::fileChangedOutside(fileName(path), change == Change::Replaced),
+                               messages::fileChangedChoices());
+        reactToFileChange(choice == 0);
+    }
     // Kept over another layout, or refused, the same change is not news again.
     // A file read again is judged by what it holds, which also catches a
     // rewrite within the file system's clock tick.
@@ -105,7 +117,7 @@ void MainWindow::checkFileOnDisk()
     m_askingAboutFile = false;
 }
 
-void MainWindow::reactToFileChange(bool reload)
+MainWindow::FileReaction MainWindow::reactToFileChange(bool reload)
 {
     const QString path = TheROM();
     auto stream = std::make_unique<FileStream>();
@@ -114,7 +126,15 @@ void MainWindow::reactToFileChange(bool reload)
     // and tiles shown from another byte are read from that byte again.
     const Document& shown = m_doc.core();
     const Layout& opened = shown.openedLayout();
-    bool readable = stream->open(path, m_doc.isReadOnly()) && fresh.open(*stream, opened.prgTiles).opened();
+    QString problem;
+    bool readable = false;
+    if (!stream->open(path, m_doc.isReadOnly())) {
+        problem = messages::cannotRead(QString::fromStdString(stream->errorString()));
+    } else if (const OpenResult result = fresh.open(*stream, opened.prgTiles); result.opened()) {
+        readable = true;
+    } else if (result.kind != OpenResult::Kind::NeedsPrgConfirmation) {
+        problem = QString::fromStdString(result.reason);
+    }
     if (readable && shown.regionMoved()) {
         // Only where the file's own layout is as it was: otherwise it is another file.
         const Layout& now = fresh.openedLayout();
@@ -124,16 +144,22 @@ void MainWindow::reactToFileChange(bool reload)
     if (readable && shown.sameLayout(fresh)) {
         m_mustSaveAs = false;
         m_doc.takeFileContent(std::move(fresh), std::move(stream), reload);
-        return;
+        return reload ? FileReaction::Reloaded : FileReaction::Kept;
     }
-    if (reload) {
-        // Another layout: the file is a new one, read as at start-up.
-        if (!openPath(path, false))
-            return;
-        return;
+    // From here the tiles no longer fit the file; writing them there would
+    // land on other data.
+    if (reload && problem.isEmpty() && !m_doc.isModified()) {
+        // Another layout with nothing unsaved: a new file, read as at start-up.
+        if (openPath(path, false))
+            return FileReaction::Reopened;
+    } else if (reload) {
+        // Reading it would give up the tiles for good (an emptied file, one
+        // that cannot be read, another layout): they stay, for Save As.
+        dialogs().alert(this, problem.isEmpty() ? messages::reloadRefusedOtherLayout(fileName(path))
+                                                : messages::reloadRefused(fileName(path), problem));
     }
-    // The tiles no longer fit the file; writing them there would land on other data.
     m_mustSaveAs = true;
+    return FileReaction::Kept;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -51,20 +51,60 @@ QString noChrBanks()
                           "However, it may be where the sprites are stored.");
 }
 
-QString offerRecovery(const QString& name, std::size_t changedTiles)
+QString offerRecovery(const QString& name, std::size_t changedTiles, const QString& keptIn, int days)
 {
     return QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2 changed tiles).\n\n"
-                          "Would you like to restore it? Choose No to discard it.")
+                          "Would you like to restore it? Choose No to set it aside: it is kept in \"%3\" "
+                          "for %4 days, then deleted.")
         .arg(name)
-        .arg(changedTiles);
+        .arg(changedTiles)
+        .arg(keptIn)
+        .arg(days);
 }
 
-QString saveFailed(const QString& name, const QString& why)
+QString recoveryNotForThisFile(const QString& name, const QString& why, const QString& copy, int days)
 {
-    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
-                          "The file may be incomplete. Your tiles are kept: try again, "
+    QString text = QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended, but it "
+                                  "was done on another file than the one there now: %2.\n\n"
+                                  "The work was not restored, so that it cannot land on other data.")
+                       .arg(name, why);
+    if (!copy.isEmpty())
+        text += QStringLiteral(" It is kept in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
+    return text;
+}
+
+QString recoveryOtherSize(std::int64_t then, std::int64_t now)
+{
+    return QStringLiteral("the file had %1 bytes then and has %2 bytes now").arg(then).arg(now);
+}
+
+QString recoveryOtherContent()
+{
+    return QStringLiteral("the file has the same length, but other bytes");
+}
+
+QString recoveryNotProtected(const QString& folder, const QString& why)
+{
+    return QStringLiteral("Pixelwren cannot keep your unsaved work in \"%1\": %2.\n\n"
+                          "Your work is not protected: a crash or a power cut before you save would lose it. "
+                          "Save often, or make the folder writable.")
+        .arg(folder, why);
+}
+
+QString recoveryFolderNotCreated()
+{
+    return QStringLiteral("the folder could not be created");
+}
+
+QString saveFailed(const QString& name, const QString& why, bool fileAsItWas)
+{
+    const QString held = fileAsItWas
+                             ? QStringLiteral("The file is as it was.")
+                             : QStringLiteral("The tiles were being written over the old ones in the file: some of "
+                                              "its tiles may be new and some old; the rest of the file is as it was.");
+    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n%3 Your tiles are kept: try again, "
                           "or use Save As to save them elsewhere.")
-        .arg(name, why);
+        .arg(name, why, held);
 }
 
 // The copy replaces its target only once it is complete, so a failure leaves
@@ -87,8 +127,8 @@ QString fileGoneBeforeSave(const QString& name)
 
 QString fileChangedBeforeSave(const QString& name)
 {
-    return QStringLiteral("The tiles in the file \"%1\" have been changed by another program since "
-                          "Pixelwren last read or saved them, so nothing was written to it.\n\n"
+    return QStringLiteral("The file \"%1\" has been changed by another program since "
+                          "Pixelwren last read or saved it, so nothing was written to it.\n\n"
                           "Would you like to save the tiles to a file of your choice?")
         .arg(name);
 }
@@ -177,6 +217,28 @@ QString fileChangedOutside(const QString& name, bool replaced)
 QStringList fileChangedChoices()
 {
     return {QStringLiteral("Reload"), QStringLiteral("Keep Mine")};
+}
+
+QString reloadRefusedOtherLayout(const QString& name)
+{
+    return QStringLiteral("The file \"%1\" now keeps its tiles in another place, so it was not read again: "
+                          "that would give up your unsaved tiles, and could not be undone.\n\n"
+                          "Your tiles are still here: use Save As to keep them in a file, then open \"%1\" again.")
+        .arg(name);
+}
+
+QString reloadRefused(const QString& name, const QString& reason)
+{
+    return QStringLiteral("The file \"%1\" could not be read again: %2.\n\n"
+                          "Your tiles are still here: use Save As to keep them in a file.")
+        .arg(name, reason);
+}
+
+QString reloadedQuietly(bool undoable)
+{
+    // Short: the status line is as wide as the tile grid, and the region follows.
+    return undoable ? QStringLiteral("Changed on disk, read again (Undo goes back):")
+                    : QStringLiteral("Changed on disk, read again:");
 }
 
 QString regionNotMovable()

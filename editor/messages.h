@@ -29,17 +29,31 @@ QStringList fileLockedChoices();
 /// Asked when a ROM has no CHR banks, before showing its PRG banks as tiles.
 QString noChrBanks();
 /// Asked when earlier unsaved work on the opened file was kept by the recovery file.
-QString offerRecovery(const QString& name, std::size_t changedTiles);
+/// keptIn is the folder where declined work is kept for days days.
+QString offerRecovery(const QString& name, std::size_t changedTiles, const QString& keptIn, int days);
+/// Shown when kept work was done on another file than the one now at its path;
+/// copy is where the work is kept for days days (empty when it could not be kept).
+QString recoveryNotForThisFile(const QString& name, const QString& why, const QString& copy, int days);
+/// The why of recoveryNotForThisFile when the file's length differs.
+QString recoveryOtherSize(std::int64_t then, std::int64_t now);
+/// The why of recoveryNotForThisFile when the file's bytes differ.
+QString recoveryOtherContent();
+/// Shown once a run when the unsaved work cannot be kept in folder.
+QString recoveryNotProtected(const QString& folder, const QString& why);
+/// The why of recoveryNotProtected when the folder cannot be made.
+QString recoveryFolderNotCreated();
 
 // Saving, and the question before changes are lost.
 
-/// Shown when saving into the open file fails part way.
-QString saveFailed(const QString& name, const QString& why);
+/// Shown when saving into the open file fails; fileAsItWas when nothing of
+/// the file was changed (a new file was being written beside it, or nothing
+/// was written yet), else the tiles were being written over the old ones.
+QString saveFailed(const QString& name, const QString& why, bool fileAsItWas);
 /// Shown when Save As could not make its copy.
 QString copyFailed(const QString& name, const QString& why);
 /// Asked when Save finds the open file deleted or replaced.
 QString fileGoneBeforeSave(const QString& name);
-/// Asked when Save finds the tiles in the file changed by another program.
+/// Asked when Save finds the file changed by another program.
 QString fileChangedBeforeSave(const QString& name);
 /// Shown when the copy made by Save As was written but cannot be taken up.
 QString copyNotTakenUp(const QString& copyName, const QString& why, const QString& openName);
@@ -68,6 +82,12 @@ QString fileDeletedOutside(const QString& name);
 QString fileChangedOutside(const QString& name, bool replaced);
 /// The buttons of fileChangedOutside; the first reads the file again.
 QStringList fileChangedChoices();
+/// Shown when Reload finds the tiles elsewhere in the file, with work unsaved.
+QString reloadRefusedOtherLayout(const QString& name);
+/// Shown when Reload finds a file that cannot be opened.
+QString reloadRefused(const QString& name, const QString& reason);
+/// The status line after the file was read again with nothing unsaved.
+QString reloadedQuietly(bool undoable);
 
 // Where the tiles start.
 

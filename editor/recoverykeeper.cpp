@@ -1,13 +1,22 @@
 #include "recoverykeeper.h"
 
 #include "editcommand.h"
+#include "messages.h"
+#include "savefile.h"
 #include "tiledocument.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pw {
 
@@ -17,11 +26,65 @@ namespace {
 // us is not read whole.
 constexpr qint64 kReadLimit = 64 * 1024 * 1024;
 
+const QString kRecoverySuffix = QStringLiteral(".recovery");
+const QString kSetAsidePrefix = QStringLiteral("discarded-");
+const QString kDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
 QString canonical(const QString& path)
 {
     const QFileInfo info(path);
     const QString real = info.canonicalFilePath();
     return real.isEmpty() ? info.absoluteFilePath() : real;
+}
+
+/// The part of a recovery's name that says which file it belongs to.
+QString keyOf(const QString& filePath)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(canonical(filePath)), QCryptographicHash::Sha1).toHex());
+}
+
+QString lockPathOf(qint64 pid)
+{
+    return RecoveryKeeper::folder() + QStringLiteral("/instance-%1.lock").arg(pid);
+}
+
+/// Whether the instance with process id pid still runs: it holds its lock.
+/// A lock left by one that ended is removed.
+bool instanceRuns(qint64 pid)
+{
+    const QByteArray name = QFile::encodeName(lockPathOf(pid));
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool runs = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!runs)
+        ::unlink(name.constData());
+    ::close(fd);
+    return runs;
+}
+
+/// The process id in a recovery's name ("KEY-PID.recovery"); -1 for a name
+/// without one, as older versions wrote.
+qint64 pidOf(const QString& recoveryName)
+{
+    const qsizetype dash = recoveryName.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return -1;
+    bool ok = false;
+    const qint64 pid
+        = recoveryName.mid(dash + 1, recoveryName.size() - dash - 1 - kRecoverySuffix.size()).toLongLong(&ok);
+    return ok ? pid : -1;
+}
+
+std::optional<RecoveryData> readRecovery(const QString& path)
+{
+    QFile file(path);
+    // Only a regular file: anything else at that name is not ours to read.
+    if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.read(kReadLimit);
+    return ParseRecovery(std::string_view(text.constData(), std::size_t(text.size())));
 }
 
 } // namespace
@@ -37,6 +100,16 @@ RecoveryKeeper::RecoveryKeeper(TileDocument& document, QObject* parent) : QObjec
     connect(&m_doc, &TileDocument::modifiedChanged, this, &RecoveryKeeper::schedule);
 }
 
+RecoveryKeeper::~RecoveryKeeper()
+{
+    // Unlinked while still held, so that no other instance takes a lock file
+    // nobody will hold again for a live one.
+    if (m_lockFd >= 0) {
+        ::unlink(QFile::encodeName(m_lockPath).constData());
+        ::close(m_lockFd);
+    }
+}
+
 QString RecoveryKeeper::folder()
 {
     // The XDG state folder: where a program keeps what should survive a
@@ -49,27 +122,104 @@ QString RecoveryKeeper::folder()
 
 QString RecoveryKeeper::pathFor(const QString& filePath)
 {
-    const QByteArray key = QCryptographicHash::hash(canonical(filePath).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return folder() + QLatin1Char('/') + QString::fromLatin1(key) + QStringLiteral(".recovery");
+    return folder() + QLatin1Char('/') + keyOf(filePath) + QLatin1Char('-')
+           + QString::number(QCoreApplication::applicationPid()) + kRecoverySuffix;
 }
 
-std::optional<RecoveryData> RecoveryKeeper::find(const QString& filePath)
+std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePath)
 {
-    QFile file(pathFor(filePath));
-    // Only a regular file: anything else at that name is not ours to read.
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = file.read(kReadLimit);
-    std::optional<RecoveryData> data = ParseRecovery(std::string_view(text.constData(), std::size_t(text.size())));
-    if (data && QString::fromStdString(data->path) != canonical(filePath))
-        return std::nullopt;
-    return data;
+    removeOldCopies();
+    const QString key = keyOf(filePath);
+    const QDir dir(folder());
+    const QFileInfoList entries
+        = dir.entryInfoList({key + kRecoverySuffix, key + QLatin1Char('-') + QLatin1Char('*') + kRecoverySuffix},
+                            QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+    std::vector<Found> found;
+    for (const QFileInfo& entry : entries) {
+        const qint64 pid = pidOf(entry.fileName());
+        if (pid > 0 && instanceRuns(pid))
+            continue;
+        std::optional<RecoveryData> data = readRecovery(entry.filePath());
+        if (!data || QFile::decodeName(QByteArray::fromStdString(data->path)) != canonical(filePath))
+            continue;
+        found.push_back({entry.filePath(), std::move(*data)});
+    }
+    return found;
+}
+
+QString RecoveryKeeper::setAside(const QString& recoveryPath, const QDateTime& now)
+{
+    const QFileInfo info(recoveryPath);
+    QString copy
+        = info.dir().filePath(kSetAsidePrefix + now.toString(kDateFormat) + QLatin1Char('-') + info.fileName());
+    if (::rename(QFile::encodeName(recoveryPath).constData(), QFile::encodeName(copy).constData()) == 0)
+        return copy;
+    QFile::remove(recoveryPath);
+    return {};
+}
+
+void RecoveryKeeper::removeOldCopies(const QDateTime& now)
+{
+    const QDir dir(folder());
+    for (const QString& name : dir.entryList({kSetAsidePrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        const QDateTime when = QDateTime::fromString(name.mid(kSetAsidePrefix.size(), kDateFormat.size()), kDateFormat);
+        if (when.isValid() && when.addDays(kDiscardedDays) < now)
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 void RecoveryKeeper::schedule()
 {
     if (!m_doc.path().isEmpty())
         m_timer.start();
+}
+
+bool RecoveryKeeper::lock()
+{
+    if (m_lockFd >= 0)
+        return true;
+    const QString path = lockPathOf(QCoreApplication::applicationPid());
+    const QByteArray name = QFile::encodeName(path);
+    // Another instance may remove a lock file it finds unheld just as this one
+    // creates it: the lock counts only on the file that still has the name.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return false; // errno tells why
+        struct stat held { };
+        struct stat named { };
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0
+            && held.st_ino == named.st_ino && held.st_dev == named.st_dev) {
+            m_lockFd = fd;
+            m_lockPath = path;
+            return true;
+        }
+        ::close(fd);
+    }
+    errno = EWOULDBLOCK;
+    return false;
+}
+
+bool RecoveryKeeper::write(const QByteArray& text, QString& why)
+{
+    if (!QDir().mkpath(folder())) {
+        why = messages::recoveryFolderNotCreated();
+        return false;
+    }
+    if (!lock()) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const QString path = pathFor(m_doc.path());
+    RemoveSaveLeftovers(path);
+    const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
+        return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
+                   ? Status::success()
+                   : Status::failure(out.errorString());
+    });
+    if (!status)
+        why = QString::fromStdString(status.message);
+    return bool(status);
 }
 
 bool RecoveryKeeper::writeNow()
@@ -81,21 +231,31 @@ bool RecoveryKeeper::writeNow()
         remove();
         return true;
     }
+    const Document& core = m_doc.core();
     RecoveryData data;
-    data.path = canonical(m_doc.path()).toStdString();
+    data.path = QFile::encodeName(canonical(m_doc.path())).toStdString();
+    // The work fits only the file it was done on: another file put at the same
+    // path must not receive it.
+    data.fileSize = core.fileSize();
+    data.fileHash = ContentHash(core.fileData(), std::size_t(core.fileSize()));
     // Tile numbers count from the region's start; the next run must start there too.
-    if (m_doc.core().regionMoved())
-        data.regionStart = m_doc.core().location();
-    for (std::int32_t tile : m_doc.core().changedTiles())
-        data.tiles.emplace_back(tile, m_doc.core().bank().tileBytes(tile));
+    if (core.regionMoved())
+        data.regionStart = core.location();
+    for (std::int32_t tile : core.changedTiles())
+        data.tiles.emplace_back(tile, core.bank().tileBytes(tile));
     for (int b = 0; b < kBoxCount; ++b)
         data.boxes[b] = {m_doc.box(b).tile, EncodeTile(m_doc.box(b).pixels)};
     const QByteArray text = QByteArray::fromStdString(FormatRecovery(data));
 
-    if (!QDir().mkpath(folder()))
-        return false;
-    QSaveFile file(pathFor(m_doc.path()));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() && file.commit();
+    QString why;
+    if (write(text, why))
+        return true;
+    // Once a run: the user can still work, knowing that a crash would lose it.
+    if (!m_toldNotProtected) {
+        m_toldNotProtected = true;
+        emit notProtected(folder(), why);
+    }
+    return false;
 }
 
 void RecoveryKeeper::remove()

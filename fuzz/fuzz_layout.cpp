@@ -211,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     document.markSaved();
     PW_FUZZ_CHECK(!document.isModified() && document.fileSize() == std::int64_t(expected.size()));
     bool unchanged = false;
-    PW_FUZZ_CHECK(document.regionUnchanged(file, unchanged) && unchanged);
+    PW_FUZZ_CHECK(document.fileUnchanged(file, unchanged) && unchanged);
     PW_FUZZ_CHECK(document.fileBytes() == expected);
     checkMovedRegion(document, expected, hashOf(expected));
     return 0;

@@ -260,30 +260,34 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
 Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method,
                     std::string* inPlaceReason)
 {
+    // Until the tiles are written in place, a failure leaves the file as it was.
     if (method)
-        *method = SaveMethod::InPlace;
+        *method = SaveMethod::Replaced;
+    const auto inPlace = [&] {
+        if (method)
+            *method = SaveMethod::InPlace;
+        return saveInPlace(document, file);
+    };
     const QString real = QFileInfo(path).canonicalFilePath();
     struct stat old { };
     if (::stat(QFile::encodeName(real.isEmpty() ? path : real).constData(), &old) != 0)
         return failure("could not look at the file", systemReason());
     // Other hard links would keep the old data if the name got a new file.
     if (old.st_nlink > 1)
-        return saveInPlace(document, file);
+        return inPlace();
 
     // Only the tiles are written in place: the rest of the file is as it is.
-    InPlace inPlace;
-    inPlace.allowed = false;
+    InPlace policy;
+    policy.allowed = false;
     Status status = WriteNewFile(
-        path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &inPlace);
-    if (!status && !inPlace.reason.empty()) {
+        path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &policy);
+    if (!status && !policy.reason.empty()) {
         if (inPlaceReason)
-            *inPlaceReason = inPlace.reason;
-        return saveInPlace(document, file);
+            *inPlaceReason = policy.reason;
+        return inPlace();
     }
     if (!status)
         return status;
-    if (method)
-        *method = SaveMethod::Replaced;
     // The stream still reaches the old file, which no name leads to any more.
     file.close();
     if (!file.open(path))

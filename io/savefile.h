@@ -56,7 +56,8 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
 /// Writes the document's tiles to the file at path, which file has open. On
 /// success the file holds the bank and file is open on it (a replaced file is
 /// opened again); the caller then marks the document saved. On failure the
-/// file on disk is as it was and the reason is returned.
+/// reason is returned; method says how far it went: Replaced, the file on disk
+/// is as it was; InPlace, tiles may have been written over the old ones.
 /// inPlaceReason, when given, says why a save went in place where that is news
 /// to the user (a file with other hard links always goes in place).
 Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method = nullptr,

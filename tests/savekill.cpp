@@ -1,23 +1,70 @@
 // Saves a file again and again, each time with every tile changed, until it is
 // killed: the subject of the kill test. With --in-place it writes the tiles
-// over the old ones instead, as saving did before it became crash-safe.
+// over the old ones instead, as saving did before it became crash-safe. With
+// --recovery it edits as the window does and keeps its recovery after every
+// edit; with --recovery-and-save it also saves every other round, as a second
+// instance of the editor on the same file would.
 #include "document.h"
 #include "filestream.h"
+#include "recoverykeeper.h"
 #include "savefile.h"
+#include "tiledocument.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <cstring>
 
 using namespace pw;
 
+namespace {
+
+int keepRecovery(const QString& path, bool alsoSave)
+{
+    auto file = std::make_unique<FileStream>();
+    TileDocument document;
+    if (!file->open(path) || !document.core().open(*file).opened())
+        return 1;
+    document.adoptFile(path, std::move(file));
+    RecoveryKeeper keeper(document);
+    // Each instance paints its own tile, so that the other's saves never make
+    // its work the file's content.
+    const int box = alsoSave ? 0 : 1;
+    for (long round = 1;; ++round) {
+        TilePixels pixels{};
+        pixels.fill(std::uint8_t(round % 4));
+        document.setBoxPixels(box, pixels, QStringLiteral("Paint"));
+        document.commitBox(box);
+        if (!keeper.writeNow())
+            return 1;
+        if (alsoSave && round % 2 == 0) {
+            if (const Status status = SaveDocument(document.core(), path, *document.file()); !status) {
+                std::fprintf(stderr, "savekill: %s\n", status.message.c_str());
+                return 1;
+            }
+            document.markSaved();
+            keeper.writeNow();
+        }
+        std::printf("%ld\n", round);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: savekill FILE [--in-place]\n");
+        std::fprintf(stderr, "usage: savekill FILE [--in-place | --recovery | --recovery-and-save]\n");
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const bool inPlace = argc > 2 && std::strcmp(argv[2], "--in-place") == 0;
+    const char* mode = argc > 2 ? argv[2] : "";
+    if (std::strncmp(mode, "--recovery", 10) == 0) {
+        QCoreApplication app(argc, argv);
+        return keepRecovery(path, std::strcmp(mode, "--recovery-and-save") == 0);
+    }
+    const bool inPlace = std::strcmp(mode, "--in-place") == 0;
     RemoveSaveLeftovers(path);
     for (long round = 1;; ++round) {
         FileStream file;

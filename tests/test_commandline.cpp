@@ -395,6 +395,10 @@ private slots:
             << QByteArray();
         QTest::newRow("info, not a ROM") << QStringList{"info", "text.txt"} << 1 << L{}
                                          << QByteArray("pixelwren: text.txt: this is not a NES ROM or CHR file.");
+        QTest::newRow("info, empty file (was raw CHR of 0 tiles)")
+            << QStringList{"info", "empty.chr"} << 1 << L{} << QByteArray("pixelwren: empty.chr: the file is empty");
+        QTest::newRow("export, empty file") << QStringList{"export", "empty.chr", "out.png"} << 1 << L{}
+                                            << QByteArray("pixelwren: empty.chr: the file is empty");
         QTest::newRow("info, no such file")
             << QStringList{"info", "gone.nes"} << 1 << L{} << QByteArray("gone.nes: there is no such file.");
         QTest::newRow("export to standard output")
@@ -494,6 +498,7 @@ private slots:
         writeFile(path("tiles.chr"), chr);
         writeFile(path("prg.nes"), prgOnlyRom(10));
         writeFile(path("text.txt"), "hello\n");
+        writeFile(path("empty.chr"), QByteArray());
         writeFile(path("info"), chr);
         QImage sheet(128, 8, QImage::Format_RGB32);
         sheet.fill(Qt::black);

@@ -197,7 +197,8 @@ private slots:
         const QString file = "file";
         const QString notRegular = cannotOpen("hostile", "it is a named pipe, not a regular file");
 
-        QTest::newRow("empty") << file << QByteArray() << 0 << 0 << "";
+        QTest::newRow("empty, refused (was a document of 0 tiles)")
+            << file << QByteArray() << 0 << -1 << refused("the file is empty");
         QTest::newRow("1 byte") << file << QByteArray(1, 'N') << 0 << -1 << notRom(1);
         QTest::newRow("3 bytes NES") << file << QByteArray("NES") << 0 << -1 << notRom(3);
         // The missing bank counts read as 0: a ROM without CHR banks.

@@ -40,8 +40,8 @@ private slots:
         const auto refused = [](const QString& reason) {
             return "The file \"rom\" cannot be opened: " + reason + ".\nPixelwren will now exit.";
         };
-        QTest::newRow("empty raw") << QByteArray() << 0 << true << 0 << 0 << "0 CHRs"
-                                   << "";
+        QTest::newRow("empty, refused (was raw CHR of 0 tiles)")
+            << QByteArray() << 0 << false << 0 << 0 << "0 CHRs" << refused("the file is empty");
         QTest::newRow("raw 8192") << pattern(8192) << 0 << true << 0 << 512 << "512 CHRs"
                                   << "";
         QTest::newRow("raw 8193")

@@ -84,7 +84,8 @@ class TestMainWindow : public GuiTest {
     // taken as tiles.
     MainWindow* startWith(int tiles)
     {
-        if (tiles % 512 == 0) {
+        // No tiles: an iNES header alone, as an empty file is not opened.
+        if (tiles > 0 && tiles % 512 == 0) {
             writeFile(path("tiles.chr"), chrFile(tiles));
         } else {
             writeFile(path("tiles.chr"), ines(0, 0) + chrFile(tiles));
@@ -514,7 +515,7 @@ private slots:
     void boxesBeyondTheLastTile_data()
     {
         QTest::addColumn<int>("tiles");
-        QTest::newRow("empty file") << 0;
+        QTest::newRow("no tiles") << 0;
         QTest::newRow("one tile") << 1;
         QTest::newRow("three tiles") << 3;
     }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -113,6 +114,8 @@ class TestOpening : public EditingTest {
 private slots:
     void init()
     {
+        // Work kept by one test is no business of the next.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
         installDialogs();
         QFile::remove(RecentFiles::listPath());
     }
@@ -406,6 +409,7 @@ private slots:
         const QString file = path("rom.nes");
         writeFile(file, ines(1, 1));
         QVERIFY(startWith(file));
+        commit(9, stripes()); // unsaved work: the user is asked
         // A build writes its output in several steps.
         for (int step = 1; step <= 3; ++step) {
             const QByteArray bytes = withTile(ines(1, 1), tileOffset(step), filled(step));
@@ -557,9 +561,11 @@ private slots:
         writeFile(path("b.chr"), pattern(8192));
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
+        commit(9, stripes());
         m_dialogs->choiceAnswers = {1};
         writeFile(file, ines(2, 1));
         waitForQuestion();
+        m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
         QVERIFY(w->openFromUser(path("b.chr")));
         commit(1, stripes());
         w->FileSave_Action();
@@ -567,26 +573,69 @@ private slots:
         QCOMPARE(readFile(path("b.chr")), withTile(pattern(8192), 0, stripes()));
     }
 
-    // Reloaded from a file whose tiles are elsewhere now, it is a new file.
-    void reloadAnotherLayout()
+    // Reload into a file whose tiles are elsewhere now, or that has been
+    // emptied, cannot be one undo step: with work unsaved it is refused and
+    // the work stays (for Save As); with nothing unsaved it is a new file.
+    void reloadAnotherLayoutOrEmptied_data()
     {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<QString>("alert"); // empty for none
+        const QString otherLayout = "now keeps its tiles in another place, so it was not read again";
+        const QString emptied = "could not be read again: the file is empty";
+        QTest::newRow("another layout, work unsaved") << ines(2, 2) << true << otherLayout;
+        QTest::newRow("another layout, nothing unsaved") << ines(2, 2) << false << "";
+        QTest::newRow("emptied, work unsaved (was wiped)") << QByteArray() << true << emptied;
+        QTest::newRow("emptied, nothing unsaved") << QByteArray() << false << emptied;
+    }
+    void reloadAnotherLayoutOrEmptied()
+    {
+        QFETCH(QByteArray, theirs);
+        QFETCH(bool, unsaved);
+        QFETCH(QString, alert);
         const QString file = path("rom.nes");
         writeFile(file, ines(1, 1));
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
-        commit(9, stripes());
+        if (unsaved) {
+            commit(9, stripes());
+            QVERIFY(w->recovery().writeNow());
+        }
+        const TileBank before = w->CHRData();
+        const int steps = w->document().undoStack()->count();
         m_dialogs->choiceAnswers = {0};
-        writeFile(file, ines(2, 2));
-        waitForQuestion();
-        QCOMPARE(w->CHRLocation(), 2 * 16384 + 16);
-        QCOMPARE(w->CHRTotal(), 1024);
-        QVERIFY(!w->isWindowModified());
-        QCOMPARE(w->TempCHRID(0), 1);
-        QVERIFY(m_dialogs->alerts.isEmpty());
-        QVERIFY(m_dialogs->saveChoiceQuestions.isEmpty()); // Reload was the answer
+        writeFile(file, theirs);
+        if (alert.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(w->CHRLocation(), 2 * 16384 + 16, kWatchWaitMs);
+            QCOMPARE(w->CHRTotal(), 1024);
+            QVERIFY(!w->isWindowModified());
+            QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again: "),
+                     qPrintable(chrPicker()->StatBar->text()));
+            QVERIFY(m_dialogs->choiceTexts.isEmpty());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->alerts.size(), 1, kWatchWaitMs);
+        QVERIFY2(m_dialogs->alerts[0].contains("\"rom.nes\" " + alert), qPrintable(m_dialogs->alerts[0]));
+        QCOMPARE(m_dialogs->choiceTexts.size(), unsaved ? 1 : 0);
+        QVERIFY(w->CHRData() == before);
+        QCOMPARE(w->CHRLocation(), kInesTiles);
+        QCOMPARE(w->isWindowModified(), unsaved);
+        QCOMPARE(w->document().undoStack()->count(), steps);
+        QVERIFY(w->recovery().writeNow());
+        QCOMPARE(QFileInfo::exists(RecoveryKeeper::pathFor(file)), unsaved);
+        if (!unsaved)
+            return;
+        // The tiles can only go to another file now.
+        m_dialogs->saveAnswers = {path("copy.nes")};
+        w->FileSave_Action();
+        QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
+        QCOMPARE(readFile(file), theirs);
+        QCOMPARE(readFile(path("copy.nes")), withTile(ines(1, 1), tileOffset(9), stripes()));
     }
 
-    // The file read again is shown as the user chose to see it: PRG banks as
+    // With nothing unsaved the file is read again at once, as one undo step,
+    // and the status line says so: a question with one sensible answer is
+    // only in the way. It is shown as the user chose to see it: PRG banks as
     // tiles without asking again, tiles from the byte the user moved them to.
     void reloadKeepsHowTheFileIsShown_data()
     {
@@ -594,6 +643,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("location");
         QTest::addColumn<int>("changedTileAt");
+        QTest::newRow("nothing unsaved, not asked")
+            << "as opened" << ines(1, 1) << kInesTiles << kInesTiles + kTileBytes;
         QTest::newRow("tiles from the whole file") << "whole file" << ines(1, 1) << 0 << kInesTiles + kTileBytes;
         QTest::newRow("PRG banks as tiles") << "PRG" << ines(1, 0) << 16 << 16 + kTileBytes;
     }
@@ -612,9 +663,12 @@ private slots:
         QCOMPARE(w->CHRLocation(), location);
         const std::int32_t total = w->CHRTotal();
         const int questions = m_dialogs->questions.size();
-        m_dialogs->choiceAnswers = {0};
         writeFile(file, withTile(content, changedTileAt, filled(2)));
-        waitForQuestion();
+        const std::int32_t changed = (changedTileAt - location) / kTileBytes + 1;
+        QTRY_COMPARE_WITH_TIMEOUT(w->CHRData().pixels(changed), filled(2), kWatchWaitMs);
+        QVERIFY(m_dialogs->choiceTexts.isEmpty());
+        QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again (Undo goes back): "),
+                 qPrintable(chrPicker()->StatBar->text()));
         QCOMPARE(w->CHRLocation(), location);
         QCOMPARE(w->CHRTotal(), total);
         QCOMPARE(w->menuItem("ViewWholeFile")->isChecked(), shown == "whole file");
@@ -636,6 +690,7 @@ private slots:
         w->menuItem("FileSaveAs")->trigger();
         QCOMPARE(w->TheROM(), path("copy.nes"));
         QCOMPARE(recentShown(), (QStringList{path("copy.nes"), file}));
+        commit(10, stripes()); // unsaved work: a change is asked about
 
         writeFile(file, ines(1, 1, 0));
         QTest::qWait(kQuietMs);

@@ -8,14 +8,18 @@
 #include "recovery.h"
 #include "recoverykeeper.h"
 #include "scripteddialogs.h"
+#include "signalwatcher.h"
 #include "testmain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace pw;
@@ -29,6 +33,50 @@ TileBytes tileBytes(const TilePixels& pixels)
     EncodeCHR(pixels.data(), bytes.data());
     return bytes;
 }
+
+/// Where the instance with process id pid keeps its work on file.
+QString recoveryOf(const QString& file, qint64 pid)
+{
+    QString name = RecoveryKeeper::pathFor(file);
+    const QString own = QStringLiteral("-%1.recovery").arg(QCoreApplication::applicationPid());
+    return name.replace(own, QStringLiteral("-%1.recovery").arg(pid));
+}
+
+/// What an instance that was killed with tile changed left: the work on the
+/// raw CHR file as it held content, its boxes showing tiles 1 to 4 unedited.
+void leaveRecovery(const QString& file, qint64 pid, const QByteArray& content, std::int32_t tile,
+                   const TilePixels& pixels)
+{
+    RecoveryData data;
+    data.path = QFile::encodeName(QFileInfo(file).canonicalFilePath()).toStdString();
+    data.fileSize = content.size();
+    data.fileHash
+        = ContentHash(reinterpret_cast<const std::uint8_t*>(content.constData()), std::size_t(content.size()));
+    data.tiles = {{tile, tileBytes(pixels)}};
+    for (int b = 0; b < 4; ++b)
+        std::copy_n(content.constData() + b * kTileBytes, kTileBytes, data.boxes[b].pixels.begin());
+    for (int b = 0; b < 4; ++b)
+        data.boxes[b].tile = b + 1;
+    QDir().mkpath(RecoveryKeeper::folder());
+    writeFile(recoveryOf(file, pid), QByteArray::fromStdString(FormatRecovery(data)));
+}
+
+/// The copies of declined work set aside in the recovery folder.
+QStringList setAside()
+{
+    return QDir(RecoveryKeeper::folder()).entryList({"discarded-*"}, QDir::Files);
+}
+
+/// Tile number tile of a raw CHR file.
+TileBytes tileBytesOf(const QByteArray& chr, std::int32_t tile)
+{
+    TileBytes bytes{};
+    std::copy_n(chr.constData() + (tile - 1) * kTileBytes, kTileBytes, bytes.begin());
+    return bytes;
+}
+
+/// A process id no process has: above the kernel's largest.
+constexpr qint64 kEndedPid = 99999999;
 
 } // namespace
 
@@ -46,10 +94,22 @@ class TestRecovery : public EditingTest {
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The test harness catches SIGTERM for its crash reports once the
+        // application exists; the run must see it as the editor does.
+        SignalWatcher::catchSignals();
+    }
+
     void init()
     {
         qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
         installDialogs();
+    }
+    void cleanup()
+    {
+        endRun();
+        emptyFolder();
     }
 
     void recoveryTextRoundTrips_data()
@@ -58,6 +118,8 @@ private slots:
         QTest::addColumn<bool>("whole");
         RecoveryData data;
         data.path = "/roms/game name.nes";
+        data.fileSize = 24592;
+        data.fileHash = 0x0123456789abcdefULL;
         data.tiles = {{1, tileBytes(stripes())}, {512, tileBytes(filled(3))}};
         data.boxes[2] = {7, tileBytes(filled(1))};
         const QByteArray text = QByteArray::fromStdString(FormatRecovery(data));
@@ -75,6 +137,14 @@ private slots:
         const QByteArray movedText = QByteArray::fromStdString(FormatRecovery(moved));
         QTest::newRow("region moved") << movedText << true;
         QTest::newRow("region not a number") << QByteArray(movedText).replace("region 33", "region $21") << false;
+        // A name is bytes: any of them, a line break too, must come back.
+        RecoveryData oddName = data;
+        oddName.path = "/roms/two\nlines %41\r.nes";
+        const QByteArray oddText = QByteArray::fromStdString(FormatRecovery(oddName));
+        QTest::newRow("file name with a line break") << oddText << true;
+        QTest::newRow("broken escape in the name") << QByteArray(oddText).replace("%0a", "%0") << false;
+        QTest::newRow("content not a number") << QByteArray(text).replace("content 24592", "content x") << false;
+        QTest::newRow("short content hash") << QByteArray(text).replace("0123456789abcdef", "0123") << false;
     }
     void recoveryTextRoundTrips()
     {
@@ -84,6 +154,23 @@ private slots:
         QCOMPARE(parsed.has_value(), whole);
         if (whole)
             QCOMPARE(FormatRecovery(*parsed), text.toStdString());
+        if (whole && QTest::currentDataTag() == QByteArray("file name with a line break"))
+            QCOMPARE(parsed->path, std::string("/roms/two\nlines %41\r.nes"));
+    }
+
+    // What an older version kept is still offered: its name written raw, no
+    // record of the file's content.
+    void olderRecoveryTextIsRead()
+    {
+        const QByteArray text
+            = "pixelwren-recovery 1\nfile /roms/a%41 b.nes\ntile 3 " + QByteArray(32, 'f') + "\nend\n";
+        const auto parsed = ParseRecovery(std::string_view(text.constData(), std::size_t(text.size())));
+        QVERIFY(parsed.has_value());
+        QCOMPARE(parsed->path, std::string("/roms/a%41 b.nes"));
+        QCOMPARE(parsed->fileSize, std::int64_t(-1));
+        QCOMPARE(parsed->tiles.size(), std::size_t(1));
+        const std::uint8_t any[2] = {1, 2};
+        QCOMPARE(int(FitOfRecovery(*parsed, any, 2)), int(RecoveryFit::Fits));
     }
 
     // SIGTERM with committed and uncommitted work: the run ends cleanly, the
@@ -111,6 +198,8 @@ private slots:
         QVERIFY(startWith(file, {Dialogs::Yes}));
         w = mainWindow();
         QCOMPARE(m_dialogs->questions.size(), 1);
+        // Return restores: a hurried key press must not give the work up.
+        QCOMPARE(m_dialogs->offers, m_dialogs->questions);
         QVERIFY(m_dialogs->questions.first().contains("\"rom.chr\""));
         QVERIFY(w->CHRData() == bank);
         for (int b = 0; b < 4; ++b)
@@ -138,12 +227,171 @@ private slots:
         w->FileSave_Action();
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
 
-        // Declining the offer discards the work for good.
+        // Declined work is set aside for a week, as the question says, and
+        // copies older than that go.
         commit(2, filled(1));
         QVERIFY(w->recovery().writeNow());
+        const QByteArray kept = readFile(RecoveryKeeper::pathFor(file));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString dated = "discarded-%1-x.recovery";
+        writeFile(RecoveryKeeper::folder() + '/' + dated.arg(now.addDays(-8).toString("yyyyMMdd-HHmmss")), "old");
+        writeFile(RecoveryKeeper::folder() + '/' + dated.arg(now.addDays(-6).toString("yyyyMMdd-HHmmss")), "recent");
         QVERIFY(startWith(file, {Dialogs::No}));
         QVERIFY(!mainWindow()->hasUnsavedTiles());
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
+        QVERIFY2(m_dialogs->questions.value(0).contains("kept in \"" + RecoveryKeeper::folder() + "\" for 7 days"),
+                 qPrintable(m_dialogs->questions.value(0)));
+        const QStringList copies = setAside();
+        QCOMPARE(copies.size(), 2);
+        QVERIFY(copies.contains(dated.arg(now.addDays(-6).toString("yyyyMMdd-HHmmss"))));
+        const QString declined = copies.filter(QFileInfo(RecoveryKeeper::pathFor(file)).fileName()).value(0);
+        QCOMPARE(readFile(RecoveryKeeper::folder() + '/' + declined), kept);
+    }
+
+    // The work fits only the bytes it was done on: another file copied over
+    // the path is refused by name and reason, and the work is set aside.
+    void recoveryRefusedForAnotherFile_data()
+    {
+        QTest::addColumn<QByteArray>("other");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("same length, other bytes")
+            << pattern(8192, 7) << "the file has the same length, but other bytes";
+        QTest::newRow("other length") << pattern(16384) << "the file had 8192 bytes then and has 16384 bytes now";
+    }
+    void recoveryRefusedForAnotherFile()
+    {
+        QFETCH(QByteArray, other);
+        QFETCH(QString, reason);
+        const QString file = path("rom.chr");
+        writeFile(file, pattern(8192));
+        QVERIFY(startWith(file));
+        commit(9, stripes());
+        QVERIFY(mainWindow()->recovery().writeNow());
+        writeFile(file, other);
+
+        QVERIFY(startWith(file, {Dialogs::Yes}));
+        QVERIFY(m_dialogs->questions.isEmpty());
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts[0].contains("\"rom.chr\"") && m_dialogs->alerts[0].contains(reason),
+                 qPrintable(m_dialogs->alerts[0]));
+        QCOMPARE(mainWindow()->CHRData().pixels(9), DecodeTile(tileBytesOf(other, 9)));
+        QVERIFY(!mainWindow()->isWindowModified());
+        QCOMPARE(setAside().size(), 1);
+        QVERIFY(m_dialogs->alerts[0].contains(setAside()[0]));
+        mainWindow()->FileQuit_Action();
+        QCOMPARE(readFile(file), other);
+    }
+
+    // Each instance keeps its own: one's Save leaves the other's work, and
+    // every ended instance's work is offered; a running one's is not.
+    void instancesKeepTheirOwnRecovery()
+    {
+        const QString file = path("rom.chr");
+        writeFile(file, pattern(8192));
+        const qint64 running = kEndedPid - 1;
+        leaveRecovery(file, kEndedPid, pattern(8192), 5, filled(1));
+        leaveRecovery(file, kEndedPid - 2, pattern(8192), 6, filled(2));
+        leaveRecovery(file, running, pattern(8192), 7, filled(3));
+        // Another instance runs while it holds its lock.
+        QFile lock(RecoveryKeeper::folder() + QStringLiteral("/instance-%1.lock").arg(running));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+
+        QVERIFY(startWith(file, {Dialogs::Yes, Dialogs::Yes}));
+        MainWindow* w = mainWindow();
+        QCOMPARE(m_dialogs->offers.size(), 2);
+        QCOMPARE(w->CHRData().pixels(5), filled(1));
+        QCOMPARE(w->CHRData().pixels(6), filled(2));
+        QVERIFY(w->CHRData().pixels(7) != filled(3));
+        // Taken up under this instance's own name.
+        QVERIFY(!QFileInfo::exists(recoveryOf(file, kEndedPid)));
+        QVERIFY(!QFileInfo::exists(recoveryOf(file, kEndedPid - 2)));
+        QVERIFY(QFileInfo::exists(RecoveryKeeper::pathFor(file)));
+
+        w->FileSave_Action();
+        QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
+        QVERIFY(QFileInfo::exists(recoveryOf(file, running)));
+
+        // Once it has ended its work is looked at too: done on the file as it
+        // was before this save, it is refused rather than laid over the tiles saved.
+        lock.close();
+        const qsizetype offers = m_dialogs->offers.size();
+        QVERIFY(startWith(file, {Dialogs::Yes}));
+        QCOMPARE(m_dialogs->offers.size(), offers);
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts[0].contains("same length, but other bytes"), qPrintable(m_dialogs->alerts[0]));
+        QCOMPARE(mainWindow()->CHRData().pixels(5), filled(1));
+        QVERIFY(mainWindow()->CHRData().pixels(7) != filled(3));
+    }
+
+    // A line break in the file's name once kept the work from ever being offered.
+    void fileNameWithALineBreak()
+    {
+        const QString file = path("two\nlines.chr");
+        writeFile(file, pattern(8192));
+        QVERIFY(startWith(file));
+        commit(9, stripes());
+        QVERIFY(mainWindow()->recovery().writeNow());
+        QVERIFY(startWith(file, {Dialogs::Yes}));
+        QCOMPARE(m_dialogs->offers.size(), 1);
+        QCOMPARE(mainWindow()->CHRData().pixels(9), stripes());
+    }
+
+    // A folder that takes no recovery is told once: the user knows the work
+    // is not protected, and is not told again at every edit.
+    void unwritableFolderIsToldOnce()
+    {
+        writeFile(path("not a folder"), "a file where the state folder would be");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path("not a folder")));
+        const QString file = path("rom.chr");
+        writeFile(file, pattern(8192));
+        QVERIFY(startWith(file));
+        commit(9, stripes());
+        QVERIFY(!mainWindow()->recovery().writeNow());
+        commit(10, stripes());
+        QVERIFY(!mainWindow()->recovery().writeNow());
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts[0].contains(RecoveryKeeper::folder())
+                     && m_dialogs->alerts[0].contains("Your work is not protected"),
+                 qPrintable(m_dialogs->alerts[0]));
+    }
+
+    // A signal while start-up waits for an answer ends the run there and then:
+    // the work kept by the last run stays for the next one, and no editor is
+    // left running half started.
+    void signalDuringStartUpKeepsTheRecovery_data()
+    {
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("recovery question, SIGTERM") << "recovery" << SIGTERM;
+        QTest::newRow("recovery question, SIGHUP") << "recovery" << SIGHUP;
+        QTest::newRow("damaged palettes alert, SIGINT") << "palettes" << SIGINT;
+    }
+    void signalDuringStartUpKeepsTheRecovery()
+    {
+        QFETCH(QString, waiting);
+        QFETCH(int, signal);
+        const QString file = path("rom.chr");
+        writeFile(file, pattern(8192));
+        leaveRecovery(file, kEndedPid, pattern(8192), 5, filled(1));
+        const QByteArray kept = readFile(recoveryOf(file, kEndedPid));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", path("home"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QDir().mkpath(path("config"));
+        if (waiting == "palettes")
+            writeFile(path("config/pixelwren.palettes"), "not palettes\n");
+        QProcess editor;
+        editor.setProcessEnvironment(env);
+        editor.start(PW_BINARY, {file});
+        QVERIFY(editor.waitForStarted());
+        QTest::qWait(1500);
+        ::kill(pid_t(editor.processId()), signal);
+        QVERIFY2(editor.waitForFinished(20000), "the editor went on running");
+        QCOMPARE(readFile(recoveryOf(file, kEndedPid)), kept);
+        QVERIFY(setAside().isEmpty());
+        QCOMPARE(readFile(file), pattern(8192));
     }
 
     // --- saves and other programs ------------------------------------------------
@@ -178,19 +426,27 @@ private slots:
         QVERIFY(m_dialogs->alerts.isEmpty());
     }
 
-    // Another program writes a tile and puts the size and the time back: only
-    // the content tells, and Save must not overwrite it silently.
+    // Another program writes into the file and puts the size and the time
+    // back: only the content tells, and Save, which writes every byte from
+    // memory, must not overwrite it silently, in the tiles or outside them.
+    void changeWithSizeAndTimeRestoredIsFound_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("a tile") << 16400 + 100;
+        QTest::newRow("PRG, outside the tiles (was reverted)") << 100;
+    }
     void changeWithSizeAndTimeRestoredIsFound()
     {
-        const QString file = path("rom.chr");
-        writeFile(file, pattern(8192));
+        QFETCH(int, offset);
+        const QString file = path("rom.nes");
+        writeFile(file, ines(1, 1));
         struct stat before { };
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
         QVERIFY(startWith(file));
         commit(1, stripes());
 
-        QByteArray changed = pattern(8192);
-        changed[100] = char(changed[100] ^ 0xFF);
+        QByteArray changed = ines(1, 1);
+        changed[offset] = char(changed[offset] ^ 0xFF);
         {
             QFile f(file);
             QVERIFY(f.open(QIODevice::ReadWrite));

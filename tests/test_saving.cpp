@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -118,16 +119,16 @@ class TestSaving : public EditingTest {
         return QCoreApplication::exec() == 0;
     }
 
-    // The one alert of a failed save: it names the file, the reason, and that
-    // the file may be incomplete (or, for a copy, which replaces its target only
-    // once complete, that nothing was written there).
+    // The one alert of a failed save: it names the file, the reason, and what
+    // holds: the file is as it was (a new file is written beside it and put in
+    // its place only once complete), or for a copy, nothing was written there.
     void checkFailureAlert(const QString& file, const QString& reason, bool copy = false)
     {
         QCOMPARE(m_dialogs->alerts.size(), 1);
         const QString& alert = m_dialogs->alerts.first();
         QVERIFY2(alert.contains('"' + QFileInfo(file).fileName() + '"'), qPrintable(alert));
         QVERIFY2(alert.contains(reason), qPrintable(alert));
-        QVERIFY2(alert.contains(copy ? "Nothing was written there" : "may be incomplete"), qPrintable(alert));
+        QVERIFY2(alert.contains(copy ? "Nothing was written there" : "The file is as it was."), qPrintable(alert));
         m_dialogs->alerts.clear();
     }
 
@@ -181,7 +182,8 @@ private slots:
     void zeroTiles_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty raw file") << QByteArray();
+        // An empty file is refused when opened (see the hostile files).
+        QTest::newRow("ines header alone") << ines(0, 0);
         QTest::newRow("ines without chr, prg shorter than a tile") << ines(0, 0) + pattern(10);
     }
     void zeroTiles()
@@ -425,7 +427,7 @@ private slots:
         MemoryStream good(bytes);
         QVERIFY(document.open(good).opened());
         bool unchanged = true;
-        const Status status = document.regionUnchanged(broken, unchanged);
+        const Status status = document.fileUnchanged(broken, unchanged);
         QVERIFY(!status);
         QVERIFY(!unchanged);
         QCOMPARE(QString::fromStdString(status.message), "could not read: Input/output error");
@@ -540,6 +542,31 @@ private slots:
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Cancel};
         QVERIFY(quits([] { mainWindow()->FileQuit_Action(); }));
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1); // asked only while the save was due
+    }
+
+    // Written in place (the file has another hard link), a save that stops
+    // part way may have reached some tiles: the message says what holds.
+    void inPlaceSaveThatStopsPartWay()
+    {
+        const QString file = path("rom");
+        writeFile(file, ines(1, 1));
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("rom.link")).constData()), 0);
+        QVERIFY(startWith(file));
+        commit(1, stripes());
+        commit(512, stripes());
+        {
+            FileSizeLimit limit(16400 + 100);
+            if (!limit.ok())
+                QSKIP("cannot limit the file size here");
+            save();
+        }
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        const QString& alert = m_dialogs->alerts.first();
+        QVERIFY2(alert.contains("File too large") && alert.contains("some of its tiles may be new and some old")
+                     && !alert.contains("The file is as it was."),
+                 qPrintable(alert));
+        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QCOMPARE(readFile(path("rom.link")), readFile(file));
     }
 
     void saveOntoAFileThatBecameUnwritable()

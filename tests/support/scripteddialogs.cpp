@@ -51,6 +51,13 @@ int ScriptedDialogs::question(QWidget*, const QString& text)
     return take(questionAnswers, int(No));
 }
 
+int ScriptedDialogs::offer(QWidget*, const QString& text)
+{
+    questions << text;
+    offers << text;
+    return take(questionAnswers, int(No));
+}
+
 Dialogs::SaveChoice ScriptedDialogs::askToSave(QWidget*, const QString& text)
 {
     saveChoiceQuestions << text;

@@ -35,6 +35,8 @@ public:
 
     QStringList alerts;
     QStringList questions;
+    /// The questions asked with Yes the default.
+    QStringList offers;
     QStringList saveChoiceQuestions;
     QStringList colorPrompts;
     QList<QColor> colorPresets;
@@ -61,6 +63,8 @@ public:
     QString saveFileOf(QWidget*, const QString& title, const QString& suggested, const QString& filter) override;
     void alert(QWidget*, const QString& text) override;
     int question(QWidget*, const QString& text) override;
+    /// Answered from questionAnswers like question(), and recorded in questions and offers.
+    int offer(QWidget*, const QString& text) override;
     SaveChoice askToSave(QWidget*, const QString& text) override;
     std::optional<QColor> chooseColor(QWidget*, const QString& prompt, const QColor& initial) override;
     NesColorChoice chooseNesColor(QWidget*, const QString& title, const MasterPalette& palette, int current) override;
