@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "chrpicker.h"
+#include "fileaccess.h"
 #include "largepages.h"
 #include "mainwindow.h"
 #include "menubar.h"
@@ -242,16 +243,17 @@ void App::loadPalettes()
     // the user changes a colour.
     const QString path = palettesPath();
     PaletteSettings settings;
-    if (QFileInfo::exists(path)) {
-        QFile file(path);
-        QByteArray text;
-        if (file.open(QIODevice::ReadOnly))
-            text = file.read(kPalettesReadLimit);
-        QString problem;
-        if (!file.isOpen() || file.error() != QFileDevice::NoError)
+    if (pathExists(path)) {
+        // Never waits on a pipe nor reads a device put at that name.
+        QFile file;
+        QString problem = OpenRegularFile(path, file);
+        const QByteArray text = problem.isEmpty() ? file.read(kPalettesReadLimit) : QByteArray();
+        if (problem.isEmpty() && file.error() != QFileDevice::NoError)
             problem = file.errorString();
-        else if (const Status status = ParsePaletteSettings(text.toStdString(), settings); !status)
-            problem = QString::fromStdString(status.message);
+        if (problem.isEmpty()) {
+            if (const Status status = ParsePaletteSettings(text.toStdString(), settings); !status)
+                problem = QString::fromStdString(status.message);
+        }
         if (!problem.isEmpty())
             dialogs().alert(mainWindow(), messages::palettesUnreadable(path, problem));
     }

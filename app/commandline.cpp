@@ -4,18 +4,19 @@
 
 #include "commandtable.h"
 #include "document.h"
+#include "fileaccess.h"
 #include "largepages.h"
 #include "messages.h"
 #include "numbers.h"
+#include "prefsfile.h"
 #include "savefile.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
 #include "version.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QSaveFile>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -160,14 +161,27 @@ std::string openFailure(const OpenResult& result)
     return {};
 }
 
-/// Opens FILE for reading only (export, or import into a copy).
+/// Opens FILE for reading only (info, export, or import into a copy).
+/// Why a path that leads nowhere is refused.
+std::string missing(const QString& path)
+{
+    return NameLostBytes(path) ? messages::cli::nameNotText() : messages::cli::noSuchFile();
+}
+
+std::string openForReading(const QString& path, QFile& file)
+{
+    if (!pathExists(path))
+        return missing(path);
+    if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
+        return messages::cli::cannotOpen(local(why));
+    return {};
+}
+
+/// Opens FILE for reading only and reads it as the window would.
 std::string openForReading(const QString& path, bool prgAsTiles, QFile& file, Document& document)
 {
-    file.setFileName(path);
-    if (!QFileInfo::exists(path))
-        return messages::cli::noSuchFile();
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return messages::cli::cannotOpen(local(file.errorString()));
+    if (std::string why = openForReading(path, file); !why.empty())
+        return why;
     DeviceStream stream(&file);
     return openFailure(document.open(stream, prgAsTiles));
 }
@@ -177,8 +191,8 @@ std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& fil
 {
     if (isLocked(path))
         return messages::cli::fileLocked();
-    if (!QFileInfo::exists(path))
-        return messages::cli::noSuchFile();
+    if (!pathExists(path))
+        return missing(path);
     if (!file.open(path))
         return messages::cli::cannotOpenForWriting(file.errorString());
     return openFailure(document.open(file, prgAsTiles));
@@ -195,16 +209,16 @@ std::string bankCount(std::uint64_t bytes, std::int64_t bankBytes)
 
 int runInfo(const Options& options)
 {
-    QFile file(options.file);
-    if (!QFileInfo::exists(options.file))
-        return fail(options.file, messages::cli::noSuchFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(options.file, messages::cli::cannotOpen(local(file.errorString())));
+    QFile file;
+    if (const std::string why = openForReading(options.file, file); !why.empty())
+        return fail(options.file, why);
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
     // Refused as opening refuses it, not described as a file of no tiles.
     if (length == 0)
         return fail(options.file, EmptyFileMessage());
+    if (length > std::uint64_t(kMaxFileBytes))
+        return fail(options.file, FileTooLargeMessage(length) + ".");
     Layout layout
         = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()), length);
     const bool noChr = layout.kind == Layout::Kind::InesNoChr;
@@ -246,6 +260,9 @@ int runExport(Options options)
     Document document;
     if (const std::string why = openForReading(options.file, options.prgAsTiles, file, document); !why.empty())
         return fail(options.file, why);
+    // Replacing FILE with the picture of its tiles would lose the file.
+    if (options.image != QStringLiteral("-") && SameFile(options.image, options.file))
+        return fail(options.image, messages::cli::outputIsInput(local(options.file)));
     const std::int32_t first = options.first.value_or(1);
     if (const Status range = FitExportRange(first, options.count, document.total()); !range)
         return fail(options.file, range.message);
@@ -263,30 +280,17 @@ int runExport(Options options)
 /// Writes the whole document as a new file at path, replacing it only once complete.
 std::string writeCopy(const Document& document, const QString& path)
 {
-    QSaveFile out(path);
-    DeviceStream stream(&out);
-    std::string why;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        why = messages::cli::copyNotCreated(local(out.errorString()));
-    else if (const Status status = document.writeWhole(stream); !status)
-        why = status.message + ".";
-    else if (!stream.flush())
-        why = messages::cli::copyNotWritten(stream.errorString());
-    else if (!out.commit())
-        why = messages::cli::copyNotFinished(local(out.errorString()));
-    if (!why.empty())
-        out.cancelWriting();
-    return why;
-}
-
-bool sameFile(const QString& a, const QString& b)
-{
-    const QString first = QFileInfo(a).canonicalFilePath();
-    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+    RemoveSaveLeftovers(path);
+    const Status status = WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); });
+    return status ? std::string() : status.message + ".";
 }
 
 int runImport(const Options& options)
 {
+    // The copy must replace neither input: FILE is saved in place below, and
+    // the image would be lost.
+    if (!options.output.isEmpty() && options.image != QStringLiteral("-") && SameFile(options.output, options.image))
+        return fail(options.output, messages::cli::outputIsInput(local(options.image)));
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)
         return fail(imageName(options.image, false), read.message);
@@ -304,7 +308,7 @@ int runImport(const Options& options)
     const std::int32_t first = options.first.value_or(record ? record->first : 1);
 
     // A copy onto FILE itself is FILE saved in place, as Save As onto the open file is.
-    const bool inPlace = options.output.isEmpty() || sameFile(options.output, options.file);
+    const bool inPlace = options.output.isEmpty() || SameFile(options.output, options.file);
     Document document;
     FileStream writable;
     QFile readable;
@@ -321,9 +325,14 @@ int runImport(const Options& options)
         document.setTileBytes(first + std::int32_t(i), tile);
     }
     if (inPlace) {
-        if (const Status saved = SaveDocument(document, options.file, writable); !saved)
+        RemoveSaveLeftovers(options.file);
+        std::string inPlaceReason;
+        SaveMethod method = SaveMethod::Replaced;
+        if (const Status saved = SaveDocument(document, options.file, writable, &method, &inPlaceReason); !saved)
             return fail(options.file, messages::cli::importNotSaved(saved.message));
         writable.close();
+        if (method == SaveMethod::InPlace && !inPlaceReason.empty())
+            print(stderr, messages::cli::writtenInPlace(local(options.file), inPlaceReason));
     } else if (const std::string failed = writeCopy(document, options.output); !failed.empty()) {
         return fail(options.output, messages::cli::nothingWritten(failed));
     }
@@ -383,6 +392,10 @@ int RunCommandLine(int argc, char** argv)
     // application object; it needs no display.
     QCoreApplication application(argc, argv);
     UseLargePages();
+    // Under a file size limit a write that reaches it would end the process
+    // without a word, leaving a temporary file: the write fails instead, and
+    // says so.
+    std::signal(SIGXFSZ, SIG_IGN);
     const cli::Parsed parsed = cli::parseCommandLine(argc, argv);
     switch (parsed.kind) {
     case cli::Parsed::Kind::Help: print(stdout, cli::helpText()); return kDone;

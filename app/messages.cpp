@@ -384,4 +384,19 @@ std::string patchNotApplied(const std::string& why, bool otherFile)
     return text + " Nothing was written.";
 }
 
+std::string nameNotText()
+{
+    return "its name is not UTF-8 text, which Pixelwren cannot keep; rename the file and try again.";
+}
+
+std::string outputIsInput(const std::string& input)
+{
+    return "this is " + input + " itself, which would be replaced; nothing was written.";
+}
+
+std::string writtenInPlace(const std::string& file, const std::string& why)
+{
+    return "pixelwren: " + file + ": written where it lies, not replaced by a new file: " + why + ".\n";
+}
+
 } // namespace pw::messages::cli

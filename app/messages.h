@@ -142,5 +142,11 @@ std::string patchNeedsOutput();
 std::string patchNotMade(const std::string& why);
 /// Printed when a patch was refused; otherFile adds how to apply it anyway.
 std::string patchNotApplied(const std::string& why, bool otherFile);
+/// Why a file whose name is not UTF-8 text is refused.
+std::string nameNotText();
+/// Why an output that is the same file as an input is refused.
+std::string outputIsInput(const std::string& input);
+/// Printed when a save went over the file where it lies instead of replacing it.
+std::string writtenInPlace(const std::string& file, const std::string& why);
 
 } // namespace pw::messages::cli

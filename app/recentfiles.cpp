@@ -1,6 +1,7 @@
 #include "recentfiles.h"
 
 #include "app.h"
+#include "fileaccess.h"
 #include "savefile.h"
 
 #include <QAction>
@@ -29,9 +30,9 @@ QString RecentFiles::listPath()
 void RecentFiles::load()
 {
     m_files.clear();
-    QFile file(listPath());
+    QFile file;
     // Only a regular file: a pipe at that name would block the start.
-    if (!listPath().isEmpty() && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) {
+    if (!listPath().isEmpty() && OpenRegularFile(listPath(), file).isEmpty()) {
         const QStringList lines = QString::fromUtf8(file.read(kReadLimit)).split(QLatin1Char('\n'));
         for (const QString& line : lines)
             if (!line.isEmpty() && QDir::isAbsolutePath(line) && !m_files.contains(line) && m_files.size() < kMaxFiles)

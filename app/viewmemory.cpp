@@ -1,6 +1,7 @@
 #include "viewmemory.h"
 
 #include "app.h"
+#include "fileaccess.h"
 #include "savefile.h"
 #include "viewoptions.h"
 
@@ -47,9 +48,9 @@ QString ViewMemory::filePath()
 
 void ViewMemory::load()
 {
-    QFile file(filePath());
+    QFile file;
     // Only a regular file: a pipe at that name would block the start.
-    if (!filePath().isEmpty() && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly))
+    if (!filePath().isEmpty() && OpenRegularFile(filePath(), file).isEmpty())
         m_loaded = ParseViewState(file.read(kReadLimit).toStdString());
     m_written = m_loaded;
     m_options.setNumberStyle(m_loaded.numbers);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace pw {
 
@@ -51,6 +52,9 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     // nothing by a crash or a mistake, never one to edit.
     if (length == 0)
         return {OpenResult::Kind::Refused, EmptyFileMessage()};
+    // Refused before anything is read: its bytes would be held in memory whole.
+    if (length > kMaxFileBytes)
+        return {OpenResult::Kind::TooLarge, FileTooLargeMessage(static_cast<std::uint64_t>(length))};
 
     std::uint8_t head[kInesHeaderBytes];
     std::int64_t got = 0;
@@ -81,15 +85,22 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     const std::int64_t regionEnd = layout.location + std::int64_t(layout.total) * kTileBytes;
     // Every byte of it is written below (the read, the zeros past the end of
     // the file), so it is not zeroed first.
-    auto file = std::make_shared<ByteBuffer>(static_cast<std::size_t>(std::max(length, regionEnd)));
-    if (Status s = readInto(stream, 0, length, file->data(), got); !s)
-        return failed(s.message);
-    std::fill(file->begin() + length, file->end(), std::uint8_t(0));
-
-    m_file = std::move(file);
-    m_fileLength = length;
-    m_openedLayout = layout;
-    showRegion(std::move(layout));
+    try {
+        auto file = std::make_shared<ByteBuffer>(static_cast<std::size_t>(std::max(length, regionEnd)));
+        if (Status s = readInto(stream, 0, length, file->data(), got); !s)
+            return failed(s.message);
+        std::fill(file->begin() + length, file->end(), std::uint8_t(0));
+        Document opened;
+        opened.m_file = std::move(file);
+        opened.m_fileLength = length;
+        opened.m_openedLayout = layout;
+        opened.showRegion(std::move(layout));
+        // Swapped in only once whole, so that running out of memory part way
+        // leaves this document as it was.
+        *this = std::move(opened);
+    } catch (const std::bad_alloc&) {
+        return {OpenResult::Kind::Refused, OutOfMemoryMessage(static_cast<std::uint64_t>(length))};
+    }
     return {OpenResult::Kind::Opened, {}};
 }
 

@@ -167,6 +167,17 @@ std::string TooLargeMessage()
            + " tiles (16 MiB of tile data), more than any NES ROM or CHR file";
 }
 
+std::string FileTooLargeMessage(std::uint64_t fileLength)
+{
+    return "it holds " + FormatCount(fileLength) + " bytes, more than any NES ROM or CHR file (Pixelwren opens "
+           + FormatCount(std::uint64_t(kMaxFileBytes)) + " bytes at most)";
+}
+
+std::string OutOfMemoryMessage(std::uint64_t fileLength)
+{
+    return "there is not enough memory to hold its " + FormatCount(fileLength) + " bytes";
+}
+
 std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength)
 {
     const std::uint64_t needed = bytesNeeded(layout);

@@ -14,6 +14,8 @@ inline constexpr std::int32_t kTilesPerChrBank = 512;
 /// The largest tile region we open: 16 MiB. Real ROMs hold a few MiB; anything
 /// above is refused rather than decoded into a bank that eats the machine.
 inline constexpr std::int64_t kMaxTiles = 1048576;
+/// Files larger than this are no NES ROM nor CHR file: refused before a byte is read.
+inline constexpr std::int64_t kMaxFileBytes = std::int64_t(64) << 20;
 
 /// Where the tiles of a file lie, as decided from its first bytes and its length.
 struct Layout {
@@ -63,6 +65,10 @@ std::string RegionText(const Layout& layout);
 
 /// The message for a file whose tile region exceeds kMaxTiles.
 std::string TooLargeMessage();
+/// The message for a file larger than kMaxFileBytes.
+std::string FileTooLargeMessage(std::uint64_t fileLength);
+/// The message for a file whose bytes the memory could not hold.
+std::string OutOfMemoryMessage(std::uint64_t fileLength);
 /// Why an empty file is refused.
 std::string EmptyFileMessage();
 /// Why a file with no NES header and a length that is no whole number of

@@ -2,6 +2,7 @@
 
 #include "palettesettings.h"
 
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -89,9 +90,9 @@ bool holdsTogether(const SourceImage& image)
     return image.pixels != nullptr && image.bytesPerLine >= static_cast<std::size_t>(image.width) * pixelBytes;
 }
 
-std::int64_t mapIndexed(const SourceImage& image, PixelPicture& picture)
+std::int64_t mapIndexed(const SourceImage& image, const DisplayColours& colours, PixelPicture& picture)
 {
-    const IndexValues table = IndexedImageValues();
+    const IndexValues table = IndexedImageValues(image, colours);
     std::int64_t approximated = 0;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* row = image.pixels + y * image.bytesPerLine;
@@ -133,17 +134,23 @@ MapResult MapImageToValues(const SourceImage& image, const DisplayColours& colou
     if (result.picture.values.empty())
         return result;
     if (image.kind == SourceImage::Kind::Indexed)
-        result.approximated = mapIndexed(image, result.picture);
+        result.approximated = mapIndexed(image, colours, result.picture);
     else
         result.approximated = mapArgb(image, colours, result.picture);
     return result;
 }
 
-IndexValues IndexedImageValues()
+IndexValues IndexedImageValues(const SourceImage& image, const DisplayColours& colours)
 {
     IndexValues table;
-    for (std::size_t index = 0; index < table.value.size(); ++index)
-        table.value[index] = static_cast<std::uint8_t>(index % kValues);
+    // Indices past the four values are colours like any other pixel's.
+    for (int i = 0; i < int(table.value.size()); ++i) {
+        const std::uint32_t argb
+            = i < image.paletteSize && image.palette ? image.palette[i] : std::uint32_t(0xFF) << kAlphaShift;
+        const Match m = i < kValues ? Match{std::uint8_t(i), false} : matchColour(argb, colours);
+        table.value[std::size_t(i)] = m.value;
+        table.approximated[std::size_t(i)] = m.approximated ? 1 : 0;
+    }
     return table;
 }
 

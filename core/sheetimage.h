@@ -21,6 +21,9 @@ struct SourceImage {
     const std::uint8_t* pixels = nullptr;
     /// The distance in bytes from one row to the next.
     std::size_t bytesPerLine = 0;
+    /// Indexed: the colours of the indices as 0xAARRGGBB, paletteSize of them.
+    const std::uint32_t* palette = nullptr;
+    int paletteSize = 0;
 };
 
 /// The four colours the values are shown in, as 0xRRGGBB, value 0 first.
@@ -44,12 +47,14 @@ struct IndexValues {
     std::array<std::uint8_t, 256> approximated{};
 };
 
-/// The values of an indexed image's palette indices: each index modulo 4,
-/// none approximated. Every reading of indexed pixels goes through this table.
-IndexValues IndexedImageValues();
+/// The values of an indexed image's palette indices: indices 0 to 3 are those
+/// values; a higher index is mapped by its palette colour as below (an index
+/// past the palette counts as opaque black). Every reading of indexed pixels
+/// goes through this table.
+IndexValues IndexedImageValues(const SourceImage& image, const DisplayColours& colours);
 
-/// The pixel values of an image. An indexed pixel's value is its palette index
-/// modulo 4 (see IndexedImageValues). Any other pixel takes the display colour it matches exactly, or else
+/// The pixel values of an image. An indexed pixel's value comes from
+/// IndexedImageValues. Any other pixel takes the display colour it matches exactly, or else
 /// the nearest by squared RGB distance (ties: the lowest value) and is counted as
 /// approximated; a fully transparent pixel is 0 and is not counted. An image whose
 /// description does not hold together (negative size, no pixels, rows shorter

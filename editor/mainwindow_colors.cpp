@@ -2,15 +2,16 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "fileaccess.h"
 #include "messages.h"
 #include "nescolordialog.h"
+#include "savefile.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <span>
 
@@ -104,11 +105,12 @@ void MainWindow::ViewLoadMaster_Action()
     const QString path = dialogs().openFileOf(this, messages::loadMasterTitle(), messages::masterPaletteFilter());
     if (path.isEmpty())
         return;
-    QFile file(path);
+    QFile file;
+    const QString why = OpenRegularFile(path, file);
     // Only the first 64 colours are used: longer files add emphasis variants.
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.read(kMasterPaletteBytes) : QByteArray();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        dialogs().alert(this, messages::paletteUnreadable(fileName(path), file.errorString()));
+    const QByteArray bytes = why.isEmpty() ? file.read(kMasterPaletteBytes) : QByteArray();
+    if (!why.isEmpty() || file.error() != QFileDevice::NoError) {
+        dialogs().alert(this, messages::paletteUnreadable(fileName(path), why.isEmpty() ? file.errorString() : why));
         return;
     }
     MasterPalette master = m_doc.masterPalette();
@@ -131,9 +133,9 @@ void MainWindow::ViewLoadSets_Action()
         return;
     const auto refuse
         = [&](const QString& why) { dialogs().alert(this, messages::setsNotLoaded(fileName(path), why)); };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refuse(file.errorString());
+    QFile file;
+    if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
+        refuse(why);
         return;
     }
     // The size first, so that a large file chosen by mistake is not read at all.
@@ -165,12 +167,12 @@ void MainWindow::ViewSaveSets_Action()
     const std::vector<std::uint8_t> bytes = FormatSets(m_doc.paletteSets());
     const auto size = qint64(bytes.size());
     // Written beside and put in place in one step, so a failure keeps what was there.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes.data()), size) == size
-        && file.flush() && file.commit())
-        return;
-    file.cancelWriting();
-    dialogs().alert(this, messages::setsNotSaved(fileName(path), file.errorString()));
+    RemoveSaveLeftovers(path);
+    const Status status = WriteNewFile(path, [&bytes, size](BinaryStream& out) {
+        return out.write(bytes.data(), size) ? Status::success() : Status::failure(out.errorString());
+    });
+    if (!status)
+        dialogs().alert(this, messages::setsNotSaved(fileName(path), QString::fromStdString(status.message)));
 }
 
 } // namespace pw

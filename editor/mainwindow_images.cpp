@@ -67,6 +67,11 @@ void MainWindow::FileExportImage_Action()
     const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
     if (target.isEmpty())
         return;
+    // The picture would replace the file its tiles come from.
+    if (m_doc.file()->isOpenFile(target)) {
+        dialogs().alert(this, messages::exportOntoOpenFile(fileName(target)));
+        return;
+    }
     // The count offered is "all": from a later first tile, that is all to the end.
     std::int32_t count = range->count == total ? 0 : range->count;
     if (const Status fits = FitExportRange(range->first, count, total); !fits) {

@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "document.h"
+#include "fileaccess.h"
 #include "messages.h"
 #include "openahead.h"
 #include "recoverykeeper.h"
@@ -47,7 +48,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     // would have opened it.
     const std::unique_ptr<OpenAhead> ahead = std::move(m_openAhead);
     if (!QFileInfo::exists(path))
-        return refuseFile(path, messages::noSuchFile(), atStartup);
+        return refuseFile(path, NameLostBytes(path) ? messages::nameNotText() : messages::noSuchFile(), atStartup);
     bool readOnly = false;
     if (isLocked(path)) {
         // A file that cannot be written can still be looked at, and saved elsewhere.

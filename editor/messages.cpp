@@ -11,6 +11,11 @@ QString fileRefused(const QString& name, const QString& reason, bool exiting)
     return text;
 }
 
+QString nameNotText()
+{
+    return QStringLiteral("its name is not UTF-8 text, which Pixelwren cannot keep; rename the file and try again");
+}
+
 QString noSuchFile()
 {
     return QStringLiteral("there is no such file");
@@ -350,6 +355,13 @@ QString exportTitle()
 QString importTitle()
 {
     return QStringLiteral("Import Tiles from PNG");
+}
+
+QString exportOntoOpenFile(const QString& name)
+{
+    return QStringLiteral("The tiles were not exported: \"%1\" is the open file, which the picture would "
+                          "replace. Choose another name.")
+        .arg(name);
 }
 
 QString exportFailed(const QString& name, const QString& why)

@@ -16,6 +16,8 @@ namespace pw::messages {
 
 /// Shown when a file cannot be opened; exiting adds that the run ends with it.
 QString fileRefused(const QString& name, const QString& reason, bool exiting);
+/// The reason of fileRefused for a file whose name is not UTF-8 text.
+QString nameNotText();
 /// The reason of fileRefused for a path that names nothing.
 QString noSuchFile();
 /// The reason of fileRefused for a file the system would not let us read.
@@ -135,6 +137,8 @@ QString setsNotSaved(const QString& name, const QString& why);
 QString exportTitle();
 /// The title of the tile range chooser of Import Tiles from PNG.
 QString importTitle();
+/// Why File > Export refuses the open file itself as its image.
+QString exportOntoOpenFile(const QString& name);
 /// Shown when a sheet could not be written.
 QString exportFailed(const QString& name, const QString& why);
 /// Shown when a sheet could not be read or did not fit.

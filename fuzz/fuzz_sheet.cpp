@@ -65,10 +65,12 @@ int expectedValue(const Input& in, int x, int y, bool& approximated)
 {
     const std::uint8_t* at = in.image.pixels + std::size_t(y) * in.image.bytesPerLine;
     approximated = false;
-    if (in.image.kind == SourceImage::Kind::Indexed)
-        return at[x] % 4;
-    std::uint32_t argb;
-    std::memcpy(&argb, at + 4 * std::size_t(x), sizeof argb);
+    // The fuzzed images have no palette: an index past 3 is opaque black.
+    std::uint32_t argb = 0xFF000000;
+    if (in.image.kind == SourceImage::Kind::Indexed && at[x] < 4)
+        return at[x];
+    if (in.image.kind == SourceImage::Kind::Argb)
+        std::memcpy(&argb, at + 4 * std::size_t(x), sizeof argb);
     if (argb >> 24 == 0)
         return 0;
     int best = 0;
@@ -136,7 +138,8 @@ void checkIndexed(const Input& in, const MapResult& result)
     const Status mapped = SheetToTiles(result.picture, in.order, expected);
     std::vector<std::uint8_t> tiles(1, 0xAA);
     std::int64_t approximated = 0;
-    const Status status = IndexedSheetToTiles(in.image, IndexedImageValues(), in.order, tiles, approximated);
+    const Status status
+        = IndexedSheetToTiles(in.image, IndexedImageValues(in.image, in.colours), in.order, tiles, approximated);
     PW_FUZZ_CHECK(status.ok == mapped.ok && status.message == mapped.message);
     PW_FUZZ_CHECK(tiles == expected);
     PW_FUZZ_CHECK(approximated == (status ? result.approximated : 0));

@@ -1,5 +1,6 @@
 #include "bytesfile.h"
 
+#include "fileaccess.h"
 #include "savefile.h"
 
 #include <QFile>
@@ -18,9 +19,10 @@ std::string text(const QString& s)
 Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes)
 {
     bytes.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return Status::failure("could not open it: " + text(file.errorString()) + ".");
+    QFile file;
+    // A pipe or a device would never end, or never answer.
+    if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
+        return Status::failure("could not open it: " + text(why) + ".");
     const qint64 size = file.size();
     if (size > maxBytes)
         return Status::failure("it is too large (" + std::to_string(size) + " bytes).");

@@ -1,7 +1,10 @@
 #include "filestream.h"
 
+#include "fileaccess.h"
+
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,25 +78,44 @@ std::string DeviceStream::errorString() const
 
 bool FileStream::open(const QString& path, bool readOnly)
 {
-    m_file.setFileName(path);
+    m_path = path;
     m_readOnly = readOnly;
-    // Unbuffered, so that a write that fails says so at once instead of at some
-    // later flush, and nothing of a failed save lingers in a buffer.
-    const QIODevice::OpenMode mode = readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
-    if (!m_file.open(mode | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        fail(m_file.errorString());
+    // Looked at first and opened without waiting, so that a pipe or a device
+    // never holds the program up; then checked again on what was opened, in
+    // case it was swapped in between.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info { };
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        fail(NotRegularReason(info.st_mode));
         return false;
     }
-    struct stat info { };
-    if (::fstat(m_file.handle(), &info) != 0) {
+    const int fd = ::open(name.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         failFromErrno();
-        m_file.close();
+        return false;
+    }
+    if (::fstat(fd, &info) != 0) {
+        failFromErrno();
+        ::close(fd);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        // A device or pipe could block forever or never end.
-        fail(QStringLiteral("it is not a regular file"));
-        m_file.close();
+        fail(NotRegularReason(info.st_mode));
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        failFromErrno();
+        ::close(fd);
+        return false;
+    }
+    // Unbuffered, so that a write that fails says so at once instead of at some
+    // later flush, and nothing of a failed save lingers in a buffer.
+    const QIODevice::OpenMode mode = readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
+    if (!m_file.open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        fail(m_file.errorString());
+        ::close(fd);
         return false;
     }
     m_device = info.st_dev;

@@ -45,7 +45,7 @@ public:
     /// False when closing reported an error.
     bool close();
     bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    QString path() const { return m_path; }
 
     /// Whether path names the file this stream has open, however it is spelt
     /// (another link, a symbolic link, a relative path).
@@ -70,6 +70,7 @@ private:
     State currentState() const;
 
     QFile m_file;
+    QString m_path;
     bool m_readOnly = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;

@@ -1,5 +1,7 @@
 #include "savefile.h"
 
+#include "fileaccess.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,7 +9,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pw {
 
@@ -111,61 +115,150 @@ int RemoveSaveLeftovers(const QString& path)
     return removed;
 }
 
-Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write, bool* folderRefused)
+namespace {
+
+/// Writes the whole file over the old one where it lies, then cuts it to the
+/// new length: not crash-safe, but the file keeps its owner, its access list
+/// and its attributes, which a new file could not be given.
+Status writeWholeInPlace(const QByteArray& targetName, const std::function<Status(BinaryStream&)>& write)
 {
-    if (folderRefused)
-        *folderRefused = false;
-    // Through a symbolic link, the file it points to is the one replaced.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    const QFileInfo target(real.isEmpty() ? path : real);
+    const int fd = ::open(targetName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failure("could not write the file where it lies", systemReason());
+    struct stat info { };
+    Status status;
+    if (::fstat(fd, &info) != 0)
+        status = failure("could not look at the file", systemReason());
+    else if (!S_ISREG(info.st_mode))
+        status = Status::failure(NotRegularReason(info.st_mode).toStdString());
+    FdStream out(fd);
+    if (status)
+        status = write(out);
+    const off_t length = status ? ::lseek(fd, 0, SEEK_CUR) : -1;
+    if (status && (length < 0 || ::ftruncate(fd, length) != 0))
+        status = failure("could not set the file's length", systemReason());
+    if (status && !out.flush())
+        status = failure("could not write the data to the disk", out.errorString());
+    if (::close(fd) != 0 && status)
+        status = failure("could not finish the file", systemReason());
+    return status;
+}
+
+/// Gives the new file every extended attribute of the old one, access lists
+/// included (they are kept as attributes); false when one cannot be given.
+bool copyAttributes(const QByteArray& from, int fd)
+{
+    ssize_t size = ::listxattr(from.constData(), nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP;
+    std::vector<char> names(std::size_t(size) + 1, '\0');
+    size = ::listxattr(from.constData(), names.data(), names.size() - 1);
+    if (size < 0)
+        return false;
+    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+        const ssize_t length = ::getxattr(from.constData(), name, nullptr, 0);
+        if (length < 0)
+            return false;
+        std::vector<char> value(std::size_t(length) + 1);
+        const ssize_t got = ::getxattr(from.constData(), name, value.data(), value.size() - 1);
+        if (got < 0 || ::fsetxattr(fd, name, value.data(), std::size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+/// Makes the new file's owner, group, modes and attributes those of the old
+/// one; the reason when one of them cannot be kept, else "".
+std::string keepWhoMayUse(const QByteArray& oldName, const struct stat& old, int fd)
+{
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return "its permissions could not be given to a new file";
+    // Changing the owner needs privileges: a file of the user's own is the usual case.
+    [[maybe_unused]] const int changed = ::fchown(fd, old.st_uid, old.st_gid);
+    struct stat now { };
+    if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        return "a new file could not be given its owner and group";
+    // The owner change may have cleared set-id bits: the modes again.
+    if ((now.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return "its permissions could not be given to a new file";
+    if (!copyAttributes(oldName, fd))
+        return "its access list or extended attributes could not be given to a new file";
+    return {};
+}
+
+} // namespace
+
+Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write, InPlace* inPlace)
+{
+    InPlace ownPolicy;
+    InPlace& policy = inPlace ? *inPlace : ownPolicy;
+    policy.used = false;
+    policy.reason.clear();
+    // Through a symbolic link, the file it points to is the one replaced,
+    // even where that file does not exist yet.
+    const QFileInfo target(WriteTarget(path));
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    if (const QString why = WriteTargetProblem(target.absoluteFilePath()); !why.isEmpty())
+        return Status::failure(why.toStdString());
     struct stat old { };
     const bool existed = ::stat(targetName.constData(), &old) == 0;
-    if (existed && S_ISDIR(old.st_mode))
-        return failure("could not create the new file", std::strerror(EISDIR));
-    // Something else that is not a file (a pipe, say) is replaced like any file
-    // the user chose to overwrite.
-    mode_t mode = 0;
-    if (existed && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    } else {
+    if (!existed) {
         // What the system would give a new file of ours.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        old.st_mode = S_IFREG | (0666 & ~mask);
     }
+    // Where no new file can take the old one's place without changing who may
+    // use it, the old file is written where it lies.
+    const auto refused = [&](const char* why) {
+        policy.reason = why;
+        if (!policy.allowed)
+            return failure("the file cannot be replaced", why);
+        policy.used = true;
+        return writeWholeInPlace(targetName, write);
+    };
 
     QByteArray pattern = QFile::encodeName(target.absoluteDir().filePath(SaveTempPrefix(target.fileName())));
     pattern += "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        if (folderRefused)
-            *folderRefused = errno == EACCES || errno == EPERM || errno == EROFS;
+        if (existed && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return refused("the folder takes no new file");
         return failure("could not create the new file", systemReason());
     }
     FdStream out(fd);
     Status status = write(out);
-    if (status && ::fchmod(fd, mode) != 0)
+    std::string lost;
+    if (status && existed)
+        lost = keepWhoMayUse(targetName, old, fd);
+    else if (status && ::fchmod(fd, old.st_mode & 07777) != 0)
         status = failure("could not give the new file its permissions", systemReason());
-    if (status && existed && S_ISREG(old.st_mode)) {
-        // Keeping the owner may need privileges; a file of the user's own is the usual case.
-        [[maybe_unused]] const int kept = ::fchown(fd, old.st_uid, old.st_gid);
-    }
-    if (status && !out.flush())
+    if (status && lost.empty() && !out.flush())
         status = failure("could not write the data to the disk", out.errorString());
-    if (::close(fd) != 0 && status)
+    if (::close(fd) != 0 && status && lost.empty())
         status = failure("could not finish the new file", systemReason());
-    if (status && ::rename(pattern.constData(), targetName.constData()) != 0)
+    int renameError = 0;
+    if (status && lost.empty() && ::rename(pattern.constData(), targetName.constData()) != 0) {
+        renameError = errno;
         status = failure("could not put the new file in place", systemReason());
-    if (!status) {
-        ::unlink(pattern.constData());
-        return status;
     }
+    if (!status || !lost.empty())
+        ::unlink(pattern.constData());
+    if (!lost.empty())
+        return refused(lost.c_str());
+    // A folder with the sticky bit (/tmp) lets only a file's owner replace it.
+    struct stat folder { };
+    if (existed && renameError == EPERM && ::stat(QFile::encodeName(target.absolutePath()).constData(), &folder) == 0
+        && (folder.st_mode & S_ISVTX) != 0)
+        return refused("the folder lets only the file's owner replace it");
+    if (!status)
+        return status;
     syncFolder(QFile::encodeName(target.absolutePath()));
     return Status::success();
 }
 
-Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method)
+Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method,
+                    std::string* inPlaceReason)
 {
     // Until the tiles are written in place, a failure leaves the file as it was.
     if (method)
@@ -183,12 +276,16 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
     if (old.st_nlink > 1)
         return inPlace();
 
-    bool folderRefused = false;
+    // Only the tiles are written in place: the rest of the file is as it is.
+    InPlace policy;
+    policy.allowed = false;
     Status status = WriteNewFile(
-        path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &folderRefused);
-    // A folder that takes no new file: the file itself may still be writable.
-    if (!status && folderRefused)
+        path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &policy);
+    if (!status && !policy.reason.empty()) {
+        if (inPlaceReason)
+            *inPlaceReason = policy.reason;
         return inPlace();
+    }
     if (!status)
         return status;
     // The stream still reaches the old file, which no name leads to any more.

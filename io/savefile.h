@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace pw {
 
@@ -29,19 +30,37 @@ QString SaveTempPrefix(const QString& fileName);
 /// many were removed.
 int RemoveSaveLeftovers(const QString& path);
 
+/// Whether a write may go over the old file where it lies, and whether it did.
+struct InPlace {
+    /// When false, a file that cannot be replaced is left as it is: the save
+    /// fails and reason says why.
+    bool allowed = true;
+    bool used = false;
+    /// Why the old file could not be replaced, in words for the user.
+    std::string reason;
+};
+
 /// Writes a whole file at path through write, crash-safely: a new file beside
-/// it (named with SaveTempPrefix), synced, given the old file's permissions (a
-/// new file gets the usual ones), and renamed over it in one step; then the
-/// folder is synced. On failure nothing at path changes and the temporary file
-/// is gone. folderRefused tells whether the folder took no new file.
-Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write,
-                    bool* folderRefused = nullptr);
+/// it (named with SaveTempPrefix), synced, given the old file's owner,
+/// permissions, access list and extended attributes (a new file gets the usual
+/// permissions), and renamed over it in one step; then the folder is synced.
+/// A symbolic link is written through, also to a target that does not exist
+/// yet; a target that exists and is not a regular file (a device, a pipe, a
+/// folder) is refused. Where the new file cannot take the old one's place
+/// without changing who may use it (the folder takes no new file, a sticky
+/// folder, an owner or an attribute that cannot be given), the old file is
+/// written where it lies instead, as inPlace allows and records. On failure
+/// the temporary file is gone.
+Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write, InPlace* inPlace = nullptr);
 
 /// Writes the document's tiles to the file at path, which file has open. On
 /// success the file holds the bank and file is open on it (a replaced file is
 /// opened again); the caller then marks the document saved. On failure the
 /// reason is returned; method says how far it went: Replaced, the file on disk
 /// is as it was; InPlace, tiles may have been written over the old ones.
-Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method = nullptr);
+/// inPlaceReason, when given, says why a save went in place where that is news
+/// to the user (a file with other hard links always goes in place).
+Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method = nullptr,
+                    std::string* inPlaceReason = nullptr);
 
 } // namespace pw

@@ -1,10 +1,14 @@
 #include "sheetimagefile.h"
 
+#include "fileaccess.h"
+#include "layout.h"
+#include "numbers.h"
+#include "savefile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -13,12 +17,16 @@ namespace pw {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
-// Far above the largest sheet (16 MiB of tiles is 64 Mi pixels), so only a
-// file that cannot be a sheet is refused without a look.
-constexpr qint64 kMaxImageFileBytes = qint64(512) << 20;
-// The decoder's own limit on the memory of one image, in MiB: large enough for
-// a 32-bit image of every tile the largest file can hold.
-constexpr int kImageAllocationLimitMiB = 1024;
+// Far above any PNG of the largest sheet (64 Mi pixels, which compress well),
+// so only a file that cannot be a sheet is refused without a look; the bytes
+// are held whole, so this bounds the memory too.
+constexpr qint64 kMaxImageFileBytes = qint64(128) << 20;
+// An image holds at most as many tiles as the largest file: more pixels are
+// refused from the header, before any memory is spent on them.
+constexpr qint64 kMaxImagePixels = qint64(kMaxTiles) * kTileSide * kTileSide;
+// The decoder's own limit on the memory of one image, in MiB, for formats whose
+// header gives no size: a 64-bit image of the largest sheet.
+constexpr int kImageAllocationLimitMiB = 512;
 
 std::string text(const QString& s)
 {
@@ -66,8 +74,9 @@ bool isIndexed(const QImage& image)
 
 /// The pixels of image as core reads them: one index a byte for indexed
 /// images, ARGB words for all others. Where the image is in another format,
-/// converted is the copy described.
-SourceImage describe(const QImage& image, QImage& converted)
+/// converted is the copy described; table holds the indexed image's colours
+/// the description points at.
+SourceImage describe(const QImage& image, QImage& converted, QList<QRgb>& table)
 {
     SourceImage description;
     // One byte a pixel keeps the indices as they are.
@@ -79,6 +88,10 @@ SourceImage describe(const QImage& image, QImage& converted)
         converted = image.convertToFormat(format);
         source = &converted;
     }
+    table = source->colorTable();
+    static_assert(sizeof(QRgb) == sizeof(std::uint32_t));
+    description.palette = table.isEmpty() ? nullptr : reinterpret_cast<const std::uint32_t*>(table.constData());
+    description.paletteSize = int(table.size());
     description.width = source->width();
     description.height = source->height();
     description.pixels = source->constBits();
@@ -91,7 +104,8 @@ SourceImage describe(const QImage& image, QImage& converted)
 MapResult ImageValues(const QImage& image, const DisplayColours& colours)
 {
     QImage converted;
-    return MapImageToValues(describe(image, converted), colours);
+    QList<QRgb> table;
+    return MapImageToValues(describe(image, converted, table), colours);
 }
 
 Status DecodeImage(const QByteArray& bytes, QImage& image)
@@ -104,6 +118,11 @@ Status DecodeImage(const QByteArray& bytes, QImage& image)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kImageAllocationLimitMiB);
+    // The header's size first: a small file can hold an image of gigabytes.
+    if (const QSize size = reader.size(); size.isValid() && qint64(size.width()) * size.height() > kMaxImagePixels)
+        return Status::failure("the image is " + std::to_string(size.width()) + "x" + std::to_string(size.height())
+                               + " pixels, more than the " + FormatCount(std::uint64_t(kMaxImagePixels))
+                               + " pixels of the most tiles a file can hold.");
     if (!reader.read(&image)) {
         if (reader.error() == QImageReader::UnsupportedFormatError)
             return Status::failure("it is not an image in a format Pixelwren can read.");
@@ -128,8 +147,10 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
     if (isIndexed(image)) {
         // Straight from the indices to the tiles: no picture of values between.
         QImage converted;
-        if (Status status = IndexedSheetToTiles(describe(image, converted), IndexedImageValues(), order, result.bytes,
-                                                result.approximated);
+        QList<QRgb> table;
+        const SourceImage description = describe(image, converted, table);
+        if (Status status = IndexedSheetToTiles(description, IndexedImageValues(description, colours), order,
+                                                result.bytes, result.approximated);
             !status)
             return status;
     } else {
@@ -156,25 +177,35 @@ Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const Dis
 
 Status ReadWholeFile(const QString& path, QByteArray& bytes)
 {
-    QFile file;
-    const bool opened = path == QStringLiteral("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                    : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        return Status::failure("could not open it: " + text(file.errorString()) + ".");
-    if (file.size() > kMaxImageFileBytes)
-        return Status::failure("it is far larger than any image of tiles can be.");
-    // In pieces until the end: standard input may be a pipe, whose size is unknown.
-    constexpr qint64 kPiece = 1 << 20;
     bytes.clear();
+    QFile file;
+    if (path == QStringLiteral("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return Status::failure("could not open it: " + text(file.errorString()) + ".");
+    } else if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
+        return Status::failure("could not open it: " + text(why) + ".");
+    }
+    const auto tooLarge = [](const std::string& held) {
+        return Status::failure("it holds " + held + " bytes, more than the "
+                               + FormatCount(std::uint64_t(kMaxImageFileBytes))
+                               + " bytes that any image of tiles needs.");
+    };
+    if (path != QStringLiteral("-") && file.size() > kMaxImageFileBytes)
+        return tooLarge(FormatCount(std::uint64_t(file.size())));
+    // In pieces until the end: standard input may be a pipe, whose size is
+    // unknown and which may never end.
+    constexpr qint64 kPiece = 1 << 20;
     for (;;) {
         const QByteArray piece = file.read(kPiece);
         if (file.error() != QFileDevice::NoError)
             return Status::failure("could not read it: " + text(file.errorString()) + ".");
         if (piece.isEmpty())
             break;
+        if (bytes.size() + piece.size() > kMaxImageFileBytes) {
+            bytes.clear();
+            return tooLarge("more than " + FormatCount(std::uint64_t(kMaxImageFileBytes)));
+        }
         bytes += piece;
-        if (bytes.size() > kMaxImageFileBytes)
-            return Status::failure("it is far larger than any image of tiles can be.");
     }
     return Status::success();
 }
@@ -187,16 +218,13 @@ Status WriteWholeFile(const QString& path, const QByteArray& bytes)
             return Status::failure("could not write to standard output: " + text(out.errorString()) + ".");
         return Status::success();
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return Status::failure("could not create it: " + text(out.errorString()) + ".");
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return Status::failure("could not write it: " + text(out.errorString()) + ".");
-    }
-    if (!out.commit())
-        return Status::failure("could not finish it: " + text(out.errorString()) + ".");
-    return Status::success();
+    RemoveSaveLeftovers(path);
+    const Status status = WriteNewFile(path, [&bytes](BinaryStream& out) {
+        return out.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size())
+                   ? Status::success()
+                   : Status::failure("could not write it: " + out.errorString());
+    });
+    return status ? Status::success() : Status::failure(status.message + ".");
 }
 
 } // namespace pw

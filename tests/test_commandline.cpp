@@ -1,5 +1,6 @@
 // The command line, run as the built binary with no display at all: exit
 // status, what it prints, and the bytes it leaves in the files.
+#include "filelimits.h"
 #include "fixtures.h"
 #include "imagefixtures.h"
 
@@ -7,12 +8,24 @@
 #include "sheetimage.h"
 #include "version.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace pw::fixtures;
+using pw::isSpecialFileStill;
+using pw::makeSpecialFile;
 
 namespace {
 
@@ -29,6 +42,22 @@ QList<QRgb> defaultColours()
     return colours;
 }
 const QList<QRgb> kDefault = defaultColours();
+
+// The value of the default colour nearest to rgb: squared distance, the lowest value on a tie.
+int nearestDefault(QRgb rgb)
+{
+    int best = 0;
+    int bestDistance = INT_MAX;
+    for (int v = 0; v < 4; ++v) {
+        const int dr = qRed(rgb) - qRed(kDefault[v]), dg = qGreen(rgb) - qGreen(kDefault[v]),
+                  db = qBlue(rgb) - qBlue(kDefault[v]);
+        if (dr * dr + dg * dg + db * db < bestDistance) {
+            bestDistance = dr * dr + dg * dg + db * db;
+            best = v;
+        }
+    }
+    return best;
+}
 
 struct Run {
     int status = -1;
@@ -74,6 +103,37 @@ QByteArray prgOnlyRom(unsigned seed)
     return rom;
 }
 
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray& bytes, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+}
+
+// A small PNG whose header claims width x height pixels of 16-bit RGBA: what
+// it holds is never decoded, but its size alone asks for gigabytes.
+QByteArray pngClaiming(int width, int height)
+{
+    QImage small(8, 8, QImage::Format_RGBA64);
+    small.fill(Qt::black);
+    QByteArray bytes = png(small);
+    constexpr int kIhdr = 8; // after the signature: length, type, then the data
+    putBigEndian(bytes, kIhdr + 8, quint32(width));
+    putBigEndian(bytes, kIhdr + 12, quint32(height));
+    putBigEndian(bytes, kIhdr + 8 + 13, crc32(bytes.mid(kIhdr + 4, 4 + 13)));
+    return bytes;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -84,7 +144,7 @@ class TestCommandLine : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // Runs the binary in the temporary folder with neither a display nor a chosen platform.
-    Run run(const QStringList& args, const QByteArray& input = {})
+    Run run(const QStringList& args, const QByteArray& input = {}, const std::function<void()>& inChild = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -92,6 +152,8 @@ class TestCommandLine : public QObject {
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         process.start(QStringLiteral(PW_BINARY), args);
         if (!process.waitForStarted())
             qFatal("the binary did not start");
@@ -218,16 +280,20 @@ private slots:
         QTest::addColumn<QByteArray>("message"); // in standard error; empty for none at all
         QTest::addColumn<QByteArray>("firstTile");
 
+        // Indices 0 to 3 are the values; higher ones are colours like any
+        // other pixel's, and count as approximated where none of the four matches.
         QImage indexed(8, 8, QImage::Format_Indexed8);
+        const QRgb odd = 0xFF123456;
         indexed.setColorTable(
-            {0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444, 0xFF555555, 0xFF666666, 0xFF777777});
+            {0xFF000000, 0xFF111111, 0xFF222222, 0xFF333333, kDefault[3], kDefault[2], kDefault[1], odd});
         QList<int> byIndex;
         for (int i = 0; i < 64; ++i) {
             indexed.setPixel(i % 8, i / 8, uint(i % 8));
-            byIndex << i % 4;
+            byIndex << (i % 8 < 4 ? i % 8 : i % 8 < 7 ? 7 - i % 8 : nearestDefault(odd));
         }
-        QTest::newRow("indexed with eight entries: index mod 4")
-            << png(indexed) << QStringList() << 0 << QByteArray() << tileOf(byIndex);
+        QTest::newRow("indexed with eight entries: past 3 by colour")
+            << png(indexed) << QStringList() << 0 << QByteArray("8 pixels had none of the four colours")
+            << tileOf(byIndex);
 
         const QImage exact = argbTile(everyValue(), kDefault);
         QTest::newRow("RGB, exact colours") << png(exact.convertToFormat(QImage::Format_RGB32)) << QStringList() << 0
@@ -347,8 +413,9 @@ private slots:
         QTest::newRow("export, count past the end")
             << QStringList{"export", "tiles.chr", "out.png", "--first", "1000", "--count", "26"} << 1 << L{}
             << QByteArray("26 tiles from tile 1000 ($3E7) would run past the end");
-        QTest::newRow("export into a missing folder") << QStringList{"export", "tiles.chr", "no/such/out.png"} << 1
-                                                      << L{} << QByteArray("no/such/out.png: could not create it");
+        QTest::newRow("export into a missing folder")
+            << QStringList{"export", "tiles.chr", "no/such/out.png"} << 1 << L{}
+            << QByteArray("no/such/out.png: could not create the new file");
         QTest::newRow("import into a file that is no ROM") << QStringList{"import", "text.txt", "sheet.png"} << 1 << L{}
                                                            << QByteArray("text.txt: this is not a NES ROM");
         QTest::newRow("no command arguments")
@@ -399,6 +466,26 @@ private slots:
         QTest::newRow("the ROM as standard input")
             << QStringList{"import", "-", "sheet.png"} << 2 << L{} << QByteArray("must be a file");
         QTest::newRow("help with more") << QStringList{"--help", "x"} << 2 << L{} << QByteArray("--help takes");
+        // Writing the picture over its own source would lose the ROM, by any name.
+        QTest::newRow("export onto its own input")
+            << QStringList{"export", "rom.nes", "rom.nes"} << 1 << L{} << QByteArray("rom.nes: this is rom.nes itself");
+        QTest::newRow("export onto a symbolic link to its input")
+            << QStringList{"export", "tiles.chr", "link.chr"} << 1 << L{} << QByteArray("this is tiles.chr itself");
+        QTest::newRow("export onto a hard link to its input")
+            << QStringList{"export", "tiles.chr", "hard.chr"} << 1 << L{} << QByteArray("this is tiles.chr itself");
+        QTest::newRow("import with the image as output")
+            << QStringList{"import", "tiles.chr", "sheet.png", "--output", "sheet.png"} << 1 << L{}
+            << QByteArray("sheet.png: this is sheet.png itself");
+        // Named without a Qt warning, and before anything is read from it.
+        QTest::newRow("export of an endless device") << QStringList{"export", "/dev/zero", "out.png"} << 1 << L{}
+                                                     << QByteArray("/dev/zero: it cannot be opened: it is a device, "
+                                                                   "not a regular file.\n");
+        QTest::newRow("info, far larger than any ROM")
+            << QStringList{"info", "huge.nes"} << 1 << L{}
+            << QByteArray("huge.nes: it holds 42,949,672,960 bytes, more than any NES ROM or CHR file");
+        QTest::newRow("export, far larger than any ROM")
+            << QStringList{"export", "huge.nes", "out.png"} << 1 << L{}
+            << QByteArray("huge.nes: it holds 42,949,672,960 bytes, more than any NES ROM or CHR file");
     }
     void commandLine()
     {
@@ -417,6 +504,23 @@ private slots:
         QImage sheet(128, 8, QImage::Format_RGB32);
         sheet.fill(Qt::black);
         writeFile(path("sheet.png"), png(sheet));
+        QFile::remove(path("link.chr"));
+        QFile::remove(path("hard.chr"));
+        QVERIFY(QFile::link("tiles.chr", path("link.chr")));
+        QCOMPARE(
+            ::link(QFile::encodeName(path("tiles.chr")).constData(), QFile::encodeName(path("hard.chr")).constData()),
+            0);
+        // One CHR bank after 40 GB of PRG, holding no disk space.
+        QFile huge(path("huge.nes"));
+        QVERIFY(huge.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray header = ines(0, 0);
+        header[4] = char(0x01);
+        header[5] = char(0x01);
+        header[9] = char(0x00);
+        QCOMPARE(huge.write(header), qint64(header.size()));
+        QVERIFY(huge.resize(qint64(40) << 30));
+        huge.close();
+
         const Run result = run(args);
         QCOMPARE(result.status, status);
         for (const QByteArray& part : out)
@@ -425,8 +529,130 @@ private slots:
             QCOMPARE(result.err, QByteArray());
         else
             QVERIFY2(result.err.contains(err), result.err.constData());
+        QVERIFY2(!result.err.contains("QIODevice"), result.err.constData());
         QCOMPARE(readFile(path("rom.nes")), rom);
         QCOMPARE(readFile(path("tiles.chr")), chr);
+        QVERIFY(QFileInfo(path("link.chr")).isSymLink());
+        QCOMPARE(readFile(path("sheet.png")), png(sheet));
+        QFile::remove(path("huge.nes"));
+    }
+
+    // Pipes and devices at every path the command line reads or writes: each is
+    // refused at once, naming what it is, and is left as it was.
+    void specialFilesAtEveryPath_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "special" is the pipe or the link to a device
+        QTest::addColumn<QString>("kind");
+        const QList<std::pair<const char*, QStringList>> uses = {
+            {"info FILE", {"info", "special"}},
+            {"export FILE", {"export", "special", "out.png"}},
+            {"export OUT", {"export", "tiles.chr", "special"}},
+            {"import FILE", {"import", "special", "sheet.png"}},
+            {"import IMAGE", {"import", "tiles.chr", "special"}},
+            {"import --output", {"import", "tiles.chr", "sheet.png", "--output", "special"}},
+        };
+        for (const QString kind : {"named pipe", "device"})
+            for (const auto& [name, args] : uses)
+                QTest::addRow("%s, %s", name, qPrintable(kind)) << args << kind;
+    }
+    void specialFilesAtEveryPath()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, kind);
+        const QByteArray chr = randomBytes(kChrBank, 11);
+        writeFile(path("tiles.chr"), chr);
+        writeFile(path("sheet.png"), png(argbTile(everyValue(), kDefault)));
+        const QString special = path("special");
+        QFile::remove(special);
+        QFile::remove(special + ".node");
+        QVERIFY(makeSpecialFile(kind, special));
+
+        const Run result = run(args);
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains("it is a " + kind.toLatin1() + ", not a regular file"), result.err.constData());
+        QCOMPARE(readFile(path("tiles.chr")), chr);
+        QVERIFY(isSpecialFileStill(kind, special));
+        QVERIFY(!QFileInfo::exists(path("out.png")));
+        QFile::remove(special);
+        QFile::remove(special + ".node");
+    }
+
+    // A name in bytes that are no UTF-8 text cannot be kept on its way through
+    // the program: it is refused for what it is, not called missing.
+    void nameThatIsNotText()
+    {
+        const QByteArray raw = QFile::encodeName(m_dir.path()) + "/\xff\xfe.chr";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, QByteArray(kChrBank, '\0').constData(), kChrBank), ssize_t(kChrBank));
+        ::close(fd);
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        // Through the shell, which hands the bytes over as they are.
+        process.start("/bin/sh", {"-c", "exec \"$0\" info \"$(printf '\\377\\376.chr')\"", PW_BINARY});
+        QVERIFY(process.waitForFinished(60000));
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains("its name is not UTF-8 text"), err.constData());
+        ::unlink(raw.constData());
+    }
+
+    // Memory is bounded before an image is decoded or read whole: the size in
+    // its header, and what standard input may bring.
+    void imageMemoryIsBoundedBeforeDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("image"); // in a file
+        QTest::addColumn<QByteArray>("input"); // on standard input, when no image file
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("small PNG claiming 11000x11000 16-bit pixels")
+            << pngClaiming(11000, 11000) << QByteArray()
+            << QByteArray("in.png: the image is 11000x11000 pixels, more than the 67,108,864 pixels");
+        QTest::newRow("endless standard input") << QByteArray() << QByteArray((128 << 20) + 1, '\0')
+                                                << QByteArray("standard input: it holds more than 134,217,728 bytes");
+    }
+    void imageMemoryIsBoundedBeforeDecoding()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QByteArray, input);
+        QFETCH(QByteArray, message);
+        const QByteArray chr(kChrBank, '\0');
+        writeFile(path("blank.chr"), chr);
+        writeFile(path("in.png"), image);
+        const Run result = run({"import", "blank.chr", input.isEmpty() ? "in.png" : "-"}, input);
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains(message), result.err.constData());
+        QCOMPARE(readFile(path("blank.chr")), chr);
+    }
+
+    // Under a file size limit the write fails with its reason, and leaves
+    // neither a half file nor a temporary one.
+    void fileSizeLimitIsReported_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("export") << QStringList{"export", "tiles.chr", "out.png"} << "out.png";
+        QTest::newRow("import into a copy")
+            << QStringList{"import", "tiles.chr", "sheet.png", "--output", "copy.chr"} << "copy.chr";
+    }
+    void fileSizeLimitIsReported()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        QDir(m_dir.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_dir.path()));
+        writeFile(path("tiles.chr"), randomBytes(4 * kChrBank, 12));
+        writeFile(path("sheet.png"), png(argbTile(everyValue(), kDefault)));
+        // As a shell's ulimit -f sets it: the signal's default action, which ends the process.
+        const Run result = run(args, {}, [] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains(target.toLatin1() + ": ") && result.err.contains("File too large"),
+                 result.err.constData());
+        QVERIFY(!QFileInfo::exists(path(target)));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     // Patches made and applied: each row runs one command, and the file it

@@ -7,6 +7,8 @@
 #include "guitest.h"
 #include "layout.h"
 #include "mainwindow.h"
+#include "nespalette.h"
+#include "recentfiles.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 
@@ -16,7 +18,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <cstring>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace pw;
@@ -49,6 +54,41 @@ QByteArray header(int prgBanks, int chrBanks)
     bytes[4] = char(prgBanks);
     bytes[5] = char(chrBanks);
     return bytes;
+}
+
+// An access list that lets one named user write besides the owner, as the
+// system keeps it: a version, then (tag, permissions, id) entries in order.
+QByteArray accessList()
+{
+    QByteArray list;
+    const auto put = [&list](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            list.append(char(value >> (8 * i)));
+    };
+    put(2, 4);
+    const quint32 none = 0xFFFFFFFF;
+    const std::pair<quint32, std::pair<quint32, quint32>> entries[]
+        = {{0x01, {6, none}}, {0x02, {6, 65534}}, {0x04, {4, none}}, {0x10, {6, none}}, {0x20, {4, none}}};
+    for (const auto& [tag, rest] : entries) {
+        put(tag, 2);
+        put(rest.first, 2);
+        put(rest.second, 4);
+    }
+    return list;
+}
+
+// Every extended attribute of a file, names and values, in one comparable text.
+QByteArray attributesOf(const QByteArray& name)
+{
+    char names[4096];
+    const ssize_t size = ::listxattr(name.constData(), names, sizeof names);
+    QByteArray all;
+    for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names + at)) + 1) {
+        char value[4096];
+        const ssize_t length = ::getxattr(name.constData(), names + at, value, sizeof value);
+        all += QByteArray(names + at) + '=' + QByteArray(value, int(std::max<ssize_t>(length, 0))).toHex() + '\n';
+    }
+    return all;
 }
 
 bool makeFifo(const QString& path)
@@ -96,6 +136,10 @@ class TestHostile : public EditingTest {
         writeFile(kind == "link" ? path("target.chr") : file, content);
         if (kind == "link")
             return QFile::link("target.chr", file); // relative, as users make them
+        if (kind == "sparse 40 GB") {
+            QFile f(file);
+            return f.open(QIODevice::ReadWrite) && f.resize(qint64(40) << 30);
+        }
         if (kind == "over the size limit") {
             QFile f(file);
             // Sparse: no real disk use.
@@ -151,7 +195,7 @@ private slots:
         const int yes = Dialogs::Yes;
         const int no = Dialogs::No;
         const QString file = "file";
-        const QString notRegular = cannotOpen("hostile", "it is not a regular file");
+        const QString notRegular = cannotOpen("hostile", "it is a named pipe, not a regular file");
 
         QTest::newRow("empty, refused (was a document of 0 tiles)")
             << file << QByteArray() << 0 << -1 << refused("the file is empty");
@@ -171,7 +215,8 @@ private slots:
         QTest::newRow("random, 1 bank") << file << randomBytes(8192, 2) << 0 << 512 << "";
         QTest::newRow("random, 3 banks") << file << randomBytes(3 * 8192, 3) << 0 << 1536 << "";
         QTest::newRow("random, a byte short of 1 bank") << file << randomBytes(8191, 4) << 0 << -1 << notRom(8191);
-        QTest::newRow("directory") << "directory" << QByteArray() << 0 << -1 << cannotOpen("hostile", "Is a directory");
+        QTest::newRow("directory") << "directory" << QByteArray() << 0 << -1
+                                   << cannotOpen("hostile", "it is a folder, not a regular file");
         QTest::newRow("missing") << "missing" << QByteArray() << 0 << -1 << refused("there is no such file");
         QTest::newRow("dangling symbolic link")
             << "dangling link" << QByteArray() << 0 << -1 << refused("there is no such file");
@@ -185,6 +230,9 @@ private slots:
         QTest::newRow("over the size limit")
             << "over the size limit" << QByteArray() << 0 << -1 << refused(QString::fromStdString(TooLargeMessage()));
         QTest::newRow("named pipe") << "fifo" << QByteArray() << 0 << -1 << notRegular;
+        // One CHR bank after 40 GB of nothing: refused unread, never a crash.
+        QTest::newRow("sparse 40 GB ROM") << "sparse 40 GB" << header(1, 1) << 0 << -1
+                                          << refused(QString::fromStdString(FileTooLargeMessage(qint64(40) << 30)));
         QTest::newRow("symbolic link to a ROM") << "link" << ines(1, 1) << 0 << 512 << "";
     }
     void hostileFiles()
@@ -197,7 +245,9 @@ private slots:
         const QString file = path("hostile");
         QVERIFY(make(kind, file, content));
         const QFileInfo before(file);
-        const QByteArray bytes = before.isFile() ? readFile(file) : QByteArray(); // a pipe would block
+        // A pipe would block, and a sparse file of gigabytes is not read either.
+        const bool readable = before.isFile() && before.size() <= kMaxFileBytes;
+        const QByteArray bytes = readable ? readFile(file) : QByteArray();
         const qint64 length = before.size();
 
         bool started = false;
@@ -232,7 +282,7 @@ private slots:
         QCOMPARE(after.isFile(), before.isFile());
         QCOMPARE(after.size(), length);
         QCOMPARE(after.permissions(), before.permissions());
-        if (before.isFile())
+        if (readable)
             QCOMPARE(readFile(file), bytes);
     }
 
@@ -309,11 +359,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // empty when the copy replaces what is there
         QTest::newRow("a folder") << "directory"
-                                  << "could not create the new file: Is a directory";
+                                  << "it is a folder, not a regular file";
         QTest::newRow("in a folder that does not exist") << "missing folder"
                                                          << "could not create the new file: No such file or directory";
         QTest::newRow("a named pipe") << "fifo"
-                                      << "";
+                                      << "it is a named pipe, not a regular file";
     }
     void saveAsOntoHostileDestinations()
     {
@@ -352,6 +402,178 @@ private slots:
         saveAs(path("elsewhere"));
         QCOMPARE(m_dialogs->alerts, QStringList());
         QCOMPARE(readFile(path("elsewhere")), expected);
+    }
+
+    // File > Export onto the open file, by any name, would replace the ROM
+    // with a picture of its tiles: refused, and the file is as it was.
+    void exportOntoTheOpenFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("same path") << "rom.chr";
+        QTest::newRow("symbolic link") << "link.chr";
+        QTest::newRow("hard link") << "hard.chr";
+    }
+    void exportOntoTheOpenFile()
+    {
+        QFETCH(QString, name);
+        const QString rom = path("rom.chr");
+        writeFile(rom, pattern(8192));
+        QVERIFY(QFile::link("rom.chr", path("link.chr")));
+        QCOMPARE(::link(QFile::encodeName(rom).constData(), QFile::encodeName(path("hard.chr")).constData()), 0);
+        QVERIFY(startWith(rom));
+        m_dialogs->rangeAnswers = {Dialogs::SheetRange{1, 0, SheetOrder::Tiles8x8}};
+        m_dialogs->saveImageAnswers = {path(name)};
+        mainWindow()->menuItem("FileExportImage")->trigger();
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts.first().contains("is the open file"), qPrintable(m_dialogs->alerts.first()));
+        QCOMPARE(readFile(rom), pattern(8192));
+        QVERIFY(QFileInfo(path("link.chr")).isSymLink());
+    }
+
+    // Offered read-only, a pipe is refused at once: nothing waits for a writer.
+    void fifoOpenedReadOnly()
+    {
+        const QString file = path("hostile");
+        QVERIFY(makeFifo(file));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        m_dialogs->choiceAnswers = {0};
+        bool started = true;
+        {
+            AsOrdinaryUser user;
+            if (!user.ok())
+                QSKIP("cannot switch to an ordinary user to make file modes apply");
+            started = startWith(file);
+        }
+        QVERIFY(!started);
+        QCOMPARE(m_dialogs->choiceButtons.size(), 1);
+        QCOMPARE(m_dialogs->alerts, QStringList{refused("it cannot be read: it is a named pipe, not a regular file")});
+    }
+
+    // Pipes and devices at every path the window reads or writes: each is
+    // refused naming what it is (the recent list quietly), nothing waits on
+    // it, and it is left as it was.
+    void specialFilesAtEveryPath_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("kind");
+        for (const QString kind : {"named pipe", "device"})
+            for (const char* use : {"open", "palettes file", "recent list", "master palette", "palette sets",
+                                    "save palette sets", "import image", "export image", "save as"})
+                QTest::addRow("%s, %s", use, qPrintable(kind)) << QString(use) << kind;
+    }
+    void specialFilesAtEveryPath()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, kind);
+        const QString rom = path("rom.chr");
+        writeFile(rom, pattern(8192));
+        const QString special = use == "palettes file" ? App::palettesPath()
+                                : use == "recent list" ? RecentFiles::listPath()
+                                                       : path("special");
+        QVERIFY(QDir().mkpath(QFileInfo(special).absolutePath()));
+        QFile::remove(special);
+        QFile::remove(special + ".node");
+        QVERIFY(makeSpecialFile(kind, special));
+
+        if (use == "open") {
+            QVERIFY(!startWith(special));
+        } else {
+            QVERIFY(startWith(rom));
+            MainWindow* w = mainWindow();
+            if (use == "palettes file") {
+                // A new master palette is a change of colours, which is remembered.
+                writeFile(path("master.pal"), QByteArray(int(kMasterPaletteBytes), '\x20'));
+                m_dialogs->openAnswers = {path("master.pal")};
+                w->menuItem("ViewLoadMaster")->trigger();
+            } else if (use == "master palette" || use == "palette sets") {
+                m_dialogs->openAnswers = {special};
+                w->menuItem(use == "master palette" ? "ViewLoadMaster" : "ViewLoadSets")->trigger();
+            } else if (use == "save palette sets") {
+                m_dialogs->saveAnswers = {special};
+                w->menuItem("ViewSaveSets")->trigger();
+            } else if (use == "import image") {
+                m_dialogs->openImageAnswers = {special};
+                w->menuItem("FileImportImage")->trigger();
+            } else if (use == "export image") {
+                m_dialogs->rangeAnswers = {Dialogs::SheetRange{1, 0, SheetOrder::Tiles8x8}};
+                m_dialogs->saveImageAnswers = {special};
+                w->menuItem("FileExportImage")->trigger();
+            } else if (use == "save as") {
+                commit(1, stripes());
+                saveAs(special);
+                QVERIFY(w->hasUnsavedTiles());
+            }
+        }
+        const QString reason = "it is a " + kind + ", not a regular file";
+        // The palettes file is refused when read at start-up and when written.
+        QCOMPARE(m_dialogs->alerts.size(), use == "recent list" ? 0 : use == "palettes file" ? 2 : 1);
+        for (const QString& alert : m_dialogs->alerts)
+            QVERIFY2(alert.contains(reason), qPrintable(alert));
+        QVERIFY(isSpecialFileStill(kind, special));
+        app()->closeWindows();
+        QFile::remove(special);
+        QFile::remove(special + ".node");
+    }
+
+    // A save keeps who may use the file: its extended attributes and access
+    // list, its owner and group. Where a new file could not be given them
+    // (another user's file, a sticky folder such as /tmp) the file is written
+    // where it lies.
+    void saveKeepsWhoMayUseTheFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("extended attribute") << "attribute" << false;
+        QTest::newRow("access list naming a user") << "access list" << false;
+        QTest::newRow("another user's file in a shared folder") << "shared folder" << true;
+        QTest::newRow("another user's file in a sticky folder") << "sticky folder" << true;
+    }
+    void saveKeepsWhoMayUseTheFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inPlace);
+        const bool anotherUser = kind.endsWith("folder");
+        if (anotherUser && !runAsRoot())
+            QSKIP("a file of another user's is made by root only");
+        const QString folder = path("folder");
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + "/rom.chr";
+        writeFile(file, pattern(8192));
+        const QByteArray name = QFile::encodeName(file);
+        if (kind == "attribute" && ::setxattr(name.constData(), "user.pixelwren", "kept", 4, 0) != 0)
+            QSKIP("this file system keeps no extended attributes");
+        if (kind == "access list"
+            && ::setxattr(name.constData(), "system.posix_acl_access", accessList().constData(),
+                          std::size_t(accessList().size()), 0)
+                   != 0)
+            QSKIP("this file system keeps no access lists");
+        if (anotherUser) {
+            QCOMPARE(::chmod(name.constData(), 0666), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), kind == "sticky folder" ? 01777 : 0777), 0);
+        }
+        struct stat before { };
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        const QByteArray attributes = attributesOf(name);
+
+        QVERIFY(startWith(file));
+        commit(1, stripes());
+        {
+            std::optional<AsOrdinaryUser> user;
+            if (anotherUser && !user.emplace().ok())
+                QSKIP("cannot switch to an ordinary user");
+            save();
+        }
+        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QCOMPARE(readFile(file), withTile(pattern(8192), 0, stripes()));
+        struct stat after { };
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(attributesOf(name), attributes);
+        QCOMPARE(after.st_ino == before.st_ino, inPlace);
+        app()->closeWindows();
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
     }
 
     // Another program may rewrite the open file where it lies (cp onto it, a

@@ -244,7 +244,7 @@ private slots:
                                               "has 24,000 bytes";
         QTest::newRow("missing") << "missing" << QByteArray() << "there is no such file";
         QTest::newRow("a folder") << "folder" << QByteArray()
-                                  << "it cannot be opened for reading and writing: Is a directory";
+                                  << "it cannot be opened for reading and writing: it is a folder, not a regular file";
         QTest::newRow("PRG only, declined") << "file" << ines(1, 0) << "";
     }
     void refusedFileLeavesTheOpenOne()

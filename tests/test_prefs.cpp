@@ -458,6 +458,20 @@ private slots:
         }
     }
 
+    // A link whose target is not made yet (settings kept elsewhere, say) is
+    // written through, not replaced by a file of its own.
+    void danglingLinkIsWrittenThrough()
+    {
+        QVERIFY(QDir().mkpath(configFolder()));
+        const QString target = m_dir.filePath("kept/pixelwren.prefs");
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QVERIFY(QFile::link(target, prefsFile()));
+        QVERIFY(startRun());
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        QVERIFY(QFileInfo(prefsFile()).isSymLink());
+        QCOMPARE(readFile(target), kDefaultsFile);
+    }
+
     void prefsWindowSettings()
     {
         QVERIFY(startRun());

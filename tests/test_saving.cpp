@@ -4,6 +4,7 @@
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "layout.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "stream.h"
@@ -439,6 +440,26 @@ private slots:
         const OpenResult result = document.open(stream);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
         QCOMPARE(QString::fromStdString(result.reason), "could not tell the file's length: Input/output error");
+        QCOMPARE(document.total(), 0);
+    }
+
+    // A file larger than any ROM is refused before a byte of it is read: its
+    // bytes would be held whole. File > Open, Keep Mine and the command line
+    // all open through here.
+    void fileLargerThanAnyRomIsRefusedUnread()
+    {
+        class HugeStream : public MemoryStream {
+        public:
+            using MemoryStream::MemoryStream;
+            std::int64_t size() override { return std::int64_t(40) << 30; }
+        };
+        const QByteArray rom = ines(1, 1);
+        HugeStream huge(std::vector<std::uint8_t>(rom.begin(), rom.end()));
+        Document document;
+        const OpenResult result = document.open(huge);
+        QCOMPARE(int(result.kind), int(OpenResult::Kind::TooLarge));
+        QCOMPARE(QString::fromStdString(result.reason),
+                 QString::fromStdString(FileTooLargeMessage(std::uint64_t(40) << 30)));
         QCOMPARE(document.total(), 0);
     }
 

@@ -272,20 +272,29 @@ private slots:
         QCOMPARE(result.approximated, 1);
     }
 
-    void indexedTakesIndexModuloFour()
+    // Indices 0 to 3 are the values; a higher one is its palette colour, mapped
+    // and counted like any other pixel's; one past the palette is opaque black.
+    void indexedTakesIndicesPastThreeByColour()
     {
         // Two rows of five, with three bytes of padding after each row.
         const std::uint8_t data[] = {0, 1, 2, 3, 4, 9, 9, 9, 5, 6, 7, 254, 255, 9, 9, 9};
+        const std::uint32_t palette[]
+            = {0xFF010101, 0xFF020202, 0xFF030303, 0xFF040404, 0xFF000000 | kColours[2], 0xFF000000 | kColours[3],
+               0x00FFFFFF, 0xFF000001};
         SourceImage image;
         image.kind = SourceImage::Kind::Indexed;
         image.width = 5;
         image.height = 2;
         image.pixels = data;
         image.bytesPerLine = 8;
+        image.palette = palette;
+        image.paletteSize = 8;
         const MapResult result = MapImageToValues(image, kColours);
+        // 4 and 5 match exactly, 6 is transparent, 7 is near black, 254 and 255
+        // are black exactly: one approximated pixel.
         QCOMPARE(QList<int>(result.picture.values.begin(), result.picture.values.end()),
-                 (QList<int>{0, 1, 2, 3, 0, 1, 2, 3, 2, 3}));
-        QCOMPARE(result.approximated, 0);
+                 (QList<int>{0, 1, 2, 3, 2, 3, 0, 0, 0, 0}));
+        QCOMPARE(result.approximated, 1);
     }
 
     void rowPaddingIsSkipped()
@@ -376,7 +385,7 @@ private slots:
         for (auto& index : indices)
             index = std::uint8_t(random() % 4 == 0 ? random() % unsigned(largest + 1) : random() % 4);
         const SourceImage image{SourceImage::Kind::Indexed, width, height, indices.data(), bytesPerLine};
-        IndexValues values = IndexedImageValues();
+        IndexValues values = IndexedImageValues(image, kColours);
         if (ownTable)
             for (std::size_t i = 0; i < values.value.size(); ++i) {
                 values.value[i] = std::uint8_t((i * 7 + 1) % 4);
@@ -433,7 +442,7 @@ private slots:
         QVERIFY(!refused);
         std::vector<std::uint8_t> tiles(3, 1);
         std::int64_t counted = 0;
-        const Status status = IndexedSheetToTiles(image, IndexedImageValues(), kRows, tiles, counted);
+        const Status status = IndexedSheetToTiles(image, IndexedImageValues(image, kColours), kRows, tiles, counted);
         QVERIFY(!status);
         QCOMPARE(status.message, refused.message);
         QVERIFY(tiles.empty());

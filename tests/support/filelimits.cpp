@@ -1,6 +1,10 @@
 #include "filelimits.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <unistd.h>
 
@@ -9,6 +13,26 @@ namespace pw {
 bool runAsRoot()
 {
     return ::geteuid() == 0;
+}
+
+bool makeSpecialFile(const QString& kind, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QStringLiteral("named pipe"))
+        return ::mkfifo(name.constData(), 0666) == 0;
+    const QByteArray node = name + ".node";
+    const bool own = ::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    return ::symlink(own ? node.constData() : "/dev/null", name.constData()) == 0;
+}
+
+bool isSpecialFileStill(const QString& kind, const QString& path)
+{
+    struct stat info { };
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QStringLiteral("named pipe"))
+        return ::lstat(name.constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+    return ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) == 0
+           && S_ISCHR(info.st_mode);
 }
 
 bool runProgram(const QString& program, const QStringList& arguments)

@@ -11,6 +11,14 @@ namespace pw {
 /// Whether this test runs as root, whom file modes do not stop.
 bool runAsRoot();
 
+/// Puts a "named pipe" or a "device" at path: for a device, a symbolic link to
+/// a null device, the usual way to have something keep nothing (a node of its
+/// own beside path when this test may make one, so that a fault never
+/// replaces the system's). False when it cannot be made.
+bool makeSpecialFile(const QString& kind, const QString& path);
+/// Whether path is still what makeSpecialFile put there.
+bool isSpecialFileStill(const QString& kind, const QString& path);
+
 /// Runs program to its end; true when it exited normally with status 0.
 bool runProgram(const QString& program, const QStringList& arguments);
 
