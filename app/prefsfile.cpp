@@ -59,14 +59,6 @@ QString notRegularFile(const QString& path)
     return messages::notRegularFile(describeType(info.st_mode));
 }
 
-bool pathExists(const QString& path)
-{
-    // Any other failure (no permission to look) means something may be there,
-    // and reading it will say what is wrong.
-    struct stat info { };
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
-}
-
 PrefsText readPrefsText(const QString& path, qint64 limit)
 {
     // Looked at before opening, since opening some devices already does

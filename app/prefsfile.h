@@ -15,9 +15,6 @@ QString userConfigFolder();
 /// pipe, not a regular file."); empty for a regular file or nothing at all.
 QString notRegularFile(const QString& path);
 
-/// Whether anything at all is at path, a dangling link counting as nothing.
-bool pathExists(const QString& path);
-
 /// The start of a preferences file, or why it could not be read.
 struct PrefsText {
     QByteArray text;

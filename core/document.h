@@ -108,7 +108,7 @@ public:
     /// read or wrote; anything else was written by another program.
     Status fileUnchanged(BinaryStream& stream, bool& unchanged) const;
     /// The whole file as last read or written; fileSize() bytes.
-    const std::uint8_t* fileData() const { return m_file.data(); }
+    const std::uint8_t* fileData() const { return m_file ? m_file->data() : nullptr; }
 
 private:
     /// How much of the tile region the file holds; less than the region when
@@ -119,7 +119,6 @@ private:
     void noteChange(std::int32_t tile, bool differedBefore);
     /// Shows layout's region, taking its tiles from the file's bytes.
     void showRegion(Layout layout);
-    const std::uint8_t* fileData() const { return m_file ? m_file->data() : nullptr; }
     /// The file's bytes to be changed: copied first while anything else shares them.
     ByteBuffer& writableFile();
 

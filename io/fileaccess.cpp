@@ -76,6 +76,14 @@ QString OpenRegularFile(const QString& path, QFile& file, bool unbuffered)
     return why;
 }
 
+bool pathExists(const QString& path)
+{
+    // Any other failure (no permission to look) means something may be there,
+    // and reading it will say what is wrong.
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 QString WriteTarget(const QString& path)
 {
     QString current = QFileInfo(path).absoluteFilePath();

@@ -29,6 +29,9 @@ QString WriteTargetProblem(const QString& target);
 /// encoding: they were replaced on the way in, so the path leads elsewhere.
 bool NameLostBytes(const QString& path);
 
+/// Whether anything at all is at path, a dangling link counting as nothing.
+bool pathExists(const QString& path);
+
 /// Whether both paths name one existing file, however spelt: other links,
 /// symbolic links, relative paths.
 bool SameFile(const QString& a, const QString& b);
