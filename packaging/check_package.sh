@@ -35,17 +35,20 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$binary" export "$work/tiles.chr" "$work/tile
     fail "the packaged binary's export does not write a PNG"
 
 # The pictures: the editor started from the extracted folder (offscreen, with a
-# throw-away home) opens every picture there, as strace sees it.
+# throw-away home) opens every picture there, as strace sees it. One trace file
+# a thread: in a shared one, a call that another thread interrupts is split over
+# two lines, and its name and result are never seen together.
 mkdir -p "$work/home" && mkdir -m 700 "$work/runtime"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_STATE_HOME="$work/home/state" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
-    strace -f -e trace=open,openat -o "$work/trace" "$binary" "$work/tiles.chr" >"$work/editor.log" 2>&1 &
+    strace -ff -e trace=open,openat -o "$work/trace" "$binary" "$work/tiles.chr" >"$work/editor.log" 2>&1 &
 editor=$!
 pictures=(copy disk folder icon paste)
 opened() {
     local picture
     for picture in "${pictures[@]}"; do
-        grep -q "\"$work/root/usr/share/pixelwren/resources/$picture.png\".* = [0-9]" "$work/trace" 2>/dev/null || return 1
+        cat "$work"/trace.* 2>/dev/null | grep -q "\"$work/root/usr/share/pixelwren/resources/$picture.png\".* = [0-9]" ||
+            return 1
     done
 }
 # Up to two minutes: a loaded machine starts the editor under strace slowly.
