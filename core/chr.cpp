@@ -49,8 +49,9 @@ void* AllocateBytes(std::size_t bytes)
     // Where the plain allocation starts is kept just before the block.
     const std::size_t rounded = roundUpToLargeBlock(bytes);
     void* plain = ::operator new(rounded + kLargeBlockBytes + alignof(std::max_align_t));
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(plain) + sizeof(void*);
-    void* block = reinterpret_cast<void*>((first + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes);
+    unsigned char* first = static_cast<unsigned char*>(plain) + sizeof(void*);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(first) % kLargeBlockBytes;
+    void* block = first + (misalignment == 0 ? 0 : kLargeBlockBytes - misalignment);
     static_cast<void**>(block)[-1] = plain;
     if (LargeBlockAdvice advice = g_largeBlockAdvice.load(std::memory_order_relaxed))
         advice(block, rounded);
