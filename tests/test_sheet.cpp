@@ -380,7 +380,7 @@ private slots:
         QFETCH(bool, ownTable);
         // Mostly 0-3, so that many tile rows hold those alone and others do not.
         std::mt19937 random(7);
-        const std::size_t bytesPerLine = std::size_t(width + padding);
+        const std::size_t bytesPerLine = std::size_t(width) + std::size_t(padding);
         std::vector<std::uint8_t> indices(bytesPerLine * std::size_t(height));
         for (auto& index : indices)
             index = std::uint8_t(random() % 4 == 0 ? random() % unsigned(largest + 1) : random() % 4);
