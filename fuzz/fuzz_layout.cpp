@@ -175,6 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OpenResult opened = document.open(file);
     if (opened.kind == OpenResult::Kind::NeedsPrgConfirmation)
         opened = document.open(file, true);
+    // An empty file holds no tiles to edit: it is refused, not opened.
+    if (size == 0) {
+        PW_FUZZ_CHECK(!opened.opened());
+        return 0;
+    }
     PW_FUZZ_CHECK(opened.opened());
     PW_FUZZ_CHECK(document.total() == layout.total && document.location() == layout.location);
     const TileBank& bank = document.bank();
