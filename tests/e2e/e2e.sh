@@ -158,6 +158,11 @@ test_clipboard_image() {
     xclip -selection clipboard -t image/png -i "$work/tile5.png"
     sleep 0.3
     click_at $((MX + 438 + 11)) $((MY + 278 + 10)) # Paste
+    # The sheet is 16 cells wide: the editor says that it pasted the first
+    # cell only, and Return closes that message.
+    sleep 0.5
+    xdotool key --clearmodifiers Return
+    sleep 0.3
     click_at $((MX + 336 + 11)) $((MY + 278 + 10)) # Save
     key ctrl+s
     quit_editor || { fail clipboard_image "the editor did not quit cleanly"; return; }
