@@ -12,7 +12,7 @@ std::int32_t Arrangement::bankTile(int x, int y) const
     const ArrangementCell& c = cell(x, y);
     if (c.empty())
         return -1;
-    return kind == ArrangementKind::Nametable ? patternBase + c.tile : c.tile;
+    return kind == ArrangementKind::Nametable ? patternBase + c.tile + 1 : c.tile;
 }
 
 int Arrangement::paletteOf(int x, int y) const

@@ -30,9 +30,9 @@ inline constexpr std::size_t kNamWithAttributesBytes = kNametableCells + kAttrib
 /// Eight palette sets: four for backgrounds, four for sprites.
 inline constexpr int kPaletteSetCount = 8;
 
-/// One cell of an arrangement. In a free arrangement the tile is a 0-based
-/// tile of the bank; in a nametable it is the byte the NES reads (0-255),
-/// counted from the arrangement's pattern base.
+/// One cell of an arrangement. In a free arrangement the tile is a tile of the
+/// bank, numbered from 1 as everywhere in the program; in a nametable it is
+/// the byte the NES reads (0-255), counted from the arrangement's pattern base.
 struct ArrangementCell {
     /// -1: the cell is empty and shows nothing.
     std::int32_t tile = -1;
@@ -61,7 +61,8 @@ struct Arrangement {
     int height = 0;
     /// Row by row: the cell (x, y) is cells[y * width + x].
     std::vector<ArrangementCell> cells;
-    /// Nametables: the 0-based bank tile of tile number 0, a multiple of 256.
+    /// Nametables: how many tiles of the bank lie before tile number 0's
+    /// (so tile number n is bank tile patternBase + n + 1); a multiple of 256.
     std::int32_t patternBase = 0;
     /// Nametables: the set (0-3) of each 2x2-cell area, row by row, 16 x 15.
     std::vector<std::uint8_t> areaPalettes;
@@ -69,7 +70,7 @@ struct Arrangement {
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     const ArrangementCell& cell(int x, int y) const { return cells[std::size_t(y) * width + x]; }
     ArrangementCell& cell(int x, int y) { return cells[std::size_t(y) * width + x]; }
-    /// The bank tile (0-based) a cell shows, or -1 for an empty cell.
+    /// The bank tile (from 1) a cell shows, or -1 for an empty cell.
     std::int32_t bankTile(int x, int y) const;
     /// The palette set a cell is shown in: its own, or its area's in a nametable.
     int paletteOf(int x, int y) const;
@@ -82,7 +83,7 @@ Arrangement MakeFreeArrangement(std::string name, int width, int height);
 /// A nametable whose every cell shows tile number 0 in set 0.
 Arrangement MakeNametable(std::string name, std::int32_t patternBase);
 
-/// Where an arrangement's pixel comes from: a bank tile and the pixel in it.
+/// Where an arrangement's pixel comes from: a bank tile (from 1) and the pixel in it.
 struct TilePoint {
     std::int32_t tile = 0;
     int x = 0;

@@ -18,6 +18,7 @@ std::string hexText(std::int64_t value, int digits)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
+    value = std::max<std::int64_t>(value, 0);
     do {
         text.insert(text.begin(), kHex[value & 15]);
         value >>= 4;
@@ -46,9 +47,10 @@ std::optional<std::int64_t> hexValue(std::string_view text)
 
 std::string freeCellText(const ArrangementCell& cell)
 {
-    if (cell.empty())
+    // Free cells number tiles from 1: anything below names no tile.
+    if (cell.tile < 1)
         return ".";
-    std::string text = hexText(cell.tile, 2);
+    std::string text = hexText(cell.tile - 1, 2);
     if (cell.flipH)
         text += 'h';
     if (cell.flipV)
@@ -81,7 +83,7 @@ std::optional<ArrangementCell> freeCell(std::string_view text)
     const std::optional<std::int64_t> tile = hexValue(text);
     if (!tile)
         return std::nullopt;
-    cell.tile = std::int32_t(*tile);
+    cell.tile = std::int32_t(*tile) + 1;
     return cell;
 }
 

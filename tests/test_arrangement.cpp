@@ -90,15 +90,15 @@ private slots:
         Arrangement a = MakeNametable("n", 700); // not on a pattern table: the one it lies in
         QCOMPARE(a.patternBase, 512);
         a.cell(3, 4).tile = 0x41;
-        QCOMPARE(a.bankTile(3, 4), 512 + 0x41);
-        QCOMPARE(*ArrangementPixel(a, 3 * 8 + 1, 4 * 8 + 2), (TilePoint{512 + 0x41, 1, 2}));
+        QCOMPARE(a.bankTile(3, 4), 512 + 0x41 + 1);
+        QCOMPARE(*ArrangementPixel(a, 3 * 8 + 1, 4 * 8 + 2), (TilePoint{512 + 0x41 + 1, 1, 2}));
         // The four cells of an area share its set.
         a.areaPalettes[2 * kAttributeAreaWidth + 1] = 3;
         QCOMPARE(a.paletteOf(2, 4), 3);
         QCOMPARE(a.paletteOf(3, 5), 3);
         QCOMPARE(a.paletteOf(4, 4), 0);
-        QCOMPARE(CellsShowingTile(a, 512 + 0x41), (std::vector<std::pair<int, int>>{{3, 4}}));
-        QCOMPARE(CellsShowingTile(a, 512).size(), std::size_t(kNametableCells - 1));
+        QCOMPARE(CellsShowingTile(a, 512 + 0x41 + 1), (std::vector<std::pair<int, int>>{{3, 4}}));
+        QCOMPARE(CellsShowingTile(a, 512 + 1).size(), std::size_t(kNametableCells - 1));
     }
 
     void attributesPackAsTheNesReadsThem()
@@ -181,9 +181,9 @@ private slots:
     {
         Project project;
         Arrangement hero = MakeFreeArrangement("Hero \"walking\"", 3, 2);
-        hero.cell(0, 0) = {0x10, false, false, 0};
-        hero.cell(1, 0) = {0x11, true, false, 1};
-        hero.cell(2, 1) = {0x3FFFF, true, true, 7};
+        hero.cell(0, 0) = {0x11, false, false, 0}; // written as the PPU numbers it: $10
+        hero.cell(1, 0) = {0x12, true, false, 1};
+        hero.cell(2, 1) = {0x40000, true, true, 7};
         project.arrangements.push_back(hero);
         project.arrangements.push_back(busyNametable());
         const std::string text = FormatProject(project);
