@@ -1,6 +1,7 @@
 // Arrangements as data: where each pixel comes from through the flips, the
 // attribute table's packing, nametable files and the project file.
 #include "arrangement.h"
+#include "arrangementimage.h"
 #include "json.h"
 #include "project.h"
 
@@ -35,6 +36,51 @@ Arrangement busyNametable()
 std::string projectText(const std::string& arrangements)
 {
     return "{\"format\": \"pixelwren-project\", \"version\": 1, \"arrangements\": [" + arrangements + "]}";
+}
+
+// Four tiles whose every pixel differs from its mirror images, so that a flip
+// shows in every pixel: tile t's pixel (x, y) is (x + 2y + t) % 4.
+TileBank lopsidedBank()
+{
+    TileBank bank;
+    bank.resize(4);
+    for (std::int32_t t = 1; t <= 4; ++t) {
+        TilePixels p{};
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                p[pixelIndex(x, y)] = (x + 2 * y + t) % 4;
+        bank.setPixels(t, p);
+    }
+    return bank;
+}
+
+SetDisplayColours setColours()
+{
+    SetDisplayColours colours{};
+    for (int s = 0; s < kPaletteSetCount; ++s)
+        for (int v = 0; v < 4; ++v)
+            colours[std::size_t(s)][std::size_t(v)] = std::uint32_t(s * 0x200000 + v * 0x40 + 0x10);
+    return colours;
+}
+
+// The picture as a paint program hands it back: one opaque colour a pixel.
+std::vector<std::uint32_t> argbPixels(const ArrangementPicture& picture, const SetDisplayColours& colours)
+{
+    std::vector<std::uint32_t> argb;
+    for (const std::uint8_t index : picture.indices)
+        argb.push_back(index == kArrangementEmptyIndex ? 0u : 0xFF000000u | colours[index / 4u][index % 4u]);
+    return argb;
+}
+
+SourceImage argbImage(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    SourceImage image;
+    image.kind = SourceImage::Kind::Argb;
+    image.width = width;
+    image.height = height;
+    image.pixels = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    image.bytesPerLine = std::size_t(width) * 4;
+    return image;
 }
 
 } // namespace
@@ -175,6 +221,74 @@ private slots:
         QCOMPARE(back, a);
         Arrangement free = MakeFreeArrangement("f", 2, 2);
         QCOMPARE(LoadNam(free, nam).kind, NametableFileProblem::Kind::NotANametable);
+    }
+
+    // A sprite of shared and flipped tiles comes back through a paint
+    // program unchanged: every pixel lands in the tile it came from.
+    void pictureRoundTrips()
+    {
+        const TileBank bank = lopsidedBank();
+        Arrangement sprite = MakeFreeArrangement("s", 3, 2);
+        sprite.cell(0, 0) = {1, false, false, 0};
+        sprite.cell(1, 0) = {1, true, false, 0};
+        sprite.cell(2, 0) = {2, false, true, 5};
+        sprite.cell(0, 1) = {3, true, true, 7};
+        sprite.cell(2, 1) = {9, false, false, 0}; // past the bank: shown empty
+        const ArrangementPicture picture = RenderArrangement(sprite, bank);
+        QCOMPARE(picture.width, 24);
+        QCOMPARE(picture.height, 16);
+        QCOMPARE(picture.indices[std::size_t(8 * 24 + 8)], kArrangementEmptyIndex);
+        QCOMPARE(picture.indices[0], std::uint8_t((0 + 0 + 1) % 4));
+        QCOMPARE(picture.indices[8], std::uint8_t((7 + 0 + 1) % 4)); // flipped: its right edge first
+        QCOMPARE(picture.indices[16], std::uint8_t(5 * 4 + (0 + 14 + 2) % 4));
+
+        const SetDisplayColours colours = setColours();
+        const std::vector<std::uint32_t> argb = argbPixels(picture, colours);
+        ArrangementImport back = ImportArrangementPicture(sprite, argbImage(argb, 24, 16), colours, bank);
+        QCOMPARE(back.problem, ArrangementImport::Problem::None);
+        QCOMPARE(back.approximated, 0);
+        QCOMPARE(back.conflicts, 0);
+        QCOMPARE(back.tiles.size(), std::size_t(3));
+        for (const auto& [tile, pixels] : back.tiles)
+            QCOMPARE(pixels, bank.pixels(tile));
+
+        // The picture's own indices are taken as they are.
+        std::array<std::uint32_t, kArrangementPictureColours> table{};
+        SourceImage indexed;
+        indexed.kind = SourceImage::Kind::Indexed;
+        indexed.width = 24;
+        indexed.height = 16;
+        indexed.pixels = picture.indices.data();
+        indexed.bytesPerLine = 24;
+        indexed.palette = table.data(); // all one colour: only the indices can tell
+        indexed.paletteSize = int(table.size());
+        back = ImportArrangementPicture(sprite, indexed, colours, bank);
+        for (const auto& [tile, pixels] : back.tiles)
+            QCOMPARE(pixels, bank.pixels(tile));
+    }
+
+    void pictureConflictsAndStrayColours()
+    {
+        const TileBank bank = lopsidedBank();
+        Arrangement a = MakeFreeArrangement("a", 2, 1);
+        a.cell(0, 0) = {1, false, false, 0};
+        a.cell(1, 0) = {1, false, false, 0};
+        const SetDisplayColours colours = setColours();
+        std::vector<std::uint32_t> argb = argbPixels(RenderArrangement(a, bank), colours);
+        // The second copy disagrees in two pixels; one pixel of the first is off-colour.
+        argb[8] = 0xFF000000u | colours[0][(std::size_t(argb[8] & 0xC0) / 0x40 + 1) % 4];
+        argb[9 + 16] = 0xFF000000u | colours[0][(std::size_t(argb[9 + 16] & 0xC0) / 0x40 + 1) % 4];
+        argb[1] = (argb[1] | 0xFF000000u) + 1;
+        const ArrangementImport back = ImportArrangementPicture(a, argbImage(argb, 16, 8), colours, bank);
+        QCOMPARE(back.conflicts, 2);
+        QCOMPARE(back.approximated, 1);
+        QCOMPARE(back.tiles.size(), std::size_t(1));
+        QCOMPARE(back.tiles[0].second, bank.pixels(1)); // the first cell won
+
+        const ArrangementImport wrong = ImportArrangementPicture(a, argbImage(argb, 8, 16), colours, bank);
+        QCOMPARE(wrong.problem, ArrangementImport::Problem::WrongSize);
+        QCOMPARE(wrong.width, 16);
+        QVERIFY(wrong.tiles.empty());
     }
 
     void projectRoundTrips()
