@@ -4,7 +4,11 @@
 #include "arrangementimage.h"
 #include "json.h"
 #include "project.h"
+#include "projectfile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -309,6 +313,35 @@ private slots:
         QVERIFY(text.find("        \"10 11h:1 .\",\n        \". . 3ffffhv:7\"\n") != std::string::npos);
         QVERIFY(text.find("\"patternBase\": \"$200\"") != std::string::npos);
         QVERIFY(project.find("Hero \"walking\"") != nullptr);
+    }
+
+    // The project file beside the ROM: written whole, read back, and a damaged
+    // one reported without being taken in part.
+    void projectFileBesideTheFile()
+    {
+        QCOMPARE(ProjectFileFor(QStringLiteral("/roms/game.nes")), QStringLiteral("/roms/game.pixelwren"));
+        QCOMPARE(ProjectFileFor(QStringLiteral("/roms/game.v2.chr")), QStringLiteral("/roms/game.v2.pixelwren"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("game.pixelwren"));
+        QCOMPARE(ReadProjectFile(path).kind, ProjectFileRead::Kind::Absent);
+
+        Project project;
+        project.arrangements.push_back(busyNametable());
+        QVERIFY(WriteProjectFile(path, project));
+        const ProjectFileRead read = ReadProjectFile(path);
+        QCOMPARE(read.kind, ProjectFileRead::Kind::Read);
+        QCOMPARE(read.project, project);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("game.pixelwren")});
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\n\"format\": \"pixelwren-project\",\n\"version\": 1,\n\"arrangements\": 7\n}\n");
+        file.close();
+        const ProjectFileRead damaged = ReadProjectFile(path);
+        QCOMPARE(damaged.kind, ProjectFileRead::Kind::Damaged);
+        QCOMPARE(damaged.problem.kind, ProjectProblem::Kind::BadValue);
+        QCOMPARE(damaged.problem.line, 4);
+        QVERIFY(damaged.project.arrangements.empty());
     }
 
     void damagedProjects_data()
