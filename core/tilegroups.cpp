@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 
 namespace pw {
 
@@ -24,17 +23,6 @@ constexpr std::array<std::uint8_t, 256> makeReversedBits()
     return table;
 }
 constexpr std::array<std::uint8_t, 256> kReversedBits = makeReversedBits();
-
-struct TileBytesHash {
-    std::size_t operator()(const TileBytes& t) const
-    {
-        std::uint64_t a = 0;
-        std::uint64_t b = 0;
-        std::memcpy(&a, t.data(), sizeof a);
-        std::memcpy(&b, t.data() + sizeof a, sizeof b);
-        return std::size_t((a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull + (a >> 29)));
-    }
-};
 
 // Each tile's new bytes listed only when they differ from what the bank holds.
 void addChange(TileChanges& changes, const TileBank& bank, std::int32_t tile, const TileBytes& bytes)
@@ -66,12 +54,115 @@ FlipMatch closed(const FlipMatch& match)
     return match;
 }
 
-TileBytes canonical(const TileBytes& tile, const std::vector<std::pair<bool, bool>>& flips)
+// A tile as two 64-bit words, one per bit plane, row 0 in the lowest byte:
+// flips become a handful of word operations, fast enough to compare every
+// tile of the largest file up to flips in about the time of hashing it.
+struct TileKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const TileKey&) const = default;
+    bool operator<(const TileKey& o) const { return low != o.low ? low < o.low : high < o.high; }
+};
+
+TileKey keyOf(const std::uint8_t* bytes)
 {
-    TileBytes best = tile;
-    for (std::size_t i = 1; i < flips.size(); ++i)
-        best = std::min(best, FlipTileBytes(tile, flips[i].first, flips[i].second));
-    return best;
+    TileKey k;
+    std::memcpy(&k.low, bytes, sizeof k.low);
+    std::memcpy(&k.high, bytes + sizeof k.low, sizeof k.high);
+    return k;
+}
+
+std::uint64_t mirrorBytes(std::uint64_t x)
+{
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    return ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((x & 0x0F0F0F0F0F0F0F0Full) << 4);
+}
+
+TileKey flipped(TileKey k, bool horizontal, bool vertical)
+{
+    if (vertical) {
+        k.low = __builtin_bswap64(k.low);
+        k.high = __builtin_bswap64(k.high);
+    }
+    if (horizontal) {
+        k.low = mirrorBytes(k.low);
+        k.high = mirrorBytes(k.high);
+    }
+    return k;
+}
+
+std::uint64_t hashOf(const TileKey& k)
+{
+    std::uint64_t h = (k.low ^ (k.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+TileKey canonicalKey(const std::uint8_t* bytes, const FlipMatch& flips)
+{
+    const TileKey plain = keyOf(bytes);
+    TileKey key = plain;
+    if (flips.vertical)
+        key = std::min(key, flipped(plain, false, true));
+    if (flips.horizontal || flips.both) {
+        // Both flips are the horizontal one turned upside down: mirrored once.
+        const TileKey mirrored = flipped(plain, true, false);
+        if (flips.horizontal)
+            key = std::min(key, mirrored);
+        if (flips.both)
+            key = std::min(key, flipped(mirrored, false, true));
+    }
+    return key;
+}
+
+// For every tile, the lowest tile that shows the same picture (up to the
+// flips asked for): itself when it is the first of its kind.
+std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& match)
+{
+    const FlipMatch flips = closed(match);
+    const std::int32_t total = bank.total();
+    std::vector<std::int32_t> first(std::size_t(total) + 1, 0);
+    std::size_t size = 16;
+    while (size < 2 * std::size_t(total))
+        size *= 2;
+    const std::size_t mask = size - 1;
+    // A slot holds a tile and a fingerprint of its key, so that a probe reads
+    // the bank again only when the fingerprints agree (nearly always a match).
+    struct Slot {
+        std::int32_t tile = 0;
+        std::uint32_t print = 0;
+    };
+    std::vector<Slot> slots(size);
+    // Keys are worked out a few tiles ahead and their slots fetched early: the
+    // table is larger than the caches, and waiting for each probe would cost
+    // more than all the rest of the work.
+    constexpr std::int32_t kAhead = 8;
+    std::array<TileKey, kAhead> keys{};
+    std::array<std::uint64_t, kAhead> hashes{};
+    const auto prepare = [&](std::int32_t t) {
+        const auto i = std::size_t(t % kAhead);
+        keys[i] = canonicalKey(bank.bytes(t), flips);
+        hashes[i] = hashOf(keys[i]);
+        __builtin_prefetch(&slots[hashes[i] & mask]);
+    };
+    for (std::int32_t t = 1; t <= std::min(total, kAhead); ++t)
+        prepare(t);
+    for (std::int32_t t = 1; t <= total; ++t) {
+        const auto i = std::size_t(t % kAhead);
+        const TileKey key = keys[i];
+        const std::uint64_t hash = hashes[i];
+        if (t + kAhead <= total)
+            prepare(t + kAhead);
+        const auto print = std::uint32_t(hash >> 32);
+        std::size_t at = hash & mask;
+        while (slots[at].tile != 0
+               && (slots[at].print != print || !(canonicalKey(bank.bytes(slots[at].tile), flips) == key)))
+            at = (at + 1) & mask;
+        if (slots[at].tile == 0)
+            slots[at] = {t, print};
+        first[std::size_t(t)] = slots[at].tile;
+    }
+    return first;
 }
 
 } // namespace
@@ -310,26 +401,33 @@ std::vector<std::int32_t> FindTile(const TileBank& bank, const TileBytes& bytes,
 
 std::vector<std::vector<std::int32_t>> DuplicateGroups(const TileBank& bank, const FlipMatch& match)
 {
-    const std::vector<std::pair<bool, bool>> flips = variants(closed(match));
-    std::unordered_map<TileBytes, std::size_t, TileBytesHash> groupOf;
-    groupOf.reserve(std::size_t(bank.total()));
+    const std::vector<std::int32_t> first = firstOfKind(bank, match);
+    std::vector<std::int32_t> members(first.size(), 0);
+    for (std::size_t t = 1; t < first.size(); ++t)
+        ++members[std::size_t(first[t])];
+    // A group's first tile is its lowest, so groups come in the order of their first tiles.
+    std::vector<std::int32_t> groupOf(first.size(), -1);
     std::vector<std::vector<std::int32_t>> groups;
-    for (std::int32_t t = 1; t <= bank.total(); ++t) {
-        const auto [it, added] = groupOf.try_emplace(canonical(bank.tileBytes(t), flips), groups.size());
-        if (added)
+    for (std::size_t t = 1; t < first.size(); ++t) {
+        const auto f = std::size_t(first[t]);
+        if (members[f] < 2)
+            continue;
+        if (groupOf[f] < 0) {
+            groupOf[f] = std::int32_t(groups.size());
             groups.emplace_back();
-        groups[it->second].push_back(t);
+        }
+        groups[std::size_t(groupOf[f])].push_back(std::int32_t(t));
     }
-    std::erase_if(groups, [](const std::vector<std::int32_t>& g) { return g.size() < 2; });
     return groups;
 }
 
 std::vector<std::int32_t> RepeatedTiles(const TileBank& bank, const FlipMatch& match)
 {
+    const std::vector<std::int32_t> first = firstOfKind(bank, match);
     std::vector<std::int32_t> repeated;
-    for (const std::vector<std::int32_t>& group : DuplicateGroups(bank, match))
-        repeated.insert(repeated.end(), group.begin() + 1, group.end());
-    std::sort(repeated.begin(), repeated.end());
+    for (std::size_t t = 1; t < first.size(); ++t)
+        if (first[t] != std::int32_t(t))
+            repeated.push_back(std::int32_t(t));
     return repeated;
 }
 
