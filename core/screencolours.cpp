@@ -213,9 +213,13 @@ ColourCodes ReadColourCodes(const SourceImage& image, const MasterPalette& maste
     codes.width = image.width;
     codes.height = image.height;
     codes.values.resize(std::size_t(image.width) * std::size_t(image.height));
+    // Pictures hold few colours: a small direct-mapped cache answers nearly
+    // every pixel, the map the rest.
     std::unordered_map<std::uint32_t, std::uint8_t> known;
-    std::uint32_t lastWord = 0;
-    std::uint8_t lastCode = codeOf(0, master);
+    constexpr int kCacheBits = 10;
+    std::array<std::uint32_t, std::size_t(1) << kCacheBits> cachedWord{};
+    std::array<std::uint8_t, std::size_t(1) << kCacheBits> cachedCode{};
+    cachedCode.fill(codeOf(0, master));
     std::uint8_t* out = codes.values.data();
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* row = image.pixels + std::size_t(y) * image.bytesPerLine;
@@ -228,13 +232,16 @@ ColourCodes ReadColourCodes(const SourceImage& image, const MasterPalette& maste
                 // An index past the palette reads as opaque black, as the sheet import reads it.
                 word = index < image.paletteSize ? image.palette[index] : 0xFF000000u;
             }
-            if (word != lastWord) {
+            const std::size_t slot = (word * 2654435761u) >> (32 - kCacheBits);
+            if (cachedWord[slot] != word) {
                 const auto it = known.find(word);
-                lastCode = it != known.end() ? it->second : known.emplace(word, codeOf(word, master)).first->second;
-                lastWord = word;
+                cachedCode[slot]
+                    = it != known.end() ? it->second : known.emplace(word, codeOf(word, master)).first->second;
+                cachedWord[slot] = word;
             }
-            *out++ = lastCode;
-            codes.anySeeThrough = codes.anySeeThrough || lastCode == kSeeThroughCode;
+            const std::uint8_t code = cachedCode[slot];
+            *out++ = code;
+            codes.anySeeThrough = codes.anySeeThrough || code == kSeeThroughCode;
         }
     }
     return codes;

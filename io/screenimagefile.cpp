@@ -5,7 +5,8 @@ namespace pw {
 SourceImage ArgbSource(const QImage& image, QImage& converted)
 {
     const QImage* source = &image;
-    if (image.format() != QImage::Format_ARGB32) {
+    // RGB32 is ARGB32 with every alpha 0xFF already.
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32) {
         converted = image.convertToFormat(QImage::Format_ARGB32);
         source = &converted;
     }
