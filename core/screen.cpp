@@ -77,8 +77,11 @@ public:
             std::memcpy(m_content[i].data(), bank.data() + i * std::size_t(m_pieceBytes), std::size_t(m_pieceBytes));
             if (m_content[i] != Piece{})
                 m_bankUsed = std::int32_t(i + 1);
-            m_known.emplace(m_content[i], std::int32_t(i));
         }
+        // The blanks after the last tile are free room, not tiles to reuse:
+        // a new tile may take one before the picture's blank would find it.
+        for (std::int32_t i = 0; i < m_bankUsed; ++i)
+            m_known.emplace(m_content[std::size_t(i)], i);
         std::fill(m_taken.begin(), m_taken.begin() + m_bankUsed, 1);
         m_bankSlots = std::int32_t(count);
         return {};

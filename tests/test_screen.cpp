@@ -306,6 +306,13 @@ private slots:
         QCOMPARE(bytes(out.nametable), QByteArray("\x03\x04\x00\x05\x04\x02", 6));
         QCOMPARE(out.newTiles, 2);
         QCOMPARE(out.reusedTiles, 3);
+        // Blanks after the bank's last tile are room: a blank of the picture is
+        // stored where it cannot be taken by a tile placed before it.
+        const QByteArray roomy = tileBytes('A') + QByteArray(32, '\0');
+        options.bank = Bytes(roomy.begin(), roomy.end());
+        QVERIFY(build(picture(QStringLiteral("B.__A.")), options, out).ok());
+        QCOMPARE(bytes(out.chr), tileBytes('A') + tileBytes('B') + QByteArray(16, '\0'));
+        QCOMPARE(bytes(out.nametable), QByteArray("\x01\x02\x00", 3));
         options.bank = Bytes(20, 0);
         QCOMPARE(build(picture(QStringLiteral("A.")), options, out).problem, ScreenProblem::BankNotTiles);
     }
