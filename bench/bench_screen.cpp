@@ -85,7 +85,7 @@ void decode(const QByteArray& png)
 void BM_Screen(benchmark::State& state)
 {
     for (auto _ : state)
-        convert(g_screenPng, kScreenBytes);
+        convert(g_screenPng, kNamWithAttributesBytes);
 }
 BENCHMARK(BM_Screen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -131,11 +131,11 @@ int main(int argc, char** argv)
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);
     bench::printHeader();
-    bench::printRatio("11. screen 256x240 to CHR+nametable, ms (decode)", reporter.medianMs("BM_Screen"),
+    bench::printRatio("12. screen 256x240 to CHR+nametable, ms (decode)", reporter.medianMs("BM_Screen"),
                       reporter.medianMs("BM_DecodeScreen"), 3.0);
-    bench::printRatio("12. 4096x4096 picture to CHR+map, ms (decode)", reporter.medianMs("BM_LargePicture"),
+    bench::printRatio("13. 4096x4096 picture to CHR+map, ms (decode)", reporter.medianMs("BM_LargePicture"),
                       reporter.medianMs("BM_DecodeLargePicture"), 5.0);
-    bench::printRow("12a. its peak memory beyond the drawing, bytes/pixel", g_bytesPerPixel, 4.0, "near the image",
+    bench::printRow("13a. its peak memory beyond the drawing, bytes/pixel", g_bytesPerPixel, 4.0, "near the image",
                     g_bytesPerPixel < 16 ? bench::verdict(true) : bench::verdict(false));
     return 0;
 }

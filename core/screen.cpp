@@ -12,8 +12,8 @@ namespace pw {
 namespace {
 
 constexpr int kAreaSide = 16;
-constexpr int kAreasWide = kScreenWidth / kAreaSide;
-constexpr int kAreasHigh = kScreenHeight / kAreaSide;
+constexpr int kAreasWide = kAttributeAreaWidth;
+constexpr int kAreasHigh = kAttributeAreaHeight;
 constexpr int kMaxCellBytes = 2 * kTileBytes;
 
 using Piece = std::array<std::uint8_t, kMaxCellBytes>;
@@ -219,9 +219,9 @@ void writeNametable(const ScreenOptions& options, int width, int height, const s
     data.screens = screensWide * screensHigh;
     for (int sy = 0; sy < screensHigh; ++sy)
         for (int sx = 0; sx < screensWide; ++sx) {
-            for (int cy = 0; cy < kScreenTilesHigh; ++cy)
-                for (int cx = 0; cx < kScreenTilesWide; ++cx)
-                    data.nametable.push_back(tile(sx * kScreenTilesWide + cx, sy * kScreenTilesHigh + cy));
+            for (int cy = 0; cy < kNametableHeight; ++cy)
+                for (int cx = 0; cx < kNametableWidth; ++cx)
+                    data.nametable.push_back(tile(sx * kNametableWidth + cx, sy * kNametableHeight + cy));
             std::vector<std::uint8_t> sets(std::size_t(kAreasWide * kAreasHigh));
             for (int ay = 0; ay < kAreasHigh; ++ay)
                 for (int ax = 0; ax < kAreasWide; ++ax)
@@ -234,26 +234,6 @@ void writeNametable(const ScreenOptions& options, int width, int height, const s
 }
 
 } // namespace
-
-std::uint8_t AttributeByte(int topLeft, int topRight, int bottomLeft, int bottomRight)
-{
-    return std::uint8_t((topLeft & 3) | (topRight & 3) << 2 | (bottomLeft & 3) << 4 | (bottomRight & 3) << 6);
-}
-
-std::array<std::uint8_t, kAttributeBytes> PackAttributes(const std::vector<std::uint8_t>& areaSets)
-{
-    std::array<std::uint8_t, kAttributeBytes> bytes{};
-    const auto at = [&areaSets](int x, int y) {
-        // The last attribute row covers one row of areas: the screen ends halfway.
-        return y < kAreasHigh ? int(areaSets[std::size_t(y * kAreasWide + x)]) : 0;
-    };
-    constexpr int kAttributeSide = 8;
-    for (int by = 0; by < kAttributeSide; ++by)
-        for (int bx = 0; bx < kAttributeSide; ++bx)
-            bytes[std::size_t(by * kAttributeSide + bx)] = AttributeByte(
-                at(2 * bx, 2 * by), at(2 * bx + 1, 2 * by), at(2 * bx, 2 * by + 1), at(2 * bx + 1, 2 * by + 1));
-    return bytes;
-}
 
 ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data)
 {

@@ -3,6 +3,7 @@
 // palette sets, chosen from the picture's colours through a master palette.
 #pragma once
 
+#include "arrangement.h"
 #include "nespalette.h"
 #include "sheetimage.h"
 
@@ -13,15 +14,10 @@
 
 namespace pw {
 
+/// A screen in pixels; its nametable, attribute table and pattern table are
+/// the arrangements' (arrangement.h).
 inline constexpr int kScreenWidth = 256;
 inline constexpr int kScreenHeight = 240;
-inline constexpr int kScreenTilesWide = 32;
-inline constexpr int kScreenTilesHigh = 30;
-inline constexpr std::size_t kNametableTileBytes = 960;
-inline constexpr std::size_t kAttributeBytes = 64;
-inline constexpr std::size_t kScreenBytes = kNametableTileBytes + kAttributeBytes;
-/// Tile numbers are bytes: one pattern table.
-inline constexpr int kPatternTableTiles = 256;
 inline constexpr std::uint8_t kMetaspriteEnd = 128;
 inline constexpr std::uint8_t kFlipHorizontal = 0x40;
 inline constexpr std::uint8_t kFlipVertical = 0x80;
@@ -103,12 +99,6 @@ struct ScreenData {
 /// The NES colour nearest rgb by squared distance, among the numbers a game
 /// uses ($0D and the duplicate blacks are left out; ties: the lowest number).
 std::uint8_t NearestNesColour(Rgb rgb, const MasterPalette& master);
-
-/// The attribute byte of a 32x32 area from the sets of its four 16x16 areas.
-std::uint8_t AttributeByte(int topLeft, int topRight, int bottomLeft, int bottomRight);
-
-/// The 64 attribute bytes of one screen from its 16x15 areas' sets, row by row.
-std::array<std::uint8_t, kAttributeBytes> PackAttributes(const std::vector<std::uint8_t>& areaSets);
 
 /// Turns an ARGB picture into tiles, nametable or metasprite, and palette.
 ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data);

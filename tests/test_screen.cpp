@@ -82,6 +82,12 @@ QByteArray tileBytes(char letter, char flip = '.')
     return out;
 }
 
+// An attribute byte from the sets of its four areas, as the hardware reads it.
+int attributeByte(int topLeft, int topRight, int bottomLeft, int bottomRight)
+{
+    return topLeft | topRight << 2 | bottomLeft << 4 | bottomRight << 6;
+}
+
 // The bytes the asm or C text lists, in order.
 Bytes listed(const Bytes& text)
 {
@@ -195,12 +201,12 @@ private slots:
         options.sets = {0x0F, 0x00, 0x10, 0x30, 0x0F, 0x16, 0x27, 0x18, 0x0F, 0x1A, 0x2A, 0x3A, 0x0F, 0x12, 0x22, 0x32};
         ScreenData out;
         QVERIFY(build(image, options, out).ok());
-        QCOMPARE(out.nametable.size(), kScreenBytes);
+        QCOMPARE(out.nametable.size(), kNamWithAttributesBytes);
         QCOMPARE(out.screens, 1);
-        const std::uint8_t* attributes = out.nametable.data() + kNametableTileBytes;
-        QCOMPARE(int(attributes[0]), int(AttributeByte(0, 1, 2, 0)));
-        QCOMPARE(int(attributes[1]), int(AttributeByte(0, 0, 0, 3)));
-        QCOMPARE(int(attributes[7 * 8 + 2]), int(AttributeByte(0, 3, 0, 0)));
+        const std::uint8_t* attributes = out.nametable.data() + kNametableCells;
+        QCOMPARE(int(attributes[0]), attributeByte(0, 1, 2, 0));
+        QCOMPARE(int(attributes[1]), attributeByte(0, 0, 0, 3));
+        QCOMPARE(int(attributes[7 * 8 + 2]), attributeByte(0, 3, 0, 0));
         QCOMPARE(out.changedPixels, 6);
         QCOMPARE(bytes(Bytes(out.palette.begin(), out.palette.end())), bytes(options.sets));
     }
