@@ -46,9 +46,11 @@ Piece flipped(const Piece& piece, bool horizontal, bool vertical, bool tall)
         const int tiles = tall ? 2 : 1;
         for (int t = 0; t < tiles; ++t)
             for (int plane = 0; plane < 2; ++plane)
-                for (int row = 0; row < kTileSide; ++row)
-                    out[std::size_t((tiles - 1 - t) * kTileBytes + plane * kTileSide + (kTileSide - 1 - row))]
-                        = from[std::size_t(t * kTileBytes + plane * kTileSide + row)];
+                for (int row = 0; row < kTileSide; ++row) {
+                    const int to = (tiles - 1 - t) * kTileBytes + plane * kTileSide + (kTileSide - 1 - row);
+                    const int at = t * kTileBytes + plane * kTileSide + row;
+                    out[std::size_t(to)] = from[std::size_t(at)];
+                }
     }
     return out;
 }
@@ -192,8 +194,9 @@ Piece cellPiece(const std::vector<std::uint8_t>& values, int width, int left, in
                 low = std::uint8_t(low << 1 | (line[x] & 1));
                 high = std::uint8_t(high << 1 | (line[x] >> 1));
             }
-            piece[std::size_t(t * kTileBytes + row)] = low;
-            piece[std::size_t(t * kTileBytes + kTileSide + row)] = high;
+            const int at = t * kTileBytes + row;
+            piece[std::size_t(at)] = low;
+            piece[std::size_t(at) + std::size_t(kTileSide)] = high;
         }
     return piece;
 }
@@ -222,12 +225,11 @@ void writeNametable(const ScreenOptions& options, int width, int height, const s
             for (int cy = 0; cy < kNametableHeight; ++cy)
                 for (int cx = 0; cx < kNametableWidth; ++cx)
                     data.nametable.push_back(tile(sx * kNametableWidth + cx, sy * kNametableHeight + cy));
-            std::vector<std::uint8_t> sets(std::size_t(kAreasWide * kAreasHigh));
-            for (int ay = 0; ay < kAreasHigh; ++ay)
-                for (int ax = 0; ax < kAreasWide; ++ax)
-                    sets[std::size_t(ay * kAreasWide + ax)]
-                        = areaSets[std::size_t(sy * kAreasHigh + ay) * std::size_t(areasWide)
-                                   + std::size_t(sx * kAreasWide + ax)];
+            std::vector<std::uint8_t> sets;
+            sets.reserve(std::size_t(kAttributeAreas));
+            for (int ay = sy * kAreasHigh; ay < (sy + 1) * kAreasHigh; ++ay)
+                for (int ax = sx * kAreasWide; ax < (sx + 1) * kAreasWide; ++ax)
+                    sets.push_back(areaSets[std::size_t(ay) * std::size_t(areasWide) + std::size_t(ax)]);
             const std::array<std::uint8_t, kAttributeBytes> attributes = PackAttributes(sets);
             data.nametable.insert(data.nametable.end(), attributes.begin(), attributes.end());
         }

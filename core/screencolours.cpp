@@ -74,21 +74,23 @@ std::optional<std::vector<std::uint64_t>> packSets(std::vector<std::uint64_t> ma
         return firstFit;
 
     std::vector<std::uint64_t> bins;
+    // Never more than four: the loop below holds references across the search.
+    bins.reserve(std::size_t(kSetsAtMost));
     int budget = kPackingBudget;
     const auto search = [&](auto& self, std::size_t i) -> bool {
         if (i == maximal.size())
             return true;
         if (--budget < 0)
             return false;
-        for (std::size_t b = 0; b < bins.size(); ++b) {
-            const std::uint64_t joined = bins[b] | maximal[i];
+        for (std::uint64_t& bin : bins) {
+            const std::uint64_t joined = bin | maximal[i];
             if (std::popcount(joined) > kVisibleAtMost)
                 continue;
-            const std::uint64_t was = bins[b];
-            bins[b] = joined;
+            const std::uint64_t was = bin;
+            bin = joined;
             if (self(self, i + 1))
                 return true;
-            bins[b] = was;
+            bin = was;
         }
         if (bins.size() < std::size_t(kSetsAtMost)) {
             bins.push_back(maximal[i]);
