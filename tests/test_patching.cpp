@@ -114,6 +114,9 @@ private:
 private slots:
     void init()
     {
+        // An untitled document's recovery, kept a few seconds in, must not be
+        // offered to the next test's start.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
         installDialogs();
         emptyFolder();
     }
