@@ -257,6 +257,8 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
         return std::nullopt;
     if (!data.untitledName.empty() && data.fileSize < 0)
         return std::nullopt;
+    if (data.untitledName.empty() && !data.suggestedPath.empty())
+        return std::nullopt;
     return data;
 }
 

@@ -156,6 +156,7 @@ private slots:
         QTest::newRow("untitled without content")
             << QByteArray(untitledText).replace("content 24592 0123456789abcdef\n", "") << false;
         QTest::newRow("untitled and a file") << QByteArray(untitledText).replace("suggest", "file") << false;
+        QTest::newRow("a suggestion for a file") << QByteArray(text).replace("content", "suggest /x\ncontent") << false;
     }
     void recoveryTextRoundTrips()
     {
