@@ -236,7 +236,10 @@ void MainWindow::AddMenuHandlers()
             connect(item, &QAction::triggered, this, handler);
     addRegionMenuHandlers();
     // A patch's result opens as any file the user opens, after the same questions.
-    m_patches = new PatchController(m_doc, dialogs(), this, [this](const QString& path) { return openFromUser(path); });
+    m_patches = new PatchController(m_doc, dialogs(), this,
+                                    [this](Document&& bytes, const QString& name, const QString& suggested) {
+                                        return openUntitled(std::move(bytes), name, suggested);
+                                    });
     if (QAction* item = menuItem(QStringLiteral("FileCreatePatch")))
         connect(item, &QAction::triggered, m_patches, &PatchController::createPatch);
     if (QAction* item = menuItem(QStringLiteral("FileApplyPatch")))
@@ -304,7 +307,7 @@ void MainWindow::followDocument()
 
 void MainWindow::updateTitle()
 {
-    QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
+    QString name = m_doc.isOpen() ? m_doc.displayName() : QString();
     if (!name.isEmpty() && m_doc.isReadOnly())
         name += QStringLiteral(" (read-only)");
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
@@ -342,6 +345,7 @@ bool MainWindow::Event_Open()
     if (m_browserStep)
         m_browserStep();
     offerRecovery();
+    offerUntitledRecovery();
     return true;
 }
 
@@ -369,18 +373,51 @@ void MainWindow::offerRecovery(const QString& keptAt, const RecoveryData& kept)
         = messages::offerRecovery(name, kept.tiles.size(), RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
     // Declined work is set aside, not deleted: a Return pressed too fast, or
     // a No regretted, can still be undone by hand for a while.
-    if (dialogs().offer(this, text) != Dialogs::Yes || (kept.regionStart >= 0 && !restoreRegion(kept.regionStart))) {
+    if (dialogs().offer(this, text) != Dialogs::Yes || !restoreKept(keptAt, kept))
         RecoveryKeeper::setAside(keptAt);
+}
+
+void MainWindow::offerUntitledRecovery()
+{
+    // One document is open at a time: after the first taken up, the others
+    // wait for a later start.
+    for (const RecoveryKeeper::Found& found : RecoveryKeeper::findUntitled()) {
+        const RecoveryData& kept = found.data;
+        const QString name = QString::fromStdString(kept.untitledName);
+        const QString text
+            = messages::offerUntitledRecovery(name, RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
+        if (dialogs().offer(this, text) != Dialogs::Yes) {
+            RecoveryKeeper::setAside(found.path);
+            continue;
+        }
+        Document bytes;
+        if (QString why; !RecoveryKeeper::readUntitled(found, bytes, why)) {
+            const QString copy = RecoveryKeeper::setAside(found.path);
+            dialogs().alert(this, messages::untitledNotRecovered(name, why, copy, RecoveryKeeper::kDiscardedDays));
+            continue;
+        }
+        // Cancelled at the question about the open file: it is offered again next time.
+        if (!openUntitled(std::move(bytes), name, QFile::decodeName(QByteArray::fromStdString(kept.suggestedPath))))
+            return;
+        if (!restoreKept(found.path, kept))
+            RecoveryKeeper::setAside(found.path);
         return;
     }
+}
+
+bool MainWindow::restoreKept(const QString& keptAt, const RecoveryData& kept)
+{
+    if (kept.regionStart >= 0 && !restoreRegion(kept.regionStart))
+        return false;
     std::array<BoxContent, kBoxCount> boxes;
     for (int b = 0; b < kBoxCount; ++b)
         boxes[b] = {DecodeTile(kept.boxes[b].pixels), kept.boxes[b].tile};
     m_doc.restoreWork(kept.tiles, boxes);
     // The work is this instance's now, kept under its own name before the
     // old one goes.
-    if (m_recovery->writeNow() && keptAt != RecoveryKeeper::pathFor(TheROM()))
-        QFile::remove(keptAt);
+    if (m_recovery->writeNow() && keptAt != m_recovery->keptAt())
+        RecoveryKeeper::removeKept(keptAt);
+    return true;
 }
 
 // --- boxes ------------------------------------------------------------------

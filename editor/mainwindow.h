@@ -137,6 +137,10 @@ public:
     /// unsaved-changes question, then every check of start-up; a refusal
     /// leaves the open file as it is.
     bool openFromUser(const QString& path);
+    /// Puts bytes with no file behind them (a patch's result) in place of the
+    /// open file, after the unsaved-changes question: shown as name, saved
+    /// only by asking where (suggesting suggestedPath).
+    bool openUntitled(Document&& bytes, const QString& name, const QString& suggestedPath);
     void EditUndo_Action();
     void EditRedo_Action();
     void AppleAbout_Action();
@@ -283,6 +287,12 @@ private:
     void offerRecovery();
     /// Offers the work kept at keptAt back, when it was done on the file now open.
     void offerRecovery(const QString& keptAt, const RecoveryData& kept);
+    /// Offers an untitled document an earlier run left unsaved, in place of
+    /// the file open now.
+    void offerUntitledRecovery();
+    /// Puts the work kept at keptAt back into the document now open; false
+    /// (the user told) when its tiles cannot be shown again.
+    bool restoreKept(const QString& keptAt, const RecoveryData& kept);
     void endRun();
     void addRegionMenuHandlers();
     /// Enables the region's menu items for the file and the region shown.

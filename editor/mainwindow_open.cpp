@@ -119,12 +119,28 @@ bool MainWindow::openFromUser(const QString& path)
         return false;
     // Work given up stays on screen when the other file is refused, and a
     // crash must not lose it then: its recovery goes only with the file.
-    const QString before = TheROM();
+    const QString before = m_recovery->keptAt();
     if (!openPath(path, false))
         return false;
-    if (!before.isEmpty())
-        QFile::remove(RecoveryKeeper::pathFor(before));
+    RecoveryKeeper::removeKept(before);
     offerRecovery();
+    return true;
+}
+
+bool MainWindow::openUntitled(Document&& bytes, const QString& name, const QString& suggestedPath)
+{
+    if (m_saving || !confirmDiscard(messages::openingPatchedFile()))
+        return false;
+    const QString before = m_recovery->keptAt();
+    m_wholeFile = false;
+    m_mustSaveAs = false;
+    m_doc.core() = std::move(bytes);
+    m_doc.adoptUntitled(name, suggestedPath);
+    RecoveryKeeper::removeKept(before);
+    NextBox = 0;
+    control(QStringLiteral("LoadInto"))->update();
+    // Nothing on disk to watch until it is saved.
+    watchFile();
     return true;
 }
 
