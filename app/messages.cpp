@@ -1,5 +1,7 @@
 #include "messages.h"
 
+#include "filename.h"
+
 #include <QDir>
 
 #include <cstdio>
@@ -10,10 +12,15 @@ namespace {
 
 QString native(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(displayFileName(path));
 }
 
 } // namespace
+
+QString replaceExisting(const QString& path)
+{
+    return QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(native(path));
+}
 
 QString recentFileGone(const QString& path)
 {
@@ -382,11 +389,6 @@ std::string patchNotApplied(const std::string& why, bool otherFile)
     if (otherFile)
         text += " Add --ignore-crc to apply it anyway.";
     return text + " Nothing was written.";
-}
-
-std::string nameNotText()
-{
-    return "its name is not UTF-8 text, which Pixelwren cannot keep; rename the file and try again.";
 }
 
 std::string outputIsInput(const std::string& input)

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "editcommand.h"
 #include "editgeometry.h"
+#include "filename.h"
 #include "fonts.h"
 #include "messages.h"
 #include "openahead.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
@@ -307,7 +307,7 @@ void MainWindow::followDocument()
 
 void MainWindow::updateTitle()
 {
-    QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
+    QString name = m_doc.path().isEmpty() ? QString() : displayFileNameOf(m_doc.path());
     if (!name.isEmpty() && m_doc.isReadOnly())
         name += QStringLiteral(" (read-only)");
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
@@ -357,7 +357,7 @@ void MainWindow::offerRecovery()
 
 void MainWindow::offerRecovery(const QString& keptAt, const RecoveryData& kept)
 {
-    const QString name = QFileInfo(TheROM()).fileName();
+    const QString name = displayFileNameOf(TheROM());
     const Document& core = m_doc.core();
     const RecoveryFit fit = FitOfRecovery(kept, core.fileData(), std::size_t(core.fileSize()));
     if (fit != RecoveryFit::Fits) {

@@ -2,11 +2,11 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "filename.h"
 #include "messages.h"
 #include "numbers.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace pw {
 
@@ -100,7 +100,7 @@ bool MainWindow::confirmLeavingRegion()
 {
     if (!m_doc.isModified())
         return true;
-    switch (dialogs().askToSave(this, messages::saveChangesBeforeMoving(QFileInfo(TheROM()).fileName()))) {
+    switch (dialogs().askToSave(this, messages::saveChangesBeforeMoving(displayFileNameOf(TheROM())))) {
     case Dialogs::SaveChoice::Save: m_doc.commitAllBoxes(); return saveToOpenFile();
     case Dialogs::SaveChoice::Discard: return true;
     case Dialogs::SaveChoice::Cancel: break;

@@ -1,6 +1,7 @@
 #include "recoverykeeper.h"
 
 #include "editcommand.h"
+#include "filename.h"
 #include "messages.h"
 #include "savefile.h"
 #include "tiledocument.h"
@@ -32,16 +33,15 @@ const QString kDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 QString canonical(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString real = info.canonicalFilePath();
-    return real.isEmpty() ? info.absoluteFilePath() : real;
+    const QString real = canonicalFileName(path);
+    return real.isEmpty() ? absoluteFileName(path) : real;
 }
 
 /// The part of a recovery's name that says which file it belongs to.
 QString keyOf(const QString& filePath)
 {
     return QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(canonical(filePath)), QCryptographicHash::Sha1).toHex());
+        QCryptographicHash::hash(encodeFileName(canonical(filePath)), QCryptographicHash::Sha1).toHex());
 }
 
 QString lockPathOf(qint64 pid)
@@ -140,7 +140,7 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePa
         if (pid > 0 && instanceRuns(pid))
             continue;
         std::optional<RecoveryData> data = readRecovery(entry.filePath());
-        if (!data || QFile::decodeName(QByteArray::fromStdString(data->path)) != canonical(filePath))
+        if (!data || decodeFileName(QByteArray::fromStdString(data->path)) != canonical(filePath))
             continue;
         found.push_back({entry.filePath(), std::move(*data)});
     }
@@ -233,7 +233,7 @@ bool RecoveryKeeper::writeNow()
     }
     const Document& core = m_doc.core();
     RecoveryData data;
-    data.path = QFile::encodeName(canonical(m_doc.path())).toStdString();
+    data.path = encodeFileName(canonical(m_doc.path())).toStdString();
     // The work fits only the file it was done on: another file put at the same
     // path must not receive it.
     data.fileSize = core.fileSize();
