@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "filename.h"
 #include "messages.h"
+#include "patchproblems.h"
 #include "tiledocument.h"
 
 #include <QDir>
