@@ -43,7 +43,7 @@ QString chooseToOpen(QWidget* parent, const QString& title, const QString& filte
 /// missed one whose name is not text: that question is asked here.
 QString chosenToSave(QWidget* parent, const QString& chosen)
 {
-    const QString path = recoverFileName(chosen);
+    QString path = recoverFileName(chosen);
     if (path == chosen || !pathExists(path))
         return path;
     const auto answer = QMessageBox::warning(parent, QString(), messages::replaceExisting(path),

@@ -134,7 +134,8 @@ QString recoverFileName(const QString& lossy)
                     found = decodeFileName(entryName);
             }
             // Two entries that read alike: which one was meant cannot be told.
-            if (matches != 1)
+            // None: a new name, as typed.
+            if (matches > 1)
                 return lossy;
         }
         path += QLatin1Char('/') + found;

@@ -24,7 +24,9 @@ QString displayFileNameOf(const QString& path);
 
 /// The name a file chooser meant: it reads folders as Qt does, with bytes
 /// that are not text replaced by U+FFFD. Each such part is looked up in its
-/// folder and, where it matches one entry only, given that entry's bytes.
+/// folder and given the bytes of the one entry it matches; a part that
+/// matches none is a new name and stays as it is; where a part matches
+/// several, which was meant cannot be told and lossy is given back.
 QString recoverFileName(const QString& lossy);
 
 /// path made absolute against the current folder, read as bytes, and cleaned.
