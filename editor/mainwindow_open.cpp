@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "document.h"
+#include "editorstate.h"
 #include "fileaccess.h"
 #include "messages.h"
 #include "openahead.h"
@@ -98,8 +99,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     m_mustSaveAs = false;
     m_doc.core() = std::move(fresh);
     m_doc.adoptFile(path, std::move(stream));
-    NextBox = 0;
-    control(QStringLiteral("LoadInto"))->update();
+    m_state->setNextBox(0);
     watchFile();
     emit fileOpened(path);
     return true;

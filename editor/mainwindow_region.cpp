@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "editorstate.h"
 #include "filename.h"
 #include "messages.h"
 #include "numbers.h"
@@ -227,10 +228,9 @@ void MainWindow::pickPairIntoNextColumn(std::int32_t tile)
 {
     // As the PPU draws an 8x16 sprite: the odd tile (from 1) above the next one.
     const std::int32_t top = tile - (tile - 1) % 2;
-    const int column = NextBox % 2;
+    const int column = m_state->nextBox() % 2;
     m_doc.pickTiles({{column, top}, {column + 2, top + 1}});
-    NextBox = (column + 1) % 2;
-    control(QStringLiteral("LoadInto"))->update();
+    m_state->setNextBox((column + 1) % 2);
 }
 
 } // namespace pw

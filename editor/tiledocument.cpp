@@ -228,17 +228,27 @@ void TileDocument::setBlockPixels(const std::array<TilePixels, kBoxCount>& pixel
 
 void TileDocument::replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text)
 {
+    TileChanges changes;
+    const auto count = static_cast<std::int64_t>(tileBytes.size() / kTileBytes);
+    for (std::int64_t i = 0; i < count && m_core.contains(std::int32_t(first + i)); ++i) {
+        TileBytes after;
+        std::copy_n(tileBytes.begin() + i * kTileBytes, kTileBytes, after.begin());
+        changes.emplace_back(std::int32_t(first + i), after);
+    }
+    changeTiles(changes, text);
+}
+
+void TileDocument::changeTiles(const TileChanges& changes, const QString& text)
+{
     finishStroke();
     auto* command = new EditCommand(*this, text);
-    const auto count = static_cast<std::int64_t>(tileBytes.size() / kTileBytes);
     std::array<bool, kBoxCount> following{};
     // Only boxes without edits of their own follow: judged before any tile changes.
     for (int b = 0; b < kBoxCount; ++b)
         following[b] = !boxUncommitted(b);
-    for (std::int64_t i = 0; i < count && m_core.contains(std::int32_t(first + i)); ++i) {
-        const auto tile = std::int32_t(first + i);
-        TileBytes after;
-        std::copy_n(tileBytes.begin() + i * kTileBytes, kTileBytes, after.begin());
+    for (const auto& [tile, after] : changes) {
+        if (!m_core.contains(tile))
+            continue;
         const TileBytes before = m_core.bank().tileBytes(tile);
         if (before == after)
             continue;

@@ -4,6 +4,7 @@
 #include "filestream.h"
 #include "palettesettings.h"
 #include "sheetimage.h"
+#include "tilegroups.h"
 #include "tilepicture.h"
 #include "viewoptions.h"
 
@@ -118,6 +119,9 @@ public:
     /// step named text; tiles past the end of the bank are ignored. Boxes
     /// showing those tiles without edits of their own follow them.
     void replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text);
+    /// Gives tiles new bytes as one step named text (an operation on a group
+    /// of tiles); tiles outside the bank are ignored, and boxes follow as above.
+    void changeTiles(const TileChanges& changes, const QString& text);
 
     /// A stroke paints pixels at once, in one box or across several, and
     /// becomes one step when it ends; text names it ("Paint" when empty).
