@@ -102,7 +102,7 @@ RecentFiles* App::recentFiles()
         m_recentFiles->load();
         m_recentFiles->attach(m_menuBar->findChild<QMenu*>(QStringLiteral("FileOpenRecent")));
         connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
-            if (!QFileInfo::exists(path)) {
+            if (!StateOfPath(path).exists) {
                 dialogs().alert(mainWindow(), messages::recentFileGone(path));
                 m_recentFiles->remove(path);
                 return;

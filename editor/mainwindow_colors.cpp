@@ -23,7 +23,7 @@ constexpr int kIconSide = 16;
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 QString paletteItemName(int set)

@@ -3,11 +3,11 @@
 
 #include "dialogs.h"
 #include "editorstate.h"
+#include "filename.h"
 #include "messages.h"
 #include "numbers.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace pw {
 
