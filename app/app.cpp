@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "aboutwindow.h"
+#include "actionregistry.h"
 #include "chrpicker.h"
 #include "fileaccess.h"
 #include "largepages.h"
@@ -68,6 +69,7 @@ void App::closeWindows()
     delete m_chrPicker;
     delete m_mainWindow;
     delete m_menuBar;
+    delete m_actions;
     delete m_document;
     ViewTheGrid = false;
     KeyControl = {};
@@ -80,9 +82,7 @@ void App::closeWindows()
 MainWindow* App::mainWindow()
 {
     if (!m_mainWindow) {
-        if (!m_menuBar)
-            m_menuBar = new MenuBar1;
-        m_mainWindow = new MainWindow(*document(), m_menuBar);
+        m_mainWindow = new MainWindow(*document(), *actions(), menuBar());
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
@@ -95,11 +95,10 @@ RecentFiles* App::recentFiles()
 {
     if (!m_recentFiles) {
         // Lives with the menu bar that shows it.
-        if (!m_menuBar)
-            m_menuBar = new MenuBar1;
-        m_recentFiles = new RecentFiles(m_menuBar);
+        m_recentFiles = new RecentFiles(menuBar());
         m_recentFiles->load();
-        m_recentFiles->attach(m_menuBar->findChild<QMenu*>(QStringLiteral("FileOpenRecent")));
+        m_recentFiles->attach(menuBar()->recentFilesMenu(), actions()->action(ActionId::FileClearRecent));
+        actions()->onTriggered(ActionId::FileClearRecent, m_recentFiles.data(), &RecentFiles::clear);
         connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
             if (!QFileInfo::exists(path)) {
                 dialogs().alert(mainWindow(), messages::recentFileGone(path));
@@ -110,6 +109,20 @@ RecentFiles* App::recentFiles()
         });
     }
     return m_recentFiles;
+}
+
+ActionRegistry* App::actions()
+{
+    if (!m_actions)
+        m_actions = new ActionRegistry;
+    return m_actions;
+}
+
+MenuBar1* App::menuBar()
+{
+    if (!m_menuBar)
+        m_menuBar = new MenuBar1(*actions());
+    return m_menuBar;
 }
 
 TileDocument* App::document()
@@ -310,8 +323,7 @@ void App::LoadPrefs()
     // The grid shown starts as the setting says; from then on the check mark
     // is the one owner of what is shown.
     if (ViewTheGrid)
-        if (auto* item = m_menuBar ? m_menuBar->findChild<QAction*>(QStringLiteral("ViewGrid")) : nullptr)
-            item->setChecked(true);
+        actions()->action(ActionId::ViewGrid)->setChecked(true);
 }
 
 void App::takeSettings(const PrefsData& prefs)

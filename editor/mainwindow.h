@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actionid.h"
 #include "chr.h"
 #include "tiledocument.h"
 #include "transform.h"
@@ -24,6 +25,7 @@ class QPushButton;
 
 namespace pw {
 
+class ActionRegistry;
 class Canvas;
 class ColorKeyFilter;
 class OpenAhead;
@@ -54,8 +56,9 @@ inline constexpr std::array<BoxInfo, kBoxCount> kBoxes{{
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    /// menuBar is the application's menu bar, which this window adopts.
-    explicit MainWindow(TileDocument& document, QMenuBar* menuBar = nullptr);
+    /// actions holds the commands this window handles; menuBar is the
+    /// application's menu bar, which this window adopts.
+    MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar* menuBar = nullptr);
     ~MainWindow() override;
 
     // --- start-up -------------------------------------------------------
@@ -176,10 +179,8 @@ public:
 
     /// A control of this window by its name ("ULEdit", "LRSave", ...).
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
-    /// A menu item of this window's menu bar by its name ("ViewGrid", ...).
-    QAction* menuItem(const QString& name) const;
-    /// The same, kept in slot after the first look.
-    QAction* keptMenuItem(QPointer<QAction>& slot, const QString& name) const;
+    /// The action of a command this window handles.
+    QAction* action(ActionId id) const;
     /// Whether the grid is drawn: the check mark of View > Show Grid.
     bool gridShown() const;
 
@@ -342,6 +343,7 @@ private:
     const std::array<QString, 4>* m_keys = nullptr;
 
     TileDocument& m_doc;
+    ActionRegistry& m_actions;
 
     /// The controls of one edit box, looked up once: a drag needs them at every
     /// pixel, and a lookup by name walks every control of the window. The
@@ -369,14 +371,9 @@ private:
     Tool m_tool = Tool::Pen;
     int m_activeBox = 0;
     Canvas* m_activeFrame = nullptr;
-    QPointer<QAction> m_wholeBlock;
     /// Whether the clipboard holds a tile, kept from its last change: asking
     /// another program's clipboard at every click could stall the window.
     bool m_clipboardHoldsTile = false;
-    QPointer<QAction> m_viewGrid;
-    /// Items every undo step updates: looked up by name once, not per step.
-    QPointer<QAction> m_undoItem;
-    QPointer<QAction> m_redoItem;
     bool m_quitting = false;
     bool m_saving = false;
     bool m_endAfterSave = false;

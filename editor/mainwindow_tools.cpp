@@ -2,6 +2,7 @@
 // that act on the active box.
 #include "mainwindow.h"
 
+#include "actionregistry.h"
 #include "canvas.h"
 #include "dialogs.h"
 #include "editgeometry.h"
@@ -25,22 +26,23 @@ namespace {
 constexpr int kFrameWidth = 3;
 
 struct TransformItem {
-    const char* name;
+    ActionId id;
     TileTransform transform;
     const char* text; ///< the undo step's name
 };
 constexpr TransformItem kTransformItems[] = {
-    {"TileFlipH", TileTransform::FlipHorizontal, "Flip Horizontal"},
-    {"TileFlipV", TileTransform::FlipVertical, "Flip Vertical"},
-    {"TileRotateCW", TileTransform::RotateClockwise, "Rotate Clockwise"},
-    {"TileRotateCCW", TileTransform::RotateCounterClockwise, "Rotate Counter-clockwise"},
-    {"TileShiftLeft", TileTransform::ShiftLeft, "Shift Left"},
-    {"TileShiftRight", TileTransform::ShiftRight, "Shift Right"},
-    {"TileShiftUp", TileTransform::ShiftUp, "Shift Up"},
-    {"TileShiftDown", TileTransform::ShiftDown, "Shift Down"},
+    {ActionId::TileFlipH, TileTransform::FlipHorizontal, "Flip Horizontal"},
+    {ActionId::TileFlipV, TileTransform::FlipVertical, "Flip Vertical"},
+    {ActionId::TileRotateCW, TileTransform::RotateClockwise, "Rotate Clockwise"},
+    {ActionId::TileRotateCCW, TileTransform::RotateCounterClockwise, "Rotate Counter-clockwise"},
+    {ActionId::TileShiftLeft, TileTransform::ShiftLeft, "Shift Left"},
+    {ActionId::TileShiftRight, TileTransform::ShiftRight, "Shift Right"},
+    {ActionId::TileShiftUp, TileTransform::ShiftUp, "Shift Up"},
+    {ActionId::TileShiftDown, TileTransform::ShiftDown, "Shift Down"},
 };
 
-constexpr std::array<const char*, kBoxCount> kBoxItems{"TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"};
+/// The Tile menu's item of each tool, in the order of MainWindow::Tool.
+constexpr ActionId kToolItems[] = {ActionId::TilePen, ActionId::TileFill, ActionId::TilePick};
 
 QString transformText(TileTransform transform)
 {
@@ -91,30 +93,19 @@ void MainWindow::placeActiveFrame()
 void MainWindow::addToolHandlers()
 {
     for (const TransformItem& item : kTransformItems)
-        if (QAction* action = menuItem(QString::fromLatin1(item.name)))
-            connect(action, &QAction::triggered, this,
-                    [this, transform = item.transform] { TileTransform_Action(transform); });
-    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"TileSwapColors", &MainWindow::TileSwapColors_Action},
-        {"EditCut", &MainWindow::EditCut_Action},
-        {"EditCopy", &MainWindow::EditCopy_Action},
-        {"EditPaste", &MainWindow::EditPaste_Action},
-        {"EditClear", &MainWindow::EditClear_Action},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
-    const std::pair<const char*, Tool> tools[]
-        = {{"TilePen", Tool::Pen}, {"TileFill", Tool::Fill}, {"TilePick", Tool::Pick}};
-    for (const auto& entry : tools)
-        if (QAction* item = menuItem(QString::fromLatin1(entry.first)))
-            connect(item, &QAction::triggered, this, [this, tool = entry.second] { setTool(tool); });
+        m_actions.onTriggered(item.id, this, [this, transform = item.transform] { TileTransform_Action(transform); });
+    m_actions.onTriggered(this, {
+                                    {ActionId::TileSwapColors, &MainWindow::TileSwapColors_Action},
+                                    {ActionId::EditCut, &MainWindow::EditCut_Action},
+                                    {ActionId::EditCopy, &MainWindow::EditCopy_Action},
+                                    {ActionId::EditPaste, &MainWindow::EditPaste_Action},
+                                    {ActionId::EditClear, &MainWindow::EditClear_Action},
+                                });
+    for (int tool = 0; tool < int(std::size(kToolItems)); ++tool)
+        m_actions.onTriggered(kToolItems[tool], this, [this, tool] { setTool(Tool(tool)); });
     for (int box = 0; box < kBoxCount; ++box)
-        if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
-            connect(item, &QAction::triggered, this, [this, box] { setActiveBox(box); });
-    m_wholeBlock = menuItem(QStringLiteral("TileWholeBlock"));
-    if (m_wholeBlock)
-        connect(m_wholeBlock, &QAction::toggled, this, &MainWindow::placeActiveFrame);
+        m_actions.onTriggered(activeBoxAction(box), this, [this, box] { setActiveBox(box); });
+    m_actions.onToggled(ActionId::TileWholeBlock, this, &MainWindow::placeActiveFrame);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
     clipboardChanged();
 }
@@ -128,8 +119,7 @@ void MainWindow::setActiveBox(int box)
     const bool changed = box != m_activeBox;
     m_activeBox = box;
     placeActiveFrame();
-    if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
-        item->setChecked(true);
+    action(activeBoxAction(box))->setChecked(true);
     if (changed)
         updateEditItems();
 }
@@ -141,14 +131,12 @@ void MainWindow::setTool(Tool tool)
     constexpr Qt::CursorShape kShapes[] = {Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
     for (int box = 0; box < kBoxCount; ++box)
         editCanvas(box)->setCursor(kShapes[int(tool)]);
-    const char* names[] = {"TilePen", "TileFill", "TilePick"};
-    if (QAction* item = menuItem(QString::fromLatin1(names[int(tool)])))
-        item->setChecked(true);
+    action(kToolItems[int(tool)])->setChecked(true);
 }
 
 bool MainWindow::wholeBlock() const
 {
-    return m_wholeBlock && m_wholeBlock->isChecked();
+    return action(ActionId::TileWholeBlock)->isChecked();
 }
 
 void MainWindow::clipboardChanged()
@@ -160,11 +148,9 @@ void MainWindow::clipboardChanged()
 void MainWindow::updateEditItems()
 {
     const bool on = boxEnabled(m_activeBox);
-    for (const char* name : {"EditCut", "EditCopy", "EditClear"})
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            item->setEnabled(on);
-    if (QAction* paste = menuItem(QStringLiteral("EditPaste")))
-        paste->setEnabled(on && m_clipboardHoldsTile);
+    for (const ActionId id : {ActionId::EditCut, ActionId::EditCopy, ActionId::EditClear})
+        action(id)->setEnabled(on);
+    action(ActionId::EditPaste)->setEnabled(on && m_clipboardHoldsTile);
 }
 
 // --- pixels under the pointer -------------------------------------------------------

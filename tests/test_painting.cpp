@@ -122,7 +122,7 @@ class TestPainting : public GuiTest {
 
     void setGrid(bool on)
     {
-        m_window->menuItem(QStringLiteral("ViewGrid"))->setChecked(on);
+        m_window->action(ActionId::ViewGrid)->setChecked(on);
         m_window->ViewGrid_Action();
         settle();
     }

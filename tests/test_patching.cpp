@@ -301,7 +301,7 @@ private slots:
         m_dialogs->choiceAnswers = {0};
         m_dialogs->saveAnswers = {path("fixed.nes")};
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
-        w->menuItem(QStringLiteral("FileApplyPatch"))->trigger();
+        w->action(ActionId::FileApplyPatch)->trigger();
         QCOMPARE(w->TheROM(), path("fixed.nes"));
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
         // The unsaved tile went with the patch into the new file.
