@@ -1,4 +1,5 @@
 #include "messages.h"
+#include "patchproblems.h"
 
 #include <QDir>
 
@@ -321,44 +322,13 @@ std::string importNotSaved(const std::string& why)
     return "the tiles could not be saved: " + why + ". The file is as it was.";
 }
 
-namespace {
-
-std::string crcText(std::uint32_t crc)
-{
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", crc);
-    return text;
-}
-
-} // namespace
-
 std::string patchProblem(const PatchResult& result)
 {
-    using Kind = PatchResult::Kind;
-    const std::string offset = std::to_string(result.offset);
-    switch (result.kind) {
-    case Kind::Done: break;
-    case Kind::TooLargeForIps:
-        return "a file of " + std::to_string(result.size)
-               + " bytes is larger than the 16 MiB an IPS patch can describe; make a BPS patch (--format bps)";
-    case Kind::NotAPatch: return "it is neither an IPS patch (starting \"PATCH\") nor a BPS patch (starting \"BPS1\")";
-    case Kind::Truncated: return "it is cut short: it ends inside the record at byte " + offset;
-    case Kind::TrailingData: return "it has stray bytes after its end mark, at byte " + offset;
-    case Kind::RecordPastEnd:
-        return "the record at byte " + offset + " reaches past the end of the file it reads or writes";
-    case Kind::PatchCrcMismatch:
-        return "it is damaged: its bytes give the CRC32 " + crcText(result.actual) + ", not the "
-               + crcText(result.expected) + " it was written with";
-    case Kind::SourceCrcMismatch:
-        return "it was made for a file with the CRC32 " + crcText(result.expected) + ", and this file's CRC32 is "
-               + crcText(result.actual);
-    case Kind::TargetCrcMismatch:
-        return "the patched file would have the CRC32 " + crcText(result.actual) + ", not the "
-               + crcText(result.expected) + " the patch promises";
-    case Kind::TargetTooLarge:
-        return "it would make a file of " + std::to_string(result.size) + " bytes, more than Pixelwren can hold";
-    }
-    return {};
+    std::string text = messages::patchProblem(result).toStdString();
+    // A build can choose the format with one more word.
+    if (result.kind == PatchResult::Kind::TooLargeForIps)
+        text += "; make a BPS patch (--format bps)";
+    return text;
 }
 
 std::string patchFormatUnknown(const std::string& name)

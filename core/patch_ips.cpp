@@ -201,9 +201,14 @@ PatchResult ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& targe
         }
     }
     const std::size_t rest = patch.size() - at;
-    if (rest == 3)
-        out.resize(readNumber(&patch[at], 3));
-    else if (rest != 0)
+    if (rest == 3) {
+        // The length after the end mark only ever shortens the file; one past
+        // the end is damage, not a request to grow the file with zeros.
+        const std::size_t length = readNumber(&patch[at], 3);
+        if (length > out.size())
+            return {Kind::RecordPastEnd, at};
+        out.resize(length);
+    } else if (rest != 0)
         return {Kind::TrailingData, at};
     target = std::move(out);
     return {};

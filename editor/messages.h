@@ -148,10 +148,6 @@ QString colorsApproximated(const QString& name, std::int64_t pixels);
 
 // Patches.
 
-/// Why a patch could not be made or applied, to follow "because" or a colon.
-QString patchProblem(const PatchResult& result);
-/// A CRC-32 as patch tools show it: eight hexadecimal digits.
-QString crcText(std::uint32_t crc);
 /// Asked by Create Patch: against which original; says when pixels painted in
 /// a box are left out.
 QString patchOriginal(const QString& name, bool uncommittedBoxes);

@@ -3,6 +3,7 @@
 #include "bytesfile.h"
 #include "dialogs.h"
 #include "messages.h"
+#include "patchproblems.h"
 #include "tiledocument.h"
 
 #include <QDir>

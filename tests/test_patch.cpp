@@ -236,6 +236,8 @@ private slots:
         QTest::newRow("IPS RLE cut") << rle << Kind::Truncated;
         QTest::newRow("IPS without EOF") << text("PATCH\x01\x02\x03\x00\x01x") << Kind::Truncated;
         QTest::newRow("IPS bytes after EOF") << text("PATCHEOFxy") << Kind::TrailingData;
+        // The length after the end mark can only shorten the file.
+        QTest::newRow("IPS truncation past the end") << text("PATCHEOF\x7F\xFF\xFF") << Kind::RecordPastEnd;
         QTest::newRow("BPS too short for its CRCs") << text("BPS1\x84\x86\x80") << Kind::Truncated;
         ByteVector flipped = handBps(kHandActions);
         flipped[6] ^= 0x10;
