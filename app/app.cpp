@@ -3,6 +3,7 @@
 #include "aboutwindow.h"
 #include "actionregistry.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "fileaccess.h"
 #include "largepages.h"
 #include "mainwindow.h"
@@ -320,10 +321,10 @@ void App::LoadPrefs()
         tellPrefsProblem(messages::prefsUnreadable(PrefFile, read.problem));
     }
     takeSettings(prefs);
-    // The grid shown starts as the setting says; from then on the check mark
-    // is the one owner of what is shown.
+    // The grid shown starts as the setting says; from then on the editor
+    // state is the one owner of what is shown.
     if (ViewTheGrid)
-        actions()->action(ActionId::ViewGrid)->setChecked(true);
+        mainWindow()->state().setGridShown(true);
 }
 
 void App::takeSettings(const PrefsData& prefs)
