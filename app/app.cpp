@@ -101,7 +101,7 @@ RecentFiles* App::recentFiles()
         m_recentFiles->attach(menuBar()->recentFilesMenu(), actions()->action(ActionId::FileClearRecent));
         actions()->onTriggered(ActionId::FileClearRecent, m_recentFiles.data(), &RecentFiles::clear);
         connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
-            if (!QFileInfo::exists(path)) {
+            if (!StateOfPath(path).exists) {
                 dialogs().alert(mainWindow(), messages::recentFileGone(path));
                 m_recentFiles->remove(path);
                 return;

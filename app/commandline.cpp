@@ -42,7 +42,7 @@ void print(std::FILE* stream, const std::string& text)
 
 std::string local(const QString& s)
 {
-    return s.toLocal8Bit().toStdString();
+    return displayFileName(s).toLocal8Bit().toStdString();
 }
 
 /// The work failed: the message names the file and says why.
@@ -118,9 +118,9 @@ std::optional<std::int32_t> parsePositive(std::string_view text, bool tile)
 /// usage error of a tile number or colours that do not read, or empty.
 std::string readOptions(const cli::Invocation& invocation, Options& options)
 {
-    options.file = QString::fromLocal8Bit(invocation.arguments.at(0));
+    options.file = decodeFileName(QByteArray::fromStdString(invocation.arguments.at(0)));
     if (invocation.arguments.size() > 1)
-        options.image = QString::fromLocal8Bit(invocation.arguments.at(1));
+        options.image = decodeFileName(QByteArray::fromStdString(invocation.arguments.at(1)));
     options.prgAsTiles = invocation.has("--prg-as-tiles");
     if (invocation.has("--8x16"))
         options.order = SheetOrder::Sprites8x16;
@@ -143,7 +143,7 @@ std::string readOptions(const cli::Invocation& invocation, Options& options)
         options.colours = *colours;
     }
     if (const std::optional<std::string> value = invocation.value("--output"))
-        options.output = QString::fromLocal8Bit(*value);
+        options.output = decodeFileName(QByteArray::fromStdString(*value));
     return {};
 }
 
@@ -162,16 +162,10 @@ std::string openFailure(const OpenResult& result)
 }
 
 /// Opens FILE for reading only (info, export, or import into a copy).
-/// Why a path that leads nowhere is refused.
-std::string missing(const QString& path)
-{
-    return NameLostBytes(path) ? messages::cli::nameNotText() : messages::cli::noSuchFile();
-}
-
 std::string openForReading(const QString& path, QFile& file)
 {
     if (!pathExists(path))
-        return missing(path);
+        return messages::cli::noSuchFile();
     if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
         return messages::cli::cannotOpen(local(why));
     return {};
@@ -192,7 +186,7 @@ std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& fil
     if (isLocked(path))
         return messages::cli::fileLocked();
     if (!pathExists(path))
-        return missing(path);
+        return messages::cli::noSuchFile();
     if (!file.open(path))
         return messages::cli::cannotOpenForWriting(file.errorString());
     return openFailure(document.open(file, prgAsTiles));

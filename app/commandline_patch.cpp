@@ -4,10 +4,10 @@
 
 #include "bytesfile.h"
 #include "commandtable.h"
+#include "fileaccess.h"
+#include "filestream.h"
 #include "messages.h"
 #include "patch.h"
-
-#include <QFileInfo>
 
 #include <cstdio>
 #include <string>
@@ -22,12 +22,13 @@ constexpr int kUsage = 2;
 
 QString fromLocal(const std::string& s)
 {
-    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+    return decodeFileName(QByteArray::fromStdString(s));
 }
 
 int fail(const std::string& file, const std::string& why)
 {
-    std::fputs(messages::cli::workFailed(file, why).c_str(), stderr);
+    const std::string shown = displayFileName(fromLocal(file)).toStdString();
+    std::fputs(messages::cli::workFailed(shown, why).c_str(), stderr);
     return kFailed;
 }
 
@@ -41,7 +42,7 @@ int usageError(const cli::Invocation& invocation, const std::string& why)
 std::string readAll(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     const QString name = fromLocal(path);
-    if (!QFileInfo::exists(name))
+    if (!StateOfPath(name).exists)
         return messages::cli::noSuchFile();
     return ReadFileBytes(name, bytes, std::int64_t(kMaxPatchTarget)).message;
 }

@@ -14,8 +14,6 @@
 #include "screenimagefile.h"
 #include "sheetimagefile.h"
 
-#include <QFileInfo>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,12 +32,13 @@ constexpr int kHexBase = 16;
 
 QString fromLocal(const std::string& s)
 {
-    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+    return decodeFileName(QByteArray::fromStdString(s));
 }
 
 int fail(const std::string& file, const std::string& why)
 {
-    std::fputs(messages::cli::workFailed(file, why).c_str(), stderr);
+    const std::string shown = displayFileName(fromLocal(file)).toStdString();
+    std::fputs(messages::cli::workFailed(shown, why).c_str(), stderr);
     return kFailed;
 }
 
@@ -163,7 +162,7 @@ std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes,
 {
     const QString name = fromLocal(path);
     if (!pathExists(name))
-        return NameLostBytes(name) ? messages::cli::nameNotText() : messages::cli::noSuchFile();
+        return messages::cli::noSuchFile();
     return ReadFileBytes(name, bytes, maxBytes).message;
 }
 
@@ -171,7 +170,7 @@ bool sameTarget(const std::string& a, const std::string& b)
 {
     const QString first = fromLocal(a);
     const QString second = fromLocal(b);
-    return SameFile(first, second) || QFileInfo(first).absoluteFilePath() == QFileInfo(second).absoluteFilePath();
+    return SameFile(first, second) || absoluteFileName(first) == absoluteFileName(second);
 }
 
 struct Output {
@@ -210,8 +209,7 @@ int runScreen(Request& request)
     }
     const QString imagePath = fromLocal(request.image);
     if (!pathExists(imagePath))
-        return fail(request.image,
-                    NameLostBytes(imagePath) ? messages::cli::nameNotText() : messages::cli::noSuchFile());
+        return fail(request.image, messages::cli::noSuchFile());
     QByteArray fileBytes;
     if (const Status read = ReadWholeFile(imagePath, fileBytes); !read)
         return fail(request.image, read.message);

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "commandline.h"
 #include "display.h"
+#include "filename.h"
 #include "installpaths.h"
 #include "messages.h"
 #include "pictures.h"
@@ -21,8 +22,9 @@ int main(int argc, char** argv)
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(pw::kDesktopId));
     pw::setResourcesFolder(pw::picturesFolderFor(QCoreApplication::applicationDirPath()));
-    const QStringList args = app.arguments();
-    if (!app.start(args.size() > 1 ? args.at(1) : QString()))
+    // Qt has taken its own options out of argv; the file's name is kept as bytes,
+    // which arguments() would not do for a name that is not text.
+    if (!app.start(argc > 1 ? pw::decodeFileName(QByteArray(argv[1])) : QString()))
         return 0;
     return app.exec();
 }

@@ -2,6 +2,8 @@
 #include "numbers.h"
 #include "patchproblems.h"
 
+#include "filename.h"
+
 #include <QDir>
 
 #include <cstdio>
@@ -12,10 +14,15 @@ namespace {
 
 QString native(const QString& path)
 {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(displayFileName(path));
 }
 
 } // namespace
+
+QString replaceExisting(const QString& path)
+{
+    return QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(native(path));
+}
 
 QString recentFileGone(const QString& path)
 {
@@ -353,11 +360,6 @@ std::string patchNotApplied(const std::string& why, bool otherFile)
     if (otherFile)
         text += " Add --ignore-crc to apply it anyway.";
     return text + " Nothing was written.";
-}
-
-std::string nameNotText()
-{
-    return "its name is not UTF-8 text, which Pixelwren cannot keep; rename the file and try again.";
 }
 
 std::string outputIsInput(const std::string& input)

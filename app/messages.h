@@ -18,6 +18,8 @@ namespace pw::messages {
 
 /// Shown when a file chosen from Open Recent is gone; it leaves the menu.
 QString recentFileGone(const QString& path);
+/// Asked before a chosen file is replaced that the file chooser did not see.
+QString replaceExisting(const QString& path);
 
 // Preferences and remembered colours.
 
@@ -143,8 +145,6 @@ std::string patchNeedsOutput();
 std::string patchNotMade(const std::string& why);
 /// Printed when a patch was refused; otherFile adds how to apply it anyway.
 std::string patchNotApplied(const std::string& why, bool otherFile);
-/// Why a file whose name is not UTF-8 text is refused.
-std::string nameNotText();
 /// Why an output that is the same file as an input is refused.
 std::string outputIsInput(const std::string& input);
 /// Printed when a save went over the file where it lies instead of replacing it.

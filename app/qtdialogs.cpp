@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "fileaccess.h"
+#include "messages.h"
 #include "nescolordialog.h"
 #include "tilenumberbox.h"
 
@@ -19,26 +21,59 @@
 
 namespace pw {
 
+namespace {
+
+// The choosers read folders as Qt does, so a name in bytes that are not text
+// comes back with U+FFFD in their place: recoverFileName finds the bytes.
+
+/// An existing file to open. Qt's own chooser would look for the file by its
+/// name as text, and miss a name that is not text: that is left to the caller,
+/// which looks by the name's bytes.
+QString chooseToOpen(QWidget* parent, const QString& title, const QString& filter)
+{
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return recoverFileName(dialog.selectedFiles().first());
+}
+
+/// A name to write to. The chooser asks before replacing a file it saw, but
+/// missed one whose name is not text: that question is asked here.
+QString chosenToSave(QWidget* parent, const QString& chosen)
+{
+    QString path = recoverFileName(chosen);
+    if (path == chosen || !pathExists(path))
+        return path;
+    const auto answer = QMessageBox::warning(parent, QString(), messages::replaceExisting(path),
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes ? path : QString();
+}
+
+} // namespace
+
 QString QtDialogs::openFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("NES ROMs and CHR files (*.nes *.chr *.bin);;All files (*)"));
+    return chooseToOpen(parent, QString(), QStringLiteral("NES ROMs and CHR files (*.nes *.chr *.bin);;All files (*)"));
 }
 
 QString QtDialogs::saveFile(QWidget* parent, const QString& suggested)
 {
     // The dialog itself asks before replacing an existing file.
-    return QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("All files (*)"));
+    return chosenToSave(parent,
+                        QFileDialog::getSaveFileName(parent, QString(), suggested, QStringLiteral("All files (*)")));
 }
 
 QString QtDialogs::openFileOf(QWidget* parent, const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter + QStringLiteral(";;All files (*)"));
+    return chooseToOpen(parent, title, filter + QStringLiteral(";;All files (*)"));
 }
 
 QString QtDialogs::saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter + QStringLiteral(";;All files (*)"));
+    return chosenToSave(
+        parent, QFileDialog::getSaveFileName(parent, title, suggested, filter + QStringLiteral(";;All files (*)")));
 }
 
 void QtDialogs::alert(QWidget* parent, const QString& text)
@@ -164,9 +199,8 @@ void QtDialogs::beep()
 
 QString QtDialogs::openImage(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("Images (*.png *.bmp *.gif *.pbm *.pgm *.ppm *.xpm);;"
-                                                       "All files (*)"));
+    return chooseToOpen(parent, QString(),
+                        QStringLiteral("Images (*.png *.bmp *.gif *.pbm *.pgm *.ppm *.xpm);;All files (*)"));
 }
 
 QString QtDialogs::saveImage(QWidget* parent, const QString& suggested)
@@ -175,8 +209,9 @@ QString QtDialogs::saveImage(QWidget* parent, const QString& suggested)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
     dialog.selectFile(suggested);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                   : QString();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return chosenToSave(parent, dialog.selectedFiles().first());
 }
 
 std::optional<Dialogs::SheetRange> QtDialogs::chooseSheetRange(QWidget* parent, const QString& title,

@@ -33,17 +33,20 @@ void RecentFiles::load()
     QFile file;
     // Only a regular file: a pipe at that name would block the start.
     if (!listPath().isEmpty() && OpenRegularFile(listPath(), file).isEmpty()) {
-        const QStringList lines = QString::fromUtf8(file.read(kReadLimit)).split(QLatin1Char('\n'));
-        for (const QString& line : lines)
+        // Names as bytes, one a line: a name that is not text comes back as it was.
+        const QList<QByteArray> lines = file.read(kReadLimit).split('\n');
+        for (const QByteArray& bytes : lines) {
+            const QString line = decodeFileName(bytes);
             if (!line.isEmpty() && QDir::isAbsolutePath(line) && !m_files.contains(line) && m_files.size() < kMaxFiles)
                 m_files << line;
+        }
     }
     rebuild();
 }
 
 void RecentFiles::add(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = absoluteFileName(path);
     // Opening the file that heads the list already changes nothing; the list
     // is not written again (each write is synced to the disk).
     if (!m_files.isEmpty() && m_files.first() == absolute)
@@ -75,7 +78,9 @@ void RecentFiles::save()
         return;
     // The list is a convenience: a failure to keep it costs nothing now and
     // is not worth a message.
-    const QByteArray text = (m_files.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    QByteArray text;
+    for (const QString& file : m_files)
+        text += encodeFileName(file) + '\n';
     RemoveSaveLeftovers(path);
     WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
@@ -99,8 +104,8 @@ void RecentFiles::rebuild()
     int number = 1;
     for (const QString& file : m_files) {
         // Numbered for the keyboard; the folder in the tip tells same-named files apart.
-        QAction* item = m_menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(QFileInfo(file).fileName()));
-        item->setToolTip(QDir::toNativeSeparators(file));
+        QAction* item = m_menu->addAction(QStringLiteral("&%1 %2").arg(number++).arg(displayFileNameOf(file)));
+        item->setToolTip(QDir::toNativeSeparators(displayFileName(file)));
         item->setObjectName(QStringLiteral("FileOpenRecentItem"));
         connect(item, &QAction::triggered, this, [this, file] { emit chosen(file); });
     }

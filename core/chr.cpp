@@ -24,6 +24,7 @@ struct BitTable {
 constexpr BitTable kBits;
 
 std::atomic<LargeBlockAdvice> g_largeBlockAdvice{nullptr};
+std::atomic<std::size_t> g_failAllocationsFrom{0};
 
 constexpr std::size_t roundUpToLargeBlock(std::size_t bytes)
 {
@@ -37,8 +38,15 @@ void SetLargeBlockAdvice(LargeBlockAdvice advice)
     g_largeBlockAdvice.store(advice, std::memory_order_relaxed);
 }
 
+void FailAllocationsFrom(std::size_t bytes)
+{
+    g_failAllocationsFrom.store(bytes, std::memory_order_relaxed);
+}
+
 void* AllocateBytes(std::size_t bytes)
 {
+    if (const std::size_t limit = g_failAllocationsFrom.load(std::memory_order_relaxed); limit != 0 && bytes >= limit)
+        throw std::bad_alloc();
     if (bytes < kLargeBlockBytes)
         return ::operator new(bytes);
     // Aligned by hand inside a plain allocation with room to spare, not by an

@@ -46,6 +46,11 @@ void SetLargeBlockAdvice(LargeBlockAdvice advice);
 
 /// Memory for a ByteBuffer; see kLargeBlockBytes.
 void* AllocateBytes(std::size_t bytes);
+
+/// For tests: from now on every request for at least bytes fails as if memory
+/// had run out (std::bad_alloc), where nothing else could make it fail at
+/// will; 0 lets every request through again.
+void FailAllocationsFrom(std::size_t bytes);
 void FreeBytes(void* block, std::size_t bytes) noexcept;
 
 /// Allocates like std::allocator, but leaves new elements default-initialised:

@@ -6,6 +6,7 @@
 #include "editcommand.h"
 #include "editgeometry.h"
 #include "editorstate.h"
+#include "filename.h"
 #include "fonts.h"
 #include "messages.h"
 #include "openahead.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
@@ -351,7 +351,7 @@ void MainWindow::offerRecovery()
 
 void MainWindow::offerRecovery(const QString& keptAt, const RecoveryData& kept)
 {
-    const QString name = QFileInfo(TheROM()).fileName();
+    const QString name = displayFileNameOf(TheROM());
     const Document& core = m_doc.core();
     const RecoveryFit fit = FitOfRecovery(kept, core.fileData(), std::size_t(core.fileSize()));
     if (fit != RecoveryFit::Fits) {
@@ -390,7 +390,7 @@ void MainWindow::offerUntitledRecovery()
             continue;
         }
         // Cancelled at the question about the open file: it is offered again next time.
-        if (!openUntitled(std::move(bytes), name, QFile::decodeName(QByteArray::fromStdString(kept.suggestedPath))))
+        if (!openUntitled(std::move(bytes), name, decodeFileName(QByteArray::fromStdString(kept.suggestedPath))))
             return;
         if (!restoreKept(found.path, kept))
             RecoveryKeeper::setAside(found.path);

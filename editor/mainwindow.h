@@ -14,7 +14,6 @@
 #include <vector>
 
 class QAction;
-class QFileSystemWatcher;
 class QMimeData;
 class QTimer;
 class QCheckBox;
@@ -26,6 +25,7 @@ namespace pw {
 
 class ActionRegistry;
 class Canvas;
+class FileWatcher;
 class ColorKeyFilter;
 class EditorState;
 class Tools;
@@ -364,7 +364,7 @@ private:
     /// The file on disk as it was when a change to it was last told: the
     /// same change is told once, whatever else happens in its folder.
     std::optional<PathState> m_toldState;
-    QFileSystemWatcher* m_watcher = nullptr;
+    FileWatcher* m_watcher = nullptr;
     QTimer* m_watchDelay = nullptr;
     /// View > Tiles From Whole File is on.
     bool m_wholeFile = false;

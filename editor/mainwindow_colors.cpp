@@ -24,7 +24,7 @@ constexpr int kIconSide = 16;
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)

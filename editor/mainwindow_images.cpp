@@ -4,6 +4,7 @@
 #include "actionregistry.h"
 #include "clipboardimages.h"
 #include "dialogs.h"
+#include "filename.h"
 #include "messages.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 QString exportFailed(const QString& path, const std::string& why)

@@ -11,7 +11,6 @@
 #include "savefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace pw {
 
@@ -19,7 +18,7 @@ namespace {
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 } // namespace
@@ -48,8 +47,8 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     // A read ahead serves one open, of its own file, and only as the usual way
     // would have opened it.
     const std::unique_ptr<OpenAhead> ahead = std::move(m_openAhead);
-    if (!QFileInfo::exists(path))
-        return refuseFile(path, NameLostBytes(path) ? messages::nameNotText() : messages::noSuchFile(), atStartup);
+    if (!StateOfPath(path).exists)
+        return refuseFile(path, messages::noSuchFile(), atStartup);
     bool readOnly = false;
     if (isLocked(path)) {
         // A file that cannot be written can still be looked at, and saved elsewhere.

@@ -4,11 +4,11 @@
 #include "actionregistry.h"
 #include "dialogs.h"
 #include "editorstate.h"
+#include "filename.h"
 #include "messages.h"
 #include "numbers.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace pw {
 

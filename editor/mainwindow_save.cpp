@@ -2,13 +2,13 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "filename.h"
 #include "messages.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <thread>
@@ -19,7 +19,7 @@ namespace {
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 } // namespace

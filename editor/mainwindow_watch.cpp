@@ -3,12 +3,12 @@
 
 #include "dialogs.h"
 #include "droppedfile.h"
+#include "fileaccess.h"
+#include "filewatcher.h"
 #include "messages.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QMimeData>
 #include <QTimer>
 
@@ -21,7 +21,7 @@ constexpr int kWatchDelayMs = 400;
 
 QString fileName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 } // namespace
@@ -29,25 +29,15 @@ QString fileName(const QString& path)
 void MainWindow::watchFile()
 {
     if (!m_watcher) {
-        m_watcher = new QFileSystemWatcher(this);
+        m_watcher = new FileWatcher(this);
         m_watchDelay = new QTimer(this);
         m_watchDelay->setSingleShot(true);
         m_watchDelay->setInterval(kWatchDelayMs);
         connect(m_watchDelay, &QTimer::timeout, this, &MainWindow::checkFileOnDisk);
-        const auto later = [this] { m_watchDelay->start(); };
-        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, later);
-        // The folder too: a file replaced or deleted is no longer watched by name.
-        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, later);
+        connect(m_watcher, &FileWatcher::changed, this, [this] { m_watchDelay->start(); });
     }
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
     m_toldState.reset();
-    if (TheROM().isEmpty())
-        return;
-    m_watcher->addPath(TheROM());
-    m_watcher->addPath(QFileInfo(TheROM()).absolutePath());
+    m_watcher->watch(TheROM());
 }
 
 void MainWindow::checkFileOnDisk()
@@ -62,16 +52,13 @@ void MainWindow::checkFileOnDisk()
         return;
     }
     const QString path = TheROM();
-    // A rename over the file drops it from the watch; watch the new one.
-    if (QFileInfo::exists(path) && !m_watcher->files().contains(path))
-        m_watcher->addPath(path);
     const PathState state = StateOfPath(path);
     if (m_toldState == state)
         return;
 
     enum class Change { None, InPlace, Replaced, Deleted };
     Change change = Change::None;
-    if (!QFileInfo::exists(path)) {
+    if (!state.exists) {
         change = Change::Deleted;
     } else if (!file->isOpenFile(path)) {
         change = Change::Replaced;

@@ -12,11 +12,6 @@ QString fileRefused(const QString& name, const QString& reason, bool exiting)
     return text;
 }
 
-QString nameNotText()
-{
-    return QStringLiteral("its name is not UTF-8 text, which Pixelwren cannot keep; rename the file and try again");
-}
-
 QString noSuchFile()
 {
     return QStringLiteral("there is no such file");

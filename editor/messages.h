@@ -16,8 +16,6 @@ namespace pw::messages {
 
 /// Shown when a file cannot be opened; exiting adds that the run ends with it.
 QString fileRefused(const QString& name, const QString& reason, bool exiting);
-/// The reason of fileRefused for a file whose name is not UTF-8 text.
-QString nameNotText();
 /// The reason of fileRefused for a path that names nothing.
 QString noSuchFile();
 /// The reason of fileRefused for a file the system would not let us read.

@@ -2,6 +2,7 @@
 
 #include "bytesfile.h"
 #include "dialogs.h"
+#include "filename.h"
 #include "messages.h"
 #include "patchproblems.h"
 #include "tiledocument.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString nameOf(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return displayFileNameOf(path);
 }
 
 QString why(const Status& status)

@@ -2,6 +2,7 @@
 
 #include "bytesfile.h"
 #include "editcommand.h"
+#include "filename.h"
 #include "messages.h"
 #include "savefile.h"
 #include "tiledocument.h"
@@ -35,16 +36,15 @@ const QString kDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 QString canonical(const QString& path)
 {
-    const QFileInfo info(path);
-    const QString real = info.canonicalFilePath();
-    return real.isEmpty() ? info.absoluteFilePath() : real;
+    const QString real = canonicalFileName(path);
+    return real.isEmpty() ? absoluteFileName(path) : real;
 }
 
 /// The part of a recovery's name that says which file it belongs to.
 QString keyOf(const QString& filePath)
 {
     return QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(canonical(filePath)), QCryptographicHash::Sha1).toHex());
+        QCryptographicHash::hash(encodeFileName(canonical(filePath)), QCryptographicHash::Sha1).toHex());
 }
 
 QString lockPathOf(qint64 pid)
@@ -222,7 +222,7 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePa
             continue;
         std::optional<RecoveryData> data = readRecovery(entry.filePath());
         if (!data || !data->untitledName.empty()
-            || QFile::decodeName(QByteArray::fromStdString(data->path)) != canonical(filePath))
+            || decodeFileName(QByteArray::fromStdString(data->path)) != canonical(filePath))
             continue;
         found.push_back({entry.filePath(), std::move(*data)});
     }
@@ -344,9 +344,9 @@ bool RecoveryKeeper::writeNow()
     RecoveryData data;
     if (m_doc.isUntitled()) {
         data.untitledName = m_doc.displayName().toStdString();
-        data.suggestedPath = QFile::encodeName(m_doc.suggestedPath()).toStdString();
+        data.suggestedPath = encodeFileName(m_doc.suggestedPath()).toStdString();
     } else {
-        data.path = QFile::encodeName(canonical(m_doc.path())).toStdString();
+        data.path = encodeFileName(canonical(m_doc.path())).toStdString();
     }
     // The work fits only the file it was done on: another file put at the same
     // path must not receive it.

@@ -1,6 +1,7 @@
 #include "tiledocument.h"
 
 #include "editcommand.h"
+#include "filename.h"
 #include "palettecommand.h"
 
 #include <QFileInfo>
@@ -66,7 +67,8 @@ void TileDocument::adoptUntitled(const QString& name, const QString& suggestedPa
 
 QString TileDocument::displayName() const
 {
-    return m_untitled ? m_untitledName : QFileInfo(m_path).fileName();
+    // A name that is not text shows with U+FFFD where its stray bytes are.
+    return m_untitled ? m_untitledName : displayFileNameOf(m_path);
 }
 
 void TileDocument::startAfresh()

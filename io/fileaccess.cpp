@@ -1,7 +1,6 @@
 #include "fileaccess.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -46,7 +45,7 @@ QString NotRegularReason(mode_t mode)
 
 QString OpenRegularFile(const QString& path, QFile& file, bool unbuffered)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     // Looked at before opening, since opening some devices already does
     // something; checked again on the open file in case it was swapped in
     // between. O_NONBLOCK keeps a pipe without a writer from holding us up.
@@ -81,21 +80,22 @@ bool pathExists(const QString& path)
     // Any other failure (no permission to look) means something may be there,
     // and reading it will say what is wrong.
     struct stat info { };
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+    return ::stat(encodeFileName(path).constData(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 QString WriteTarget(const QString& path)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
+    QString current = absoluteFileName(path);
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        const QByteArray name = QFile::encodeName(current);
+        const QByteArray name = encodeFileName(current);
         char target[PATH_MAX];
         const ssize_t length = ::readlink(name.constData(), target, sizeof target);
         if (length < 0 || std::size_t(length) >= sizeof target)
             return current;
-        const QString next = QFile::decodeName(QByteArray(target, length));
+        const QString next = decodeFileName(QByteArray(target, length));
         // A relative link is relative to the folder that holds it.
-        current = QDir::cleanPath(QFileInfo(current).absoluteDir().absoluteFilePath(next));
+        current = QDir::cleanPath(
+            next.startsWith(QLatin1Char('/')) ? next : current.left(current.lastIndexOf(QLatin1Char('/')) + 1) + next);
     }
     return current;
 }
@@ -103,25 +103,19 @@ QString WriteTarget(const QString& path)
 QString WriteTargetProblem(const QString& target)
 {
     struct stat info { };
-    if (::lstat(QFile::encodeName(target).constData(), &info) != 0)
+    if (::lstat(encodeFileName(target).constData(), &info) != 0)
         return errno == ENOENT ? QString() : systemReason(errno);
     if (S_ISLNK(info.st_mode))
         return systemReason(ELOOP);
     return NotRegularReason(info.st_mode);
 }
 
-bool NameLostBytes(const QString& path)
-{
-    return path.contains(QChar::ReplacementCharacter);
-}
-
 bool SameFile(const QString& a, const QString& b)
 {
     struct stat first { };
     struct stat second { };
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-           && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-           && first.st_ino == second.st_ino;
+    return ::stat(encodeFileName(a).constData(), &first) == 0 && ::stat(encodeFileName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace pw

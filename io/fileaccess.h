@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filename.h"
+
 #include <QFile>
 #include <QString>
 
@@ -24,10 +26,6 @@ QString WriteTarget(const QString& path);
 /// it): something that exists there and is not a regular file, which a new
 /// file would replace. "" when the write may go ahead.
 QString WriteTargetProblem(const QString& target);
-
-/// Whether the name was given in bytes that are no text in this system's
-/// encoding: they were replaced on the way in, so the path leads elsewhere.
-bool NameLostBytes(const QString& path);
 
 /// Whether anything at all is at path, a dangling link counting as nothing.
 bool pathExists(const QString& path);

@@ -83,7 +83,7 @@ bool FileStream::open(const QString& path, bool readOnly)
     // Looked at first and opened without waiting, so that a pipe or a device
     // never holds the program up; then checked again on what was opened, in
     // case it was swapped in between.
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     struct stat info { };
     if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
         fail(NotRegularReason(info.st_mode));
@@ -162,7 +162,7 @@ bool FileStream::isOpenFile(const QString& path) const
     if (!m_file.isOpen())
         return false;
     struct stat info { };
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     if (::stat(name.constData(), &info) != 0)
         return false;
     return info.st_dev == m_device && info.st_ino == m_inode;
@@ -170,7 +170,7 @@ bool FileStream::isOpenFile(const QString& path) const
 
 QString lockReason(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     if (::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0)
         return {};
     switch (errno) {
@@ -184,14 +184,14 @@ QString lockReason(const QString& path)
 PathState StateOfPath(const QString& path)
 {
     struct stat info { };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::stat(encodeFileName(path).constData(), &info) != 0)
         return {};
     return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 bool isLocked(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodeFileName(path);
     if (::access(name.constData(), F_OK) != 0)
         return false;
     if (::access(name.constData(), W_OK) == 0)

@@ -1,14 +1,12 @@
 #include "openahead.h"
 
-#include <QFileInfo>
-
 #include <system_error>
 
 namespace pw {
 
 std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path) || isLocked(path))
+    if (path.isEmpty() || !StateOfPath(path).exists || isLocked(path))
         return nullptr;
     // Opened here, so that the file object belongs to this thread; the worker
     // only reads through it, and hands it back before anyone else touches it.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -102,16 +103,23 @@ QString SaveTempPrefix(const QString& fileName)
 
 int RemoveSaveLeftovers(const QString& path)
 {
-    const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
-    const QString prefix = SaveTempPrefix(info.fileName());
+    // Read as bytes, so that a name that is not text finds its own leftovers.
+    const QString absolute = absoluteFileName(path);
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    const QByteArray folder = encodeFileName(slash == 0 ? QStringLiteral("/") : absolute.left(slash));
+    const QByteArray prefix = encodeFileName(SaveTempPrefix(absolute.mid(slash + 1)));
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return 0;
     int removed = 0;
-    const QStringList names = folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
         // Exactly our pattern: the prefix and the six characters mkstemp adds.
-        if (name.size() == prefix.size() + 6 && folder.remove(name))
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix)
+            && ::unlinkat(::dirfd(dir), name.constData(), 0) == 0)
             ++removed;
     }
+    ::closedir(dir);
     return removed;
 }
 
@@ -197,7 +205,7 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     // Through a symbolic link, the file it points to is the one replaced,
     // even where that file does not exist yet.
     const QFileInfo target(WriteTarget(path));
-    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    const QByteArray targetName = encodeFileName(target.absoluteFilePath());
     if (const QString why = WriteTargetProblem(target.absoluteFilePath()); !why.isEmpty())
         return Status::failure(why.toStdString());
     struct stat old { };
@@ -218,7 +226,7 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
         return writeWholeInPlace(targetName, write);
     };
 
-    QByteArray pattern = QFile::encodeName(target.absoluteDir().filePath(SaveTempPrefix(target.fileName())));
+    QByteArray pattern = encodeFileName(target.absoluteDir().filePath(SaveTempPrefix(target.fileName())));
     pattern += "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -248,12 +256,12 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
         return refused(lost.c_str());
     // A folder with the sticky bit (/tmp) lets only a file's owner replace it.
     struct stat folder { };
-    if (existed && renameError == EPERM && ::stat(QFile::encodeName(target.absolutePath()).constData(), &folder) == 0
+    if (existed && renameError == EPERM && ::stat(encodeFileName(target.absolutePath()).constData(), &folder) == 0
         && (folder.st_mode & S_ISVTX) != 0)
         return refused("the folder lets only the file's owner replace it");
     if (!status)
         return status;
-    syncFolder(QFile::encodeName(target.absolutePath()));
+    syncFolder(encodeFileName(target.absolutePath()));
     return Status::success();
 }
 
@@ -268,9 +276,9 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
             *method = SaveMethod::InPlace;
         return saveInPlace(document, file);
     };
-    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString real = canonicalFileName(path);
     struct stat old { };
-    if (::stat(QFile::encodeName(real.isEmpty() ? path : real).constData(), &old) != 0)
+    if (::stat(encodeFileName(real.isEmpty() ? path : real).constData(), &old) != 0)
         return failure("could not look at the file", systemReason());
     // Other hard links would keep the old data if the name got a new file.
     if (old.st_nlink > 1)

@@ -626,24 +626,41 @@ private slots:
         QFile::remove(special + ".node");
     }
 
-    // A name in bytes that are no UTF-8 text cannot be kept on its way through
-    // the program: it is refused for what it is, not called missing.
-    void nameThatIsNotText()
+    // Names in bytes that are not text are read, written in place and as a
+    // copy by their exact bytes, and shown with U+FFFD; nothing else is written
+    // (were refused as "not UTF-8 text").
+    void nameNotTextKeepsItsBytes()
     {
-        const QByteArray raw = QFile::encodeName(m_dir.path()) + "/\xff\xfe.chr";
-        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, QByteArray(kChrBank, '\0').constData(), kChrBank), ssize_t(kChrBank));
-        ::close(fd);
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
+        const QByteArray folder = QFile::encodeName(path("bytes"));
+        QVERIFY(QDir().mkpath(path("bytes")));
+        const QByteArray chr = randomBytes(kChrBank, 5);
+        writeFileAt(folder + "/caf\xe9.chr", chr);
+        writeFile(path("bytes/sheet.png"), png(argbTile(everyValue(), kDefault)));
         // Through the shell, which hands the bytes over as they are.
-        process.start("/bin/sh", {"-c", "exec \"$0\" info \"$(printf '\\377\\376.chr')\"", PW_BINARY});
-        QVERIFY(process.waitForFinished(60000));
-        const QByteArray err = process.readAllStandardError();
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY2(err.contains("its name is not UTF-8 text"), err.constData());
-        ::unlink(raw.constData());
+        const auto run = [this](const char* script) {
+            QProcess process;
+            process.setWorkingDirectory(path("bytes"));
+            process.start("/bin/sh", {"-c", script, PW_BINARY});
+            process.waitForFinished(60000);
+            return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+        };
+        Run result
+            = run(R"sh(exec "$0" import "$(printf 'caf\351.chr')" sheet.png --output "$(printf 'out\377.chr')")sh");
+        QCOMPARE(result.status, 0);
+        const QByteArray imported = tileOf(everyValue()) + chr.mid(kTileBytes);
+        QCOMPARE(readFileAt(folder + "/out\xff.chr"), imported);
+        QCOMPARE(readFileAt(folder + "/caf\xe9.chr"), chr);
+        result = run(R"sh(exec "$0" import "$(printf 'caf\351.chr')" sheet.png)sh");
+        QCOMPARE(result.status, 0);
+        QCOMPARE(readFileAt(folder + "/caf\xe9.chr"), imported);
+        QCOMPARE(namesIn(folder), (QList<QByteArray>{"caf\xe9.chr", "out\xff.chr", "sheet.png"}));
+
+        result = run(R"sh(exec "$0" info "$(printf 'caf\351.chr')")sh");
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.startsWith("file: caf\uFFFD.chr\n"), result.out.constData());
+        result = run(R"sh(exec "$0" info "$(printf 'gone\351.chr')")sh");
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, QByteArray("pixelwren: gone\uFFFD.chr: there is no such file.\n"));
     }
 
     // Memory is bounded before an image is decoded or read whole: the size in

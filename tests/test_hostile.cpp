@@ -2,6 +2,7 @@
 // and, where they load, saved back untouched.
 #include "app.h"
 #include "editing.h"
+#include "fileaccess.h"
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
@@ -18,7 +19,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -349,6 +353,91 @@ private slots:
         saveAs(path("copies/" + kOddName));
         QCOMPARE(readFile(path("copies/" + kOddName)), expected);
         QCOMPARE(m_dialogs->alerts, QStringList());
+    }
+
+    // A file name's bytes go through as text and back unchanged, whatever they
+    // are; a file chooser's name, where such bytes show as U+FFFD, finds them.
+    void fileNameBytesRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // under the test's folder
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("rom.nes") << "rom.nes";
+        QTest::newRow("UTF-8 with accents") << QByteArray("caf\xc3\xa9 \xe6\x9d\xb1.nes") << "café 東.nes";
+        QTest::newRow("UTF-8 beyond 16 bits") << QByteArray("\xf0\x9f\x98\x80.nes") << "\U0001F600.nes";
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9.nes") << "caf\uFFFD.nes";
+        QTest::newRow("a lone 0xFF") << QByteArray("\xff") << "\uFFFD";
+        QTest::newRow("a character cut short") << QByteArray("ab\xe2\x82") << "ab\uFFFD\uFFFD";
+        // Regressions: bytes that a lax decoder would turn into something else.
+        QTest::newRow("UTF-8 form of an escape") << QByteArray("\xed\xb3\xa9") << "\uFFFD\uFFFD\uFFFD";
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << "\uFFFD\uFFFD";
+        QTest::newRow("bytes in a folder name") << QByteArray("d\xe9j\xe0/rom.nes") << "d\uFFFDj\uFFFD/rom.nes";
+    }
+    void fileNameBytesRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QString name = decodeFileName(bytes);
+        QCOMPARE(encodeFileName(name), bytes);
+        QCOMPARE(displayFileName(name), shown);
+        // A name that is text is what Qt makes of it, so such names behave as ever.
+        if (!shown.contains(QChar::ReplacementCharacter))
+            QCOMPARE(name, QString::fromUtf8(bytes));
+
+        const QByteArray folder = QFile::encodeName(m_dir.path());
+        const QByteArray raw = folder + '/' + bytes;
+        QVERIFY(::mkdir(raw.left(raw.lastIndexOf('/')).constData(), 0755) == 0 || errno == EEXIST);
+        writeFileAt(raw, "x");
+        const QString file = decodeFileName(raw);
+        QVERIFY(pathExists(file));
+        QCOMPARE(canonicalFileName(file), canonicalFileName(m_dir.path()) + '/' + name);
+        QCOMPARE(recoverFileName(QFile::decodeName(raw)), file);
+        std::filesystem::remove_all((folder + '/' + bytes.left(bytes.indexOf('/'))).toStdString());
+    }
+
+    // A file whose name is not text opens, saves in place and as another such
+    // name, is shown, watched and remembered, all by the exact bytes of its
+    // name: no other file is ever written (was refused as "not UTF-8 text").
+    void nameNotTextKeepsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // under a folder of its own
+        QTest::newRow("Latin-1") << QByteArray("caf\xe9.nes");
+        QTest::newRow("a lone 0xFF") << QByteArray("\xff.nes");
+        QTest::newRow("in a folder whose name is not text") << QByteArray("d\xe9j\xe0/rom.nes");
+    }
+    void nameNotTextKeepsItsBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        const QByteArray raw = QFile::encodeName(m_dir.path()) + "/files/" + bytes;
+        const QByteArray folder = raw.left(raw.lastIndexOf('/'));
+        const QByteArray name = raw.mid(folder.size() + 1);
+        std::filesystem::create_directories(folder.toStdString());
+        writeFileAt(raw, ines(1, 1));
+        const QString file = decodeFileName(raw);
+
+        QVERIFY(startWith(file));
+        MainWindow* w = mainWindow();
+        QCOMPARE(w->windowTitle(), displayFileName(decodeFileName(name)) + QStringLiteral("[*] \u2014 Pixelwren"));
+        commit(3, stripes());
+        save();
+        const QByteArray saved = withTile(ines(1, 1), 16400 + 2 * kTileBytes, stripes());
+        QCOMPARE(readFileAt(raw), saved);
+        QCOMPARE(namesIn(folder), QList<QByteArray>{name});
+
+        // Rewritten by another program: seen, and read again.
+        writeFileAt(raw, withTile(saved, 16400, filled(2)));
+        QTRY_COMPARE_WITH_TIMEOUT(w->CHRData().pixels(1), filled(2), 5000);
+
+        const QByteArray copy = folder + "/copy\xe9.nes";
+        saveAs(decodeFileName(copy));
+        QCOMPARE(readFileAt(copy), withTile(saved, 16400, filled(2)));
+        QList<QByteArray> names{name, "copy\xe9.nes"};
+        std::sort(names.begin(), names.end());
+        QCOMPARE(namesIn(folder), names);
+        QCOMPARE(m_dialogs->alerts, QStringList());
+        RecentFiles recent;
+        recent.load();
+        QVERIFY(recent.files().contains(file));
+        std::filesystem::remove_all(QFile::encodeName(path("files")).toStdString());
     }
 
     // Save As onto places that are not a file: the user is told, the tiles are

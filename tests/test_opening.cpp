@@ -247,6 +247,10 @@ private slots:
         QTest::newRow("a folder") << "folder" << QByteArray()
                                   << "it cannot be opened for reading and writing: it is a folder, not a regular file";
         QTest::newRow("PRG only, declined") << "file" << ines(1, 0) << "";
+        // Memory that runs out while the file is read is a refusal, not the
+        // end of the run with the work in it (was an abort).
+        QTest::newRow("no memory to hold it")
+            << "no memory" << ines(2, 1) << "there is not enough memory to hold its 40,976 bytes";
     }
     void refusedFileLeavesTheOpenOne()
     {
@@ -268,13 +272,17 @@ private slots:
         const int steps = w->document().undoStack()->count();
 
         const QString refused = path("refused");
-        if (kind == "file")
+        if (kind == "file" || kind == "no memory")
             writeFile(refused, content);
         if (kind == "folder")
             QVERIFY(QDir().mkpath(refused));
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
         m_dialogs->questionAnswers = {Dialogs::No}; // to editing PRG banks as tiles
+        if (kind == "no memory")
+            FailAllocationsFrom(std::size_t(content.size()));
+        const auto memoryBack = qScopeGuard([] { FailAllocationsFrom(0); });
         QVERIFY(!w->openFromUser(refused));
+        FailAllocationsFrom(0);
 
         // Named and explained, without the end of the run that start-up adds.
         const QString told = "The file \"refused\" cannot be opened: " + reason + ".";

@@ -2,6 +2,7 @@
 #include "app.h"
 #include "editcommand.h"
 #include "editing.h"
+#include "filename.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -413,15 +414,27 @@ private slots:
     }
 
     // A line break in the file's name once kept the work from ever being offered.
-    void fileNameWithALineBreak()
+    // The record names the file by its bytes, whatever they are.
+    void fileNameRoundTrips_data()
     {
-        const QString file = path("two\nlines.chr");
-        writeFile(file, pattern(8192));
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("a line break") << QByteArray("two\nlines.chr");
+        QTest::newRow("bytes that are not text") << QByteArray("caf\xe9.chr");
+    }
+    void fileNameRoundTrips()
+    {
+        QFETCH(QByteArray, name);
+        const QByteArray raw = QFile::encodeName(m_dir.path()) + '/' + name;
+        const QString file = decodeFileName(raw);
+        writeFileAt(raw, pattern(8192));
         QVERIFY(startWith(file));
         commit(9, stripes());
         QVERIFY(mainWindow()->recovery().writeNow());
         QVERIFY(startWith(file, {Dialogs::Yes}));
         QCOMPARE(m_dialogs->offers.size(), 1);
+        // Shown with U+FFFD for each byte that is not text, never with the bytes.
+        QVERIFY2(m_dialogs->offers.first().contains('"' + displayFileName(decodeFileName(name)) + '"'),
+                 qPrintable(m_dialogs->offers.first()));
         QCOMPARE(mainWindow()->CHRData().pixels(9), stripes());
     }
 

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace pw::fixtures {
@@ -89,6 +92,39 @@ QByteArray readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+namespace {
+
+std::filesystem::path systemPath(const QByteArray& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+} // namespace
+
+void writeFileAt(const QByteArray& path, const QByteArray& bytes)
+{
+    std::ofstream out(systemPath(path), std::ios::binary | std::ios::trunc);
+    if (!out.write(bytes.constData(), bytes.size()) || !out.flush())
+        qFatal("cannot write fixture %s", path.constData());
+}
+
+QByteArray readFileAt(const QByteArray& path)
+{
+    std::ifstream in(systemPath(path), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return QByteArray::fromStdString(bytes);
+}
+
+QList<QByteArray> namesIn(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(systemPath(folder), error))
+        names << QByteArray::fromStdString(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace pw::fixtures

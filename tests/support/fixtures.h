@@ -3,6 +3,7 @@
 #include "chr.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace pw::fixtures {
@@ -34,5 +35,11 @@ QByteArray withTile(QByteArray bytes, qint64 offset, const TilePixels& pixels);
 /// Writes bytes to path; fails the test (via qFatal) when it cannot.
 void writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+/// The same at a path given as the bytes the system sees, which need not be text.
+void writeFileAt(const QByteArray& path, const QByteArray& bytes);
+QByteArray readFileAt(const QByteArray& path);
+/// The names of everything in folder, as bytes, sorted.
+QList<QByteArray> namesIn(const QByteArray& folder);
 
 } // namespace pw::fixtures
