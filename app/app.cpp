@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "aboutwindow.h"
+#include "actionregistry.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "fileaccess.h"
@@ -69,6 +70,7 @@ void App::closeWindows()
     delete m_chrPicker;
     delete m_mainWindow;
     delete m_menuBar;
+    delete m_actions;
     delete m_document;
     ViewTheGrid = false;
     KeyControl = {};
@@ -81,9 +83,7 @@ void App::closeWindows()
 MainWindow* App::mainWindow()
 {
     if (!m_mainWindow) {
-        if (!m_menuBar)
-            m_menuBar = new MenuBar1;
-        m_mainWindow = new MainWindow(*document(), m_menuBar);
+        m_mainWindow = new MainWindow(*document(), *actions(), menuBar());
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
@@ -96,11 +96,10 @@ RecentFiles* App::recentFiles()
 {
     if (!m_recentFiles) {
         // Lives with the menu bar that shows it.
-        if (!m_menuBar)
-            m_menuBar = new MenuBar1;
-        m_recentFiles = new RecentFiles(m_menuBar);
+        m_recentFiles = new RecentFiles(menuBar());
         m_recentFiles->load();
-        m_recentFiles->attach(m_menuBar->findChild<QMenu*>(QStringLiteral("FileOpenRecent")));
+        m_recentFiles->attach(menuBar()->recentFilesMenu(), actions()->action(ActionId::FileClearRecent));
+        actions()->onTriggered(ActionId::FileClearRecent, m_recentFiles.data(), &RecentFiles::clear);
         connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
             if (!StateOfPath(path).exists) {
                 dialogs().alert(mainWindow(), messages::recentFileGone(path));
@@ -111,6 +110,20 @@ RecentFiles* App::recentFiles()
         });
     }
     return m_recentFiles;
+}
+
+ActionRegistry* App::actions()
+{
+    if (!m_actions)
+        m_actions = new ActionRegistry;
+    return m_actions;
+}
+
+MenuBar1* App::menuBar()
+{
+    if (!m_menuBar)
+        m_menuBar = new MenuBar1(*actions());
+    return m_menuBar;
 }
 
 TileDocument* App::document()

@@ -13,6 +13,8 @@ namespace pw {
 
 class ViewMemory;
 
+class ActionRegistry;
+
 class AboutWindow;
 struct PrefsData;
 class CHRPicker;
@@ -56,6 +58,8 @@ public:
     bool gridDefault() const { return ViewTheGrid; }
 
     MenuBar1* menuBar1() const { return m_menuBar; }
+    /// Every command of the program, created on first use; the menus show them.
+    ActionRegistry* actions();
     /// The files opened last, and File > Open Recent.
     RecentFiles* recentFiles();
     /// The open file, created on first use.
@@ -83,6 +87,8 @@ public:
     void setDialogs(Dialogs* dialogs);
 
 private:
+    /// The menu bar, created on first use.
+    MenuBar1* menuBar();
     void prefsStep();
     /// The settings from the file's form (the one place keys change type).
     void takeSettings(const PrefsData& prefs);
@@ -98,6 +104,7 @@ private:
     void rememberPalettes();
 
     std::unique_ptr<Dialogs> m_qtDialogs;
+    QPointer<ActionRegistry> m_actions;
     QPointer<MenuBar1> m_menuBar;
     QPointer<TileDocument> m_document;
     QPointer<RecentFiles> m_recentFiles;

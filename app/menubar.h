@@ -4,25 +4,21 @@
 
 namespace pw {
 
-/// The program's one menu bar: File, Edit, Tile and View. Items are found by object
-/// name ("FileSave", "ViewGrid", ...).
+class ActionRegistry;
+
+/// The program's one menu bar: File, Edit, Tile and View, laid out from the
+/// commands of the registry. Its menus and submenus keep the object names users
+/// know them by ("FileMenu", "FileOpenRecent", ...).
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
 public:
-    MenuBar1();
+    explicit MenuBar1(const ActionRegistry& actions);
+
+    /// File > Open Recent, which the recent files fill.
+    QMenu* recentFilesMenu() const { return m_recentFiles; }
 
 private:
-    void Untitled1();
-    void Untitled2();
-    void Untitled3();
-    /// View > Palette with the eight sets, and the palette file items.
-    void PaletteItems(QMenu* view);
-    void tileMenu();
-    /// Exchanging tiles with images: File > Export and Import, Edit > Copy Block and Paste Block.
-    void addImageItems();
-    void addPatchItems();
-    /// View items for where the tiles start, their numbers and their order.
-    void regionItems(QMenu* view);
+    QMenu* m_recentFiles = nullptr;
 };
 
 } // namespace pw

@@ -89,9 +89,10 @@ void RecentFiles::save()
     });
 }
 
-void RecentFiles::attach(QMenu* menu)
+void RecentFiles::attach(QMenu* menu, QAction* clearItem)
 {
     m_menu = menu;
+    m_clearItem = clearItem;
     rebuild();
 }
 
@@ -109,10 +110,10 @@ void RecentFiles::rebuild()
         connect(item, &QAction::triggered, this, [this, file] { emit chosen(file); });
     }
     m_menu->addSeparator();
-    QAction* clearItem = m_menu->addAction(QStringLiteral("Clear Menu"));
-    clearItem->setObjectName(QStringLiteral("FileClearRecent"));
-    clearItem->setEnabled(!m_files.isEmpty());
-    connect(clearItem, &QAction::triggered, this, &RecentFiles::clear);
+    if (m_clearItem) {
+        m_menu->addAction(m_clearItem);
+        m_clearItem->setEnabled(!m_files.isEmpty());
+    }
 }
 
 } // namespace pw

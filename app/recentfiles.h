@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+class QAction;
 class QMenu;
 
 namespace pw {
@@ -26,8 +27,9 @@ public:
     void clear();
     const QStringList& files() const { return m_files; }
 
-    /// Fills menu with the files and "Clear Menu"; kept in step from then on.
-    void attach(QMenu* menu);
+    /// Fills menu with the files and clearItem (File > Open Recent > Clear Menu,
+    /// whose handler is clear()); kept in step from then on.
+    void attach(QMenu* menu, QAction* clearItem);
 
 signals:
     /// The user chose a file of the menu.
@@ -39,6 +41,7 @@ private:
 
     QStringList m_files;
     QMenu* m_menu = nullptr;
+    QAction* m_clearItem = nullptr;
 };
 
 } // namespace pw

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "actionregistry.h"
 #include "canvas.h"
 #include "dialogs.h"
 #include "editcommand.h"
@@ -80,8 +81,9 @@ const std::array<QString, 4>& defaultKeys()
 
 } // namespace
 
-MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
-    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_doc(document)
+MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar* menuBar)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_doc(document),
+      m_actions(actions)
 {
     if (menuBar)
         setMenuBar(menuBar);
@@ -225,43 +227,34 @@ void MainWindow::buildBox(int box)
 
 void MainWindow::AddMenuHandlers()
 {
-    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"FileQuit", &MainWindow::FileQuit_Action},     {"FileSave", &MainWindow::FileSave_Action},
-        {"FileSaveAs", &MainWindow::FileSaveAs_Action}, {"FileOpen", &MainWindow::FileOpen_Action},
-        {"AppleAbout", &MainWindow::AppleAbout_Action}, {"ApplePrefs", &MainWindow::ApplePrefs_Action},
-        {"EditUndo", &MainWindow::EditUndo_Action},     {"EditRedo", &MainWindow::EditRedo_Action},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
+    using enum ActionId;
+    m_actions.onTriggered(this, {
+                                    {FileQuit, &MainWindow::FileQuit_Action},
+                                    {FileSave, &MainWindow::FileSave_Action},
+                                    {FileSaveAs, &MainWindow::FileSaveAs_Action},
+                                    {FileOpen, &MainWindow::FileOpen_Action},
+                                    {AppleAbout, &MainWindow::AppleAbout_Action},
+                                    {ApplePrefs, &MainWindow::ApplePrefs_Action},
+                                    {EditUndo, &MainWindow::EditUndo_Action},
+                                    {EditRedo, &MainWindow::EditRedo_Action},
+                                });
     addRegionMenuHandlers();
     // A patch's result opens as any file the user opens, after the same questions.
     m_patches = new PatchController(m_doc, dialogs(), this,
                                     [this](Document&& bytes, const QString& name, const QString& suggested) {
                                         return openUntitled(std::move(bytes), name, suggested);
                                     });
-    if (QAction* item = menuItem(QStringLiteral("FileCreatePatch")))
-        connect(item, &QAction::triggered, m_patches, &PatchController::createPatch);
-    if (QAction* item = menuItem(QStringLiteral("FileApplyPatch")))
-        connect(item, &QAction::triggered, m_patches, &PatchController::applyPatch);
+    m_actions.onTriggered(FileCreatePatch, m_patches, &PatchController::createPatch);
+    m_actions.onTriggered(FileApplyPatch, m_patches, &PatchController::applyPatch);
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, &MainWindow::Event_EnableMenuItems);
 }
 
-QAction* MainWindow::menuItem(const QString& name) const
+QAction* MainWindow::action(ActionId id) const
 {
-    // menuBar() would create an empty bar on a window that has none.
-    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
-    return bar ? bar->findChild<QAction*>(name) : nullptr;
-}
-
-QAction* MainWindow::keptMenuItem(QPointer<QAction>& slot, const QString& name) const
-{
-    if (!slot)
-        slot = menuItem(name);
-    return slot;
+    return m_actions.action(id);
 }
 
 void MainWindow::followDocument()
@@ -324,10 +317,10 @@ void MainWindow::updateUndoItems()
             item->setText(text);
     };
     const QUndoStack* stack = m_doc.undoStack();
-    if (QAction* undo = keptMenuItem(m_undoItem, QStringLiteral("EditUndo")))
-        show(undo, stack->canUndo(), stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
-    if (QAction* redo = keptMenuItem(m_redoItem, QStringLiteral("EditRedo")))
-        show(redo, stack->canRedo(), stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
+    show(action(ActionId::EditUndo), stack->canUndo(),
+         stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
+    show(action(ActionId::EditRedo), stack->canRedo(),
+         stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
 }
 
 bool MainWindow::Event_Open()
@@ -581,9 +574,8 @@ void MainWindow::ApplePrefs_Action()
 
 void MainWindow::Event_EnableMenuItems()
 {
-    for (const char* name : {"AppleAbout", "FileSave", "ViewGrid"})
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            item->setEnabled(true);
+    for (const ActionId id : {ActionId::AppleAbout, ActionId::FileSave, ActionId::ViewGrid})
+        action(id)->setEnabled(true);
     // Save stays available on a file opened read-only: it goes to Save As.
     clipboardChanged();
 }

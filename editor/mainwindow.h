@@ -1,11 +1,11 @@
 #pragma once
 
+#include "actionid.h"
 #include "chr.h"
 #include "tiledocument.h"
 #include "transform.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace pw {
 
+class ActionRegistry;
 class Canvas;
 class FileWatcher;
 class ColorKeyFilter;
@@ -56,8 +57,9 @@ inline constexpr std::array<BoxInfo, kBoxCount> kBoxes{{
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    /// menuBar is the application's menu bar, which this window adopts.
-    explicit MainWindow(TileDocument& document, QMenuBar* menuBar = nullptr);
+    /// actions holds the commands this window handles; menuBar is the
+    /// application's menu bar, which this window adopts.
+    MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar* menuBar = nullptr);
     ~MainWindow() override;
 
     // --- start-up -------------------------------------------------------
@@ -179,10 +181,8 @@ public:
 
     /// A control of this window by its name ("ULEdit", "LRSave", ...).
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
-    /// A menu item of this window's menu bar by its name ("ViewGrid", ...).
-    QAction* menuItem(const QString& name) const;
-    /// The same, kept in slot after the first look.
-    QAction* keptMenuItem(QPointer<QAction>& slot, const QString& name) const;
+    /// The action of a command this window handles.
+    QAction* action(ActionId id) const;
 
     /// Whether the bank holds committed tiles that the file does not have yet.
     bool hasUnsavedTiles() const { return m_doc.core().isModified(); }
@@ -329,6 +329,7 @@ private:
     const std::array<QString, 4>* m_keys = nullptr;
 
     TileDocument& m_doc;
+    ActionRegistry& m_actions;
 
     /// The controls of one edit box, looked up once: a drag needs them at every
     /// pixel, and a lookup by name walks every control of the window. The
@@ -353,9 +354,6 @@ private:
     /// Whether the clipboard holds a tile, kept from its last change: asking
     /// another program's clipboard at every click could stall the window.
     bool m_clipboardHoldsTile = false;
-    /// Items every undo step updates: looked up by name once, not per step.
-    QPointer<QAction> m_undoItem;
-    QPointer<QAction> m_redoItem;
     bool m_quitting = false;
     bool m_saving = false;
     bool m_endAfterSave = false;

@@ -1,6 +1,7 @@
 // The NES colours: the chooser, the sets in View > Palette, and palette files.
 #include "mainwindow.h"
 
+#include "actionregistry.h"
 #include "dialogs.h"
 #include "fileaccess.h"
 #include "messages.h"
@@ -26,11 +27,6 @@ QString fileName(const QString& path)
     return displayFileNameOf(path);
 }
 
-QString paletteItemName(int set)
-{
-    return QStringLiteral("ViewPalette%1").arg(set + 1);
-}
-
 std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
 {
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())};
@@ -54,17 +50,13 @@ QIcon setIcon(const std::array<Rgb, kColoursPerSet>& colours)
 void MainWindow::AddPaletteHandlers()
 {
     for (int set = 0; set < kSetCount; ++set)
-        if (QAction* item = menuItem(paletteItemName(set)))
-            connect(item, &QAction::triggered, this, [this, set] { ViewPalette_Action(set); });
-    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"ViewLoadMaster", &MainWindow::ViewLoadMaster_Action},
-        {"ViewResetMaster", &MainWindow::ViewResetMaster_Action},
-        {"ViewLoadSets", &MainWindow::ViewLoadSets_Action},
-        {"ViewSaveSets", &MainWindow::ViewSaveSets_Action},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
+        m_actions.onTriggered(paletteSetAction(set), this, [this, set] { ViewPalette_Action(set); });
+    m_actions.onTriggered(this, {
+                                    {ActionId::ViewLoadMaster, &MainWindow::ViewLoadMaster_Action},
+                                    {ActionId::ViewResetMaster, &MainWindow::ViewResetMaster_Action},
+                                    {ActionId::ViewLoadSets, &MainWindow::ViewLoadSets_Action},
+                                    {ActionId::ViewSaveSets, &MainWindow::ViewSaveSets_Action},
+                                });
     connect(&m_doc, &TileDocument::paletteChanged, this, &MainWindow::updatePaletteItems);
     updatePaletteItems();
 }
@@ -72,9 +64,7 @@ void MainWindow::AddPaletteHandlers()
 void MainWindow::updatePaletteItems()
 {
     for (int set = 0; set < kSetCount; ++set) {
-        QAction* item = menuItem(paletteItemName(set));
-        if (!item)
-            continue;
+        QAction* item = action(paletteSetAction(set));
         item->setChecked(set == m_doc.shownSet());
         item->setIcon(setIcon(SetColours(m_doc.paletteSets(), set, m_doc.masterPalette())));
     }

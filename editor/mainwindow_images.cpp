@@ -1,6 +1,7 @@
 // Tiles out to and in from images: PNG sheets and the 2x2 block on the clipboard.
 #include "mainwindow.h"
 
+#include "actionregistry.h"
 #include "clipboardimages.h"
 #include "dialogs.h"
 #include "filename.h"
@@ -44,15 +45,12 @@ QString suggestedImagePath(const QString& romPath)
 
 void MainWindow::AddImageMenuHandlers()
 {
-    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"FileExportImage", &MainWindow::FileExportImage_Action},
-        {"FileImportImage", &MainWindow::FileImportImage_Action},
-        {"EditCopyBlock", &MainWindow::CopyBlockToClipboard},
-        {"EditPasteBlock", &MainWindow::PasteBlock},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
+    m_actions.onTriggered(this, {
+                                    {ActionId::FileExportImage, &MainWindow::FileExportImage_Action},
+                                    {ActionId::FileImportImage, &MainWindow::FileImportImage_Action},
+                                    {ActionId::EditCopyBlock, &MainWindow::CopyBlockToClipboard},
+                                    {ActionId::EditPasteBlock, &MainWindow::PasteBlock},
+                                });
 }
 
 void MainWindow::FileExportImage_Action()

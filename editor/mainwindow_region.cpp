@@ -1,6 +1,7 @@
 // Where the tiles start in the file, how they are numbered and ordered.
 #include "mainwindow.h"
 
+#include "actionregistry.h"
 #include "dialogs.h"
 #include "editorstate.h"
 #include "filename.h"
@@ -13,8 +14,9 @@ namespace pw {
 
 namespace {
 
-const char* const kMoveItems[]
-    = {"ViewGoToOffset", "ViewOffsetBackByte", "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile"};
+constexpr ActionId kMoveItems[]
+    = {ActionId::ViewGoToOffset, ActionId::ViewOffsetBackByte, ActionId::ViewOffsetForwardByte,
+       ActionId::ViewOffsetBackTile, ActionId::ViewOffsetForwardTile};
 
 QString offsetText(std::int64_t offset)
 {
@@ -25,27 +27,22 @@ QString offsetText(std::int64_t offset)
 
 void MainWindow::addRegionMenuHandlers()
 {
-    const std::pair<const char*, std::int64_t> moves[] = {
-        {"ViewOffsetBackByte", -1},
-        {"ViewOffsetForwardByte", 1},
-        {"ViewOffsetBackTile", -kTileBytes},
-        {"ViewOffsetForwardTile", kTileBytes},
+    using enum ActionId;
+    const std::pair<ActionId, std::int64_t> moves[] = {
+        {ViewOffsetBackByte, -1},
+        {ViewOffsetForwardByte, 1},
+        {ViewOffsetBackTile, -kTileBytes},
+        {ViewOffsetForwardTile, kTileBytes},
     };
-    for (const auto& [name, delta] : moves)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, [this, delta = delta] { moveRegionBy(delta); });
-    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"ViewGoToOffset", &MainWindow::ViewGoToOffset_Action},
-        {"ViewWholeFile", &MainWindow::ViewWholeFile_Action},
-        {"View8x16", &MainWindow::View8x16_Action},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
-    if (QAction* item = menuItem(QStringLiteral("ViewNumbersDecimal")))
-        connect(item, &QAction::triggered, this, [this] { ViewNumbers_Action(NumberStyle::Decimal); });
-    if (QAction* item = menuItem(QStringLiteral("ViewNumbersHex")))
-        connect(item, &QAction::triggered, this, [this] { ViewNumbers_Action(NumberStyle::Hex); });
+    for (const auto& [id, delta] : moves)
+        m_actions.onTriggered(id, this, [this, delta = delta] { moveRegionBy(delta); });
+    m_actions.onTriggered(this, {
+                                    {ViewGoToOffset, &MainWindow::ViewGoToOffset_Action},
+                                    {ViewWholeFile, &MainWindow::ViewWholeFile_Action},
+                                    {View8x16, &MainWindow::View8x16_Action},
+                                });
+    m_actions.onTriggered(ViewNumbersDecimal, this, [this] { ViewNumbers_Action(NumberStyle::Decimal); });
+    m_actions.onTriggered(ViewNumbersHex, this, [this] { ViewNumbers_Action(NumberStyle::Hex); });
 
     connect(&m_doc, &TileDocument::reset, this, &MainWindow::followRegion);
     // The options may change from elsewhere (remembered from the last run):
@@ -53,10 +50,8 @@ void MainWindow::addRegionMenuHandlers()
     const auto followOptions = [this] {
         const ViewOptions& options = m_doc.viewOptions();
         const bool hex = options.numberStyle() == NumberStyle::Hex;
-        if (QAction* item = menuItem(hex ? QStringLiteral("ViewNumbersHex") : QStringLiteral("ViewNumbersDecimal")))
-            item->setChecked(true);
-        if (QAction* item = menuItem(QStringLiteral("View8x16")))
-            item->setChecked(options.spritePairs());
+        action(hex ? ActionId::ViewNumbersHex : ActionId::ViewNumbersDecimal)->setChecked(true);
+        action(ActionId::View8x16)->setChecked(options.spritePairs());
         for (int box = 0; box < kBoxCount; ++box)
             updateCaption(box);
     };
@@ -71,11 +66,9 @@ void MainWindow::followRegion()
     // tiles, a move shows them from the whole file instead (and says so).
     const auto [first, last] = regionStarts();
     const bool movable = m_doc.isOpen() && first <= last;
-    for (const char* name : kMoveItems)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            item->setEnabled(movable);
-    if (QAction* item = menuItem(QStringLiteral("ViewWholeFile")))
-        item->setChecked(m_wholeFile);
+    for (const ActionId id : kMoveItems)
+        action(id)->setEnabled(movable);
+    action(ActionId::ViewWholeFile)->setChecked(m_wholeFile);
 }
 
 bool MainWindow::regionMovable() const
@@ -215,14 +208,12 @@ void MainWindow::ViewNumbers_Action(NumberStyle style)
 {
     m_doc.viewOptions().setNumberStyle(style);
     const bool hex = style == NumberStyle::Hex;
-    if (QAction* item = menuItem(hex ? QStringLiteral("ViewNumbersHex") : QStringLiteral("ViewNumbersDecimal")))
-        item->setChecked(true);
+    action(hex ? ActionId::ViewNumbersHex : ActionId::ViewNumbersDecimal)->setChecked(true);
 }
 
 void MainWindow::View8x16_Action()
 {
-    QAction* item = menuItem(QStringLiteral("View8x16"));
-    m_doc.viewOptions().setSpritePairs(item ? item->isChecked() : !m_doc.viewOptions().spritePairs());
+    m_doc.viewOptions().setSpritePairs(action(ActionId::View8x16)->isChecked());
 }
 
 void MainWindow::pickPairIntoNextColumn(std::int32_t tile)

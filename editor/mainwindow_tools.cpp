@@ -2,6 +2,7 @@
 // that act on the active box.
 #include "mainwindow.h"
 
+#include "actionregistry.h"
 #include "blockedits.h"
 #include "canvas.h"
 #include "dialogs.h"
@@ -27,25 +28,23 @@ namespace {
 constexpr int kFrameWidth = 3;
 
 struct TransformItem {
-    const char* name;
+    ActionId id;
     TileTransform transform;
     const char* text; ///< the undo step's name
 };
 constexpr TransformItem kTransformItems[] = {
-    {"TileFlipH", TileTransform::FlipHorizontal, "Flip Horizontal"},
-    {"TileFlipV", TileTransform::FlipVertical, "Flip Vertical"},
-    {"TileRotateCW", TileTransform::RotateClockwise, "Rotate Clockwise"},
-    {"TileRotateCCW", TileTransform::RotateCounterClockwise, "Rotate Counter-clockwise"},
-    {"TileShiftLeft", TileTransform::ShiftLeft, "Shift Left"},
-    {"TileShiftRight", TileTransform::ShiftRight, "Shift Right"},
-    {"TileShiftUp", TileTransform::ShiftUp, "Shift Up"},
-    {"TileShiftDown", TileTransform::ShiftDown, "Shift Down"},
+    {ActionId::TileFlipH, TileTransform::FlipHorizontal, "Flip Horizontal"},
+    {ActionId::TileFlipV, TileTransform::FlipVertical, "Flip Vertical"},
+    {ActionId::TileRotateCW, TileTransform::RotateClockwise, "Rotate Clockwise"},
+    {ActionId::TileRotateCCW, TileTransform::RotateCounterClockwise, "Rotate Counter-clockwise"},
+    {ActionId::TileShiftLeft, TileTransform::ShiftLeft, "Shift Left"},
+    {ActionId::TileShiftRight, TileTransform::ShiftRight, "Shift Right"},
+    {ActionId::TileShiftUp, TileTransform::ShiftUp, "Shift Up"},
+    {ActionId::TileShiftDown, TileTransform::ShiftDown, "Shift Down"},
 };
 
-constexpr std::array<const char*, kBoxCount> kBoxItems{"TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"};
-
 /// The Tile menu's tool items, in the order of EditorState::Tool.
-constexpr std::array<const char*, 3> kToolItems{"TilePen", "TileFill", "TilePick"};
+constexpr std::array<ActionId, 3> kToolItems{ActionId::TilePen, ActionId::TileFill, ActionId::TilePick};
 
 QString transformText(TileTransform transform)
 {
@@ -94,31 +93,22 @@ void MainWindow::placeActiveFrame()
 void MainWindow::addToolHandlers()
 {
     for (const TransformItem& item : kTransformItems)
-        if (QAction* action = menuItem(QString::fromLatin1(item.name)))
-            connect(action, &QAction::triggered, this,
-                    [this, transform = item.transform] { TileTransform_Action(transform); });
-    const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"TileSwapColors", &MainWindow::TileSwapColors_Action},
-        {"EditCut", &MainWindow::EditCut_Action},
-        {"EditCopy", &MainWindow::EditCopy_Action},
-        {"EditPaste", &MainWindow::EditPaste_Action},
-        {"EditClear", &MainWindow::EditClear_Action},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, handler);
+        m_actions.onTriggered(item.id, this, [this, transform = item.transform] { TileTransform_Action(transform); });
+    m_actions.onTriggered(this, {
+                                    {ActionId::TileSwapColors, &MainWindow::TileSwapColors_Action},
+                                    {ActionId::EditCut, &MainWindow::EditCut_Action},
+                                    {ActionId::EditCopy, &MainWindow::EditCopy_Action},
+                                    {ActionId::EditPaste, &MainWindow::EditPaste_Action},
+                                    {ActionId::EditClear, &MainWindow::EditClear_Action},
+                                });
     for (int tool = 0; tool < int(kToolItems.size()); ++tool)
-        if (QAction* item = menuItem(QString::fromLatin1(kToolItems[tool])))
-            connect(item, &QAction::triggered, this,
-                    [this, tool] { m_state->setTool(static_cast<EditorState::Tool>(tool)); });
+        m_actions.onTriggered(kToolItems[std::size_t(tool)], this,
+                              [this, tool] { m_state->setTool(static_cast<EditorState::Tool>(tool)); });
     for (int box = 0; box < kBoxCount; ++box)
-        if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
-            connect(item, &QAction::triggered, this, [this, box] { m_state->setActiveBox(box); });
+        m_actions.onTriggered(activeBoxAction(box), this, [this, box] { m_state->setActiveBox(box); });
     // Checkable items: Qt flips the check mark, and the state takes it from there.
-    if (QAction* item = menuItem(QStringLiteral("TileWholeBlock")))
-        connect(item, &QAction::toggled, m_state, &EditorState::setWholeBlock);
-    if (QAction* item = menuItem(QStringLiteral("ViewGrid")))
-        connect(item, &QAction::toggled, m_state, &EditorState::setGridShown);
+    m_actions.onToggled(ActionId::TileWholeBlock, m_state, &EditorState::setWholeBlock);
+    m_actions.onToggled(ActionId::ViewGrid, m_state, &EditorState::setGridShown);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
     clipboardChanged();
 }
@@ -132,13 +122,11 @@ void MainWindow::followState()
     connect(m_state, &EditorState::activeBoxChanged, this, &MainWindow::showActiveBox);
     connect(m_state, &EditorState::toolChanged, this, &MainWindow::showTool);
     connect(m_state, &EditorState::wholeBlockChanged, this, [this](bool on) {
-        if (QAction* item = menuItem(QStringLiteral("TileWholeBlock")))
-            item->setChecked(on);
+        action(ActionId::TileWholeBlock)->setChecked(on);
         placeActiveFrame();
     });
     connect(m_state, &EditorState::gridShownChanged, this, [this](bool shown) {
-        if (QAction* item = menuItem(QStringLiteral("ViewGrid")))
-            item->setChecked(shown);
+        action(ActionId::ViewGrid)->setChecked(shown);
         for (int box = 0; box < kBoxCount; ++box)
             editCanvas(box)->update();
     });
@@ -150,8 +138,7 @@ void MainWindow::followState()
 void MainWindow::showActiveBox(int box)
 {
     placeActiveFrame();
-    if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
-        item->setChecked(true);
+    action(activeBoxAction(box))->setChecked(true);
     updateEditItems();
 }
 
@@ -162,8 +149,7 @@ void MainWindow::showTool()
     constexpr std::array<Qt::CursorShape, 3> kShapes{Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
     for (int box = 0; box < kBoxCount; ++box)
         editCanvas(box)->setCursor(kShapes[tool]);
-    if (QAction* item = menuItem(QString::fromLatin1(kToolItems[tool])))
-        item->setChecked(true);
+    action(kToolItems[tool])->setChecked(true);
 }
 
 void MainWindow::clipboardChanged()
@@ -175,11 +161,9 @@ void MainWindow::clipboardChanged()
 void MainWindow::updateEditItems()
 {
     const bool on = m_state->boxEnabled(m_state->activeBox());
-    for (const char* name : {"EditCut", "EditCopy", "EditClear"})
-        if (QAction* item = menuItem(QString::fromLatin1(name)))
-            item->setEnabled(on);
-    if (QAction* paste = menuItem(QStringLiteral("EditPaste")))
-        paste->setEnabled(on && m_clipboardHoldsTile);
+    for (const ActionId id : {ActionId::EditCut, ActionId::EditCopy, ActionId::EditClear})
+        action(id)->setEnabled(on);
+    action(ActionId::EditPaste)->setEnabled(on && m_clipboardHoldsTile);
 }
 
 // --- Tile menu -------------------------------------------------------------------------

@@ -27,12 +27,6 @@ QString numberText(int number)
 
 } // namespace
 
-QString PaletteSetName(int set)
-{
-    return set < kBackgroundSetCount ? QObject::tr("Background %1").arg(set + 1)
-                                     : QObject::tr("Sprite %1").arg(set - kBackgroundSetCount + 1);
-}
-
 NesColorGrid::NesColorGrid(const MasterPalette& palette, int current, QWidget* parent)
     : QWidget(parent), m_palette(palette), m_current(current), m_cursor(std::clamp(current, 0, kNesColourCount - 1))
 {

@@ -2,15 +2,13 @@
 
 #include "dialogs.h"
 #include "nespalette.h"
+#include "palettesetname.h"
 
 #include <QDialog>
 
 class QPushButton;
 
 namespace pw {
-
-/// The words for set 0-7 in menus and titles: "Background 1" to "Sprite 4".
-QString PaletteSetName(int set);
 
 /// The 64 NES colours as 16 columns by 4 rows, each cell labelled with its
 /// number. A click or Enter on a cell chooses it; the arrow keys move the

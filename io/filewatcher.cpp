@@ -58,6 +58,11 @@ void FileWatcher::watch(const QString& path)
     watchFile();
 }
 
+QString FileWatcher::watched() const
+{
+    return m_path.isEmpty() ? QString() : decodeFileName(m_path);
+}
+
 void FileWatcher::watchFile()
 {
     // The same file gives back its watch; a new one under the name, a new watch.

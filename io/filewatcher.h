@@ -21,6 +21,8 @@ public:
 
     /// Watches the file at path (and its folder) instead of any other; "" stops.
     void watch(const QString& path);
+    /// The file watched now, as an absolute path; empty when none.
+    QString watched() const;
 
 signals:
     /// Something happened to the file, or to the name it is under.

@@ -318,7 +318,7 @@ private slots:
     // lower left, lower right.
     void copyBlockPutsOneImage()
     {
-        mainWindow()->menuItem("EditCopyBlock")->trigger();
+        mainWindow()->action(ActionId::EditCopyBlock)->trigger();
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         const QImage image = qvariant_cast<QImage>(data->imageData());
@@ -346,7 +346,7 @@ private slots:
         mime->setImageData(block);
         QGuiApplication::clipboard()->setMimeData(mime);
         const int steps = w->document().undoStack()->count();
-        w->menuItem("EditPasteBlock")->trigger();
+        w->action(ActionId::EditPasteBlock)->trigger();
         QCOMPARE(m_dialogs->beeps, 0);
         QCOMPARE(w->document().undoStack()->count(), steps + 1);
         for (int box = 0; box < kBoxCount; ++box) {
@@ -361,7 +361,7 @@ private slots:
         mime = new QMimeData;
         mime->setImageData(block.copy(0, 0, 8, 8));
         QGuiApplication::clipboard()->setMimeData(mime);
-        w->menuItem("EditPasteBlock")->trigger();
+        w->action(ActionId::EditPasteBlock)->trigger();
         QCOMPARE(m_dialogs->beeps, 1);
         QCOMPARE(w->TempCHRData(0), m_initial[0]);
     }
@@ -369,10 +369,10 @@ private slots:
     void blockRoundTripsThroughTheClipboard()
     {
         MainWindow* w = mainWindow();
-        w->menuItem("EditCopyBlock")->trigger();
+        w->action(ActionId::EditCopyBlock)->trigger();
         for (int box = 0; box < kBoxCount; ++box)
             w->setBoxPixels(box, filled(0));
-        w->menuItem("EditPasteBlock")->trigger();
+        w->action(ActionId::EditPasteBlock)->trigger();
         for (int box = 0; box < kBoxCount; ++box)
             QCOMPARE(w->TempCHRData(box), m_initial[box]);
     }

@@ -253,7 +253,7 @@ private slots:
         QFETCH(QString, how);
         const Palette before = m_window->Colors();
         if (how == "menu") {
-            m_window->menuItem("ViewPalette6")->trigger();
+            m_window->action(ActionId::ViewPalette6)->trigger();
         } else {
             QWidget* target = how == "main" ? static_cast<QWidget*>(m_window) : chrPicker();
             QApplication::setActiveWindow(target);
@@ -262,8 +262,8 @@ private slots:
         }
         settle();
         QCOMPARE(doc().shownSet(), 5);
-        QVERIFY(m_window->menuItem("ViewPalette6")->isChecked());
-        QVERIFY(!m_window->menuItem("ViewPalette1")->isChecked());
+        QVERIFY(m_window->action(ActionId::ViewPalette6)->isChecked());
+        QVERIFY(!m_window->action(ActionId::ViewPalette1)->isChecked());
         const auto colours = shownColours();
         for (int value = 0; value < 4; ++value) {
             QCOMPARE(m_window->Colors()[value], ScreenColor(colours[value]));
@@ -285,7 +285,7 @@ private slots:
 
         // A way of looking, as the grid is: no undo step.
         QCOMPARE(doc().undoStack()->count(), 0);
-        QVERIFY(!m_window->menuItem("EditUndo")->isEnabled());
+        QVERIFY(!m_window->action(ActionId::EditUndo)->isEnabled());
         QVERIFY(!doc().isModified());
     }
 
@@ -295,15 +295,15 @@ private slots:
     {
         m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(0x05)};
         rightClickSwatch(1);
-        m_window->menuItem("ViewPalette3")->trigger();
-        m_window->menuItem("ViewPalette2")->trigger();
+        m_window->action(ActionId::ViewPalette3)->trigger();
+        m_window->action(ActionId::ViewPalette2)->trigger();
         QCOMPARE(doc().undoStack()->count(), 1);
         const auto changed = doc().paletteSets();
         m_window->EditUndo_Action();
         settle();
         QVERIFY(doc().paletteSets() != changed);
         QCOMPARE(doc().shownSet(), 1); // the set looked at stays
-        QVERIFY(m_window->menuItem("ViewPalette2")->isChecked());
+        QVERIFY(m_window->action(ActionId::ViewPalette2)->isChecked());
         m_window->EditRedo_Action();
         QVERIFY(doc().paletteSets() == changed);
         QCOMPARE(doc().shownSet(), 1);
@@ -345,16 +345,16 @@ private slots:
             doc().restorePalette(loaded);
             before = doc().palette();
             colorsBefore = m_window->Colors();
-            m_window->menuItem("ViewResetMaster")->trigger();
+            m_window->action(ActionId::ViewResetMaster)->trigger();
             QVERIFY(doc().masterPalette() == DefaultMasterPalette());
         } else if (change == "pal") {
             writeFile(path("p.pal"), counting(192));
             m_dialogs->openAnswers = {path("p.pal")};
-            m_window->menuItem("ViewLoadMaster")->trigger();
+            m_window->action(ActionId::ViewLoadMaster)->trigger();
         } else {
             writeFile(path("p.dat"), numbers(32));
             m_dialogs->openAnswers = {path("p.dat")};
-            m_window->menuItem("ViewLoadSets")->trigger();
+            m_window->action(ActionId::ViewLoadSets)->trigger();
         }
         settle();
         const PaletteSettings after = doc().palette();
@@ -362,7 +362,7 @@ private slots:
         QVERIFY(after != before);
         QVERIFY(colorsAfter != colorsBefore);
         QCOMPARE(doc().undoStack()->count(), 1);
-        QCOMPARE(m_window->menuItem("EditUndo")->text(), undoText);
+        QCOMPARE(m_window->action(ActionId::EditUndo)->text(), undoText);
         QVERIFY(!doc().isModified());
 
         m_window->EditUndo_Action();
@@ -400,7 +400,7 @@ private slots:
             QFile::remove(path("p.pal"));
         const PaletteSettings before = doc().palette();
         m_dialogs->openAnswers = {path("p.pal")};
-        m_window->menuItem("ViewLoadMaster")->trigger();
+        m_window->action(ActionId::ViewLoadMaster)->trigger();
         settle();
         if (!alert.isEmpty()) {
             QCOMPARE(m_dialogs->alerts.size(), 1);
@@ -437,7 +437,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, title);
         QFETCH(QString, filter);
-        m_window->menuItem(item)->trigger(); // cancelled
+        commandNamed(item)->trigger(); // cancelled
         QCOMPARE(m_dialogs->fileDialogTitles, QStringList{title});
         QCOMPARE(m_dialogs->fileDialogFilters, QStringList{filter});
         QCOMPARE(m_dialogs->openCount, 0); // not the dialog for ROMs
@@ -477,10 +477,10 @@ private slots:
         QFETCH(Bytes, bytes);
         QFETCH(QString, alert);
         writeFile(path("p.dat"), bytes);
-        m_window->menuItem("ViewPalette5")->trigger(); // a sprite set is shown
+        m_window->action(ActionId::ViewPalette5)->trigger(); // a sprite set is shown
         const PaletteSettings before = doc().palette();
         m_dialogs->openAnswers = {path("p.dat")};
-        m_window->menuItem("ViewLoadSets")->trigger();
+        m_window->action(ActionId::ViewLoadSets)->trigger();
         settle();
         if (!alert.isEmpty()) {
             QCOMPARE(m_dialogs->alerts.size(), 1);
@@ -511,7 +511,7 @@ private slots:
         QVERIFY(ParseSets(raw, sets));
         doc().setPaletteSets(sets);
         m_dialogs->saveAnswers = {path("out.dat")};
-        m_window->menuItem("ViewSaveSets")->trigger();
+        m_window->action(ActionId::ViewSaveSets)->trigger();
         QCOMPARE(m_dialogs->saveSuggestions, QStringList{QDir(m_dir.path()).filePath("tiles-palettes.dat")});
         const std::vector<std::uint8_t> formatted = FormatSets(sets);
         QCOMPARE(readFile(path("out.dat")), QByteArray(reinterpret_cast<const char*>(formatted.data()), 32));
@@ -519,12 +519,12 @@ private slots:
         // Loaded back after a change, the file gives the same sets.
         doc().setPaletteSets(PaletteSets::defaults());
         m_dialogs->openAnswers = {path("out.dat")};
-        m_window->menuItem("ViewLoadSets")->trigger();
+        m_window->action(ActionId::ViewLoadSets)->trigger();
         QVERIFY(doc().paletteSets() == sets);
 
         // A place that cannot be written is told, and nothing is left there.
         m_dialogs->saveAnswers = {path("missing/out.dat")};
-        m_window->menuItem("ViewSaveSets")->trigger();
+        m_window->action(ActionId::ViewSaveSets)->trigger();
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith("The palette sets could not be saved to \"out.dat\""),
                  qPrintable(m_dialogs->alerts[0]));
@@ -539,8 +539,8 @@ private slots:
         const QByteArray prefs = readFile(App::prefsPath());
         writeFile(path("p.pal"), counting(192));
         m_dialogs->openAnswers = {path("p.pal")};
-        m_window->menuItem("ViewLoadMaster")->trigger();
-        m_window->menuItem("ViewPalette7")->trigger();
+        m_window->action(ActionId::ViewLoadMaster)->trigger();
+        m_window->action(ActionId::ViewPalette7)->trigger();
         m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(0x3A)};
         rightClickSwatch(2);
         const PaletteSettings chosen = doc().palette();
@@ -553,7 +553,7 @@ private slots:
         QVERIFY(doc().palette() == chosen);
         QCOMPARE(m_window->Colors(), colors);
         QCOMPARE(swatch(2), colors[2]);
-        QVERIFY(m_window->menuItem("ViewPalette7")->isChecked());
+        QVERIFY(m_window->action(ActionId::ViewPalette7)->isChecked());
         QCOMPARE(doc().undoStack()->count(), 0); // what was remembered is no step to undo
         QVERIFY(m_dialogs->alerts.isEmpty());
 
@@ -652,7 +652,7 @@ private slots:
 
         // The grid's lines show on every pixel value, and the tile's edges are
         // twice as thick as the lines between pixels.
-        m_window->menuItem("ViewGrid")->trigger();
+        m_window->action(ActionId::ViewGrid)->trigger();
         m_window->setBoxPixels(0, stripes());
         settle();
         const QImage edit = onScreen(m_window->control("ULEdit"));

@@ -512,7 +512,7 @@ private slots:
         QVERIFY(startWith(rom));
         m_dialogs->rangeAnswers = {Dialogs::SheetRange{1, 0, SheetOrder::Tiles8x8}};
         m_dialogs->saveImageAnswers = {path(name)};
-        mainWindow()->menuItem("FileExportImage")->trigger();
+        mainWindow()->action(ActionId::FileExportImage)->trigger();
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts.first().contains("is the open file"), qPrintable(m_dialogs->alerts.first()));
         QCOMPARE(readFile(rom), pattern(8192));
@@ -573,20 +573,20 @@ private slots:
                 // A new master palette is a change of colours, which is remembered.
                 writeFile(path("master.pal"), QByteArray(int(kMasterPaletteBytes), '\x20'));
                 m_dialogs->openAnswers = {path("master.pal")};
-                w->menuItem("ViewLoadMaster")->trigger();
+                w->action(ActionId::ViewLoadMaster)->trigger();
             } else if (use == "master palette" || use == "palette sets") {
                 m_dialogs->openAnswers = {special};
-                w->menuItem(use == "master palette" ? "ViewLoadMaster" : "ViewLoadSets")->trigger();
+                w->action(use == "master palette" ? ActionId::ViewLoadMaster : ActionId::ViewLoadSets)->trigger();
             } else if (use == "save palette sets") {
                 m_dialogs->saveAnswers = {special};
-                w->menuItem("ViewSaveSets")->trigger();
+                w->action(ActionId::ViewSaveSets)->trigger();
             } else if (use == "import image") {
                 m_dialogs->openImageAnswers = {special};
-                w->menuItem("FileImportImage")->trigger();
+                w->action(ActionId::FileImportImage)->trigger();
             } else if (use == "export image") {
                 m_dialogs->rangeAnswers = {Dialogs::SheetRange{1, 0, SheetOrder::Tiles8x8}};
                 m_dialogs->saveImageAnswers = {special};
-                w->menuItem("FileExportImage")->trigger();
+                w->action(ActionId::FileExportImage)->trigger();
             } else if (use == "save as") {
                 commit(1, stripes());
                 saveAs(special);

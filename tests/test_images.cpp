@@ -35,7 +35,7 @@ QImage sheetOf(int across, int down)
 
 void trigger(const char* item)
 {
-    mainWindow()->menuItem(QString::fromLatin1(item))->trigger();
+    commandNamed(QString::fromLatin1(item))->trigger();
 }
 
 } // namespace

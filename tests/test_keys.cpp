@@ -1,3 +1,4 @@
+#include "actionregistry.h"
 #include "app.h"
 #include "chrpicker.h"
 #include "editorstate.h"
@@ -159,13 +160,9 @@ const std::pair<const char*, QStringList> kDesktopBindings[] = {
       "Shift+Alt+Up", "Shift+Alt+Down", "Alt+F4", "Alt+Esc", "Alt+Space", "Alt+Tab", "Alt+Shift+Tab", "Print"}},
 };
 
-QList<QAction*> menuActions()
+std::vector<QAction*> menuActions()
 {
-    QList<QAction*> out;
-    for (QAction* item : app()->menuBar1()->findChildren<QAction*>())
-        if (!item->isSeparator() && !item->menu())
-            out << item;
-    return out;
+    return app()->actions()->all();
 }
 
 } // namespace
@@ -376,28 +373,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), content);
     }
 
-    // Every item's keys work from any of the program's windows, one item to a
-    // key; each carries Ctrl, Alt or Meta, so that no colour key and none of
-    // the browser's scrolling keys is ever taken from the user.
-    void menuKeysAreApplicationWide()
-    {
-        QSet<QKeySequence> seen;
-        for (QAction* item : menuActions()) {
-            const QString name = item->objectName();
-            for (const QKeySequence& keys : item->shortcuts()) {
-                QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
-                QVERIFY2(!seen.contains(keys), qPrintable(name + " shares " + keys.toString()));
-                seen.insert(keys);
-                const QKeyCombination first = keys[0];
-                QVERIFY2(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
-                         qPrintable(name));
-            }
-        }
-        QVERIFY(seen.contains(QKeySequence("Ctrl+S")));
-        // Only the menu bar holds them: an item added to the browser as well
-        // would be offered there twice.
-        QVERIFY(chrPicker()->actions().isEmpty());
-    }
+    // The menu's keys reach the browser from the menu bar (see the command
+    // table's test): an item added to the browser as well would be offered
+    // there twice.
+    void browserHoldsNoMenuKeys() { QVERIFY(chrPicker()->actions().isEmpty()); }
 
     // No key of the program is one a desktop takes before the program sees
     // it: Ctrl+Alt+arrows switch workspaces on openbox, Xfce and older GNOME.

@@ -272,16 +272,16 @@ private slots:
             MainWindow* w = mainWindow();
             QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
             // Regression: Save was greyed out, so Ctrl+S did nothing at all.
-            QVERIFY(w->menuItem("FileSave")->isEnabled());
+            QVERIFY(w->action(ActionId::FileSave)->isEnabled());
             w->LoadTemp(7, 0);
             w->setBoxPixels(0, filled(3));
             w->Save(0);
             // Save goes elsewhere; the copy is the open, writable file from then on.
             m_dialogs->saveAnswers = {path("copy.chr")};
-            w->menuItem("FileSave")->trigger();
+            w->action(ActionId::FileSave)->trigger();
             QCOMPARE(readFile(path("copy.chr")).mid(6 * 16, 16), QByteArray(16, char(0xFF)));
             QCOMPARE(w->windowTitle(), QStringLiteral("copy.chr[*] \u2014 Pixelwren"));
-            QVERIFY(w->menuItem("FileSave")->isEnabled());
+            QVERIFY(w->action(ActionId::FileSave)->isEnabled());
             // And Save writes into the copy from then on, without asking where.
             w->setBoxPixels(0, filled(1));
             w->Save(0);

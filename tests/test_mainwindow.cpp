@@ -1,3 +1,4 @@
+#include "actionregistry.h"
 #include "app.h"
 #include "editorstate.h"
 #include "fixtures.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace pw;
 using namespace pw::fixtures;
@@ -145,7 +148,8 @@ private slots:
     void canvasesTileTheirSquares()
     {
         TileDocument document;
-        MainWindow w(document, nullptr);
+        ActionRegistry actions;
+        MainWindow w(document, actions);
         QRect edits, previews;
         for (int box = 0; box < kBoxCount; ++box) {
             const QRect edit = w.control(prefix(box) + "Edit")->geometry();
@@ -184,7 +188,8 @@ private slots:
         QFETCH(QString, place);
         QFETCH(QRect, group);
         TileDocument document;
-        MainWindow w(document, nullptr);
+        ActionRegistry actions;
+        MainWindow w(document, actions);
         const QString p = prefix(box);
 
         auto* buttons = w.control<QGroupBox>(p + "Buttons");
@@ -226,7 +231,8 @@ private slots:
     void textIsTwelvePointPlain()
     {
         TileDocument document;
-        MainWindow w(document, nullptr);
+        ActionRegistry actions;
+        MainWindow w(document, actions);
         QList<QWidget*> texts;
         for (QWidget* widget : w.centralWidget()->findChildren<QWidget*>())
             if (qobject_cast<QGroupBox*>(widget) || qobject_cast<QAbstractButton*>(widget))
@@ -246,7 +252,8 @@ private slots:
     void stackingAndTabOrder()
     {
         TileDocument document;
-        MainWindow w(document, nullptr);
+        ActionRegistry actions;
+        MainWindow w(document, actions);
         // Qt stacks siblings in creation order: a later control lies above.
         QStringList created;
         for (const QObject* child : w.centralWidget()->children())
@@ -321,7 +328,7 @@ private slots:
         // All-white boxes, so that every grid line stands out.
         for (int box = 0; box < kBoxCount; ++box)
             w->setBoxPixels(box, filled(0));
-        QAction* showGrid = w->menuItem("ViewGrid");
+        QAction* showGrid = w->action(ActionId::ViewGrid);
         QVERIFY(showGrid && showGrid->isCheckable());
 
         // Count what is painted after each choice of Show Grid.
@@ -564,7 +571,7 @@ private slots:
         QFETCH(int, box);
         MainWindow* w = startWith(512);
         QVERIFY(w);
-        w->menuItem("ViewGrid")->trigger(); // a switched-off box shows no grid either
+        w->action(ActionId::ViewGrid)->trigger(); // a switched-off box shows no grid either
         const QString p = prefix(box);
         const QImage editBefore = grabbed(w, p + "Edit");
         const QImage compositeBefore = composite(w);
@@ -657,7 +664,8 @@ private slots:
 
     void menuBarMenus()
     {
-        MenuBar1 bar;
+        const ActionRegistry actions;
+        MenuBar1 bar(actions);
         QStringList menus;
         for (const QAction* item : bar.actions())
             menus << item->objectName() + "=" + item->text();
@@ -750,10 +758,10 @@ private slots:
         QFETCH(int, role);
         MainWindow* w = startWith(512);
         QVERIFY(w);
-        QAction* item = w->menuItem(name);
-        QVERIFY(item);
+        QAction* item = commandNamed(name);
         // One menu bar serves the application and the window.
-        QCOMPARE(item, app()->menuBar1()->findChild<QAction*>(name));
+        QVERIFY(std::ranges::any_of(app()->menuBar1()->findChildren<QMenu*>(),
+                                    [item](const QMenu* menu) { return menu->actions().contains(item); }));
         QCOMPARE(item->text(), text);
         QCOMPARE(item->shortcut(), shortcut);
         QCOMPARE(int(item->menuRole()), role);
@@ -767,10 +775,10 @@ private slots:
         QVERIFY(w);
         const QStringList names{"AppleAbout", "FileSave", "ViewGrid"};
         for (const QString& name : names)
-            w->menuItem(name)->setEnabled(false);
+            commandNamed(name)->setEnabled(false);
         emit app()->menuBar1()->findChild<QMenu*>("ViewMenu")->aboutToShow();
         for (const QString& name : names)
-            QVERIFY2(w->menuItem(name)->isEnabled(), qPrintable(name));
+            QVERIFY2(commandNamed(name)->isEnabled(), qPrintable(name));
     }
 
     // With nothing to undo and nothing on the clipboard, those items are off and
@@ -783,8 +791,8 @@ private slots:
         const TilePixels box0 = w->TempCHRData(0);
         const TileBank bank = w->CHRData();
         for (const char* name : {"EditUndo", "EditRedo", "EditPaste"}) {
-            QVERIFY2(!w->menuItem(name)->isEnabled(), name);
-            w->menuItem(name)->trigger();
+            QVERIFY2(!commandNamed(name)->isEnabled(), name);
+            commandNamed(name)->trigger();
         }
         QCOMPARE(w->TempCHRData(0), box0);
         QVERIFY(w->CHRData() == bank);
@@ -817,7 +825,7 @@ private slots:
             if (byClose)
                 w->close();
             else
-                w->menuItem("FileQuit")->trigger();
+                w->action(ActionId::FileQuit)->trigger();
         });
         // Should the run not end, fail instead of hanging.
         QTimer watchdog;
@@ -841,7 +849,8 @@ private slots:
         QVERIFY(copy().isNull());
         QVERIFY(paste().isNull());
         TileDocument document;
-        MainWindow w(document, nullptr);
+        ActionRegistry actions;
+        MainWindow w(document, actions);
         QVERIFY(w.control<QPushButton>("ULSave")->icon().isNull());
         QVERIFY(w.control<QPushButton>("LRPaste")->icon().isNull());
         QVERIFY(!w.grab().isNull());
@@ -875,7 +884,8 @@ private slots:
         QVERIFY(copy().isNull());
 
         TileDocument document;
-        MainWindow w(document, nullptr);
+        ActionRegistry actions;
+        MainWindow w(document, actions);
         QVERIFY(!w.control<QPushButton>("URSave")->icon().isNull());
         QVERIFY(w.control<QPushButton>("URCopy")->icon().isNull());
     }

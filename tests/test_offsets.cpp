@@ -43,7 +43,7 @@ QString caption(int box)
 
 void trigger(const char* item)
 {
-    mainWindow()->menuItem(QString::fromLatin1(item))->trigger();
+    commandNamed(QString::fromLatin1(item))->trigger();
 }
 
 } // namespace
@@ -168,7 +168,7 @@ private slots:
             {"ViewOffsetForwardTile", "Alt+Down"},
         };
         for (const auto& [name, key] : keys) {
-            QAction* item = mainWindow()->menuItem(name);
+            QAction* item = commandNamed(name);
             QCOMPARE(item->shortcut(), QKeySequence(key));
             QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
         }
@@ -280,7 +280,7 @@ private slots:
         MainWindow* w = mainWindow();
         QVERIFY(!w->regionMovable());
         for (const char* item : {"ViewGoToOffset", "ViewOffsetForwardByte", "ViewOffsetBackTile"})
-            QVERIFY(w->menuItem(item)->isEnabled());
+            QVERIFY(commandNamed(item)->isEnabled());
         if (how == "goto") {
             m_dialogs->textAnswers = {typed};
             trigger("ViewGoToOffset");
@@ -294,7 +294,7 @@ private slots:
             trigger("ViewOffsetBackTile");
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
-        QVERIFY(w->menuItem("ViewWholeFile")->isChecked());
+        QVERIFY(w->action(ActionId::ViewWholeFile)->isChecked());
         verifyShownFrom(location);
         QVERIFY2(chrPicker()->StatBar->text().startsWith("Now tiles from the whole file: "),
                  qPrintable(chrPicker()->StatBar->text()));
@@ -307,21 +307,21 @@ private slots:
         QVERIFY(!w->regionMovable());
         w->ViewGoToOffset_Action(); // cancelled
         QVERIFY(m_dialogs->alerts.isEmpty());
-        QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
+        QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
 
         trigger("ViewWholeFile");
-        QVERIFY(w->menuItem("ViewWholeFile")->isChecked());
+        QVERIFY(w->action(ActionId::ViewWholeFile)->isChecked());
         verifyShownFrom(0);
         QCOMPARE(chrPicker()->StatBar->text(), QString("1537 possible CHRs at $00"));
-        QVERIFY(w->menuItem("ViewOffsetForwardByte")->isEnabled());
+        QVERIFY(w->action(ActionId::ViewOffsetForwardByte)->isEnabled());
         trigger("ViewOffsetForwardByte");
         verifyShownFrom(1);
         trigger("ViewOffsetBackTile"); // stops at byte 0
         verifyShownFrom(0);
 
         trigger("ViewWholeFile");
-        QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
+        QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QCOMPARE(w->CHRLocation(), 16400);
         QCOMPARE(w->CHRTotal(), 512);
         QVERIFY(!w->regionMovable());
@@ -334,7 +334,7 @@ private slots:
         MainWindow* w = mainWindow();
         w->setBoxPixels(0, stripes());
         trigger("ViewWholeFile"); // the question is cancelled
-        QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
+        QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QCOMPARE(w->CHRLocation(), 16400);
         QCOMPARE(w->TempCHRData(0), stripes());
     }
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(app()->start());
         w = mainWindow();
         QCOMPARE(w->CHRLocation(), location);
-        QCOMPARE(w->menuItem("ViewWholeFile")->isChecked(), wholeFile);
+        QCOMPARE(w->action(ActionId::ViewWholeFile)->isChecked(), wholeFile);
         QCOMPARE(w->CHRData().pixels(2), stripes());
         QCOMPARE(w->CHRData().tileBytes(3), tileAt(m_bytes, location + 2 * kTileBytes));
         m_dialogs->saveAnswers = {};
@@ -389,7 +389,7 @@ private slots:
         MainWindow* w = mainWindow();
         QCOMPARE(caption(0), QString("Upper Left: #1"));
         trigger("ViewNumbersHex");
-        QVERIFY(!w->menuItem("ViewNumbersDecimal")->isChecked());
+        QVERIFY(!w->action(ActionId::ViewNumbersDecimal)->isChecked());
         QCOMPARE(caption(0), QString("Upper Left: $00"));
         w->LoadTemp(256, 3);
         QCOMPARE(caption(3), QString("Lower Right: $FF"));

@@ -106,7 +106,7 @@ class TestOpening : public EditingTest {
     void openThroughMenu(const QString& file)
     {
         m_dialogs->openAnswers = {file};
-        mainWindow()->menuItem("FileOpen")->trigger();
+        mainWindow()->action(ActionId::FileOpen)->trigger();
     }
 
     // What a Reload or Keep Mine question is about: the first one asked.
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(w->state().nextBox(), 0);
         QCOMPARE(picker->Scroller->value(), 0);
         QCOMPARE(w->document().undoStack()->count(), 0);
-        QVERIFY(!w->menuItem("EditUndo")->isEnabled());
+        QVERIFY(!w->action(ActionId::EditUndo)->isEnabled());
         QCOMPARE(w->windowTitle(), QStringLiteral("second.nes[*] \u2014 Pixelwren"));
         QVERIFY(!w->isWindowModified());
         QCOMPARE(recentShown(), (QStringList{second, first}));
@@ -328,11 +328,11 @@ private slots:
         QVERIFY(startWith(files[5]));
         QCOMPARE(recentShown(), expected);
 
-        QAction* clear = mainWindow()->menuItem("FileClearRecent");
+        QAction* clear = mainWindow()->action(ActionId::FileClearRecent);
         QVERIFY(clear->isEnabled());
         clear->trigger();
         QCOMPARE(recentShown(), QStringList());
-        QVERIFY(!mainWindow()->menuItem("FileClearRecent")->isEnabled());
+        QVERIFY(!mainWindow()->action(ActionId::FileClearRecent)->isEnabled());
         QVERIFY(startWith(files[1]));
         QCOMPARE(recentShown(), QStringList{files[1]});
     }
@@ -364,11 +364,11 @@ private slots:
         writeFile(path("b.nes"), ines(1, 1));
         QVERIFY(startWith(path("a.nes")));
         MainWindow* w = mainWindow();
-        w->menuItem("ViewWholeFile")->trigger();
+        w->action(ActionId::ViewWholeFile)->trigger();
         QCOMPARE(w->CHRLocation(), 0);
         QVERIFY(w->openFromUser(path("b.nes")));
         QCOMPARE(w->CHRLocation(), kInesTiles);
-        QVERIFY(!w->menuItem("ViewWholeFile")->isChecked());
+        QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QVERIFY(!w->regionMovable()); // an iNES file's tiles lie where its header puts them
     }
 
@@ -391,10 +391,10 @@ private slots:
         m_dialogs->choiceAnswers = {0};
         QVERIFY(w->openFromUser(locked));
         QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
-        QVERIFY(w->menuItem("FileSave")->isEnabled()); // it goes to Save As
+        QVERIFY(w->action(ActionId::FileSave)->isEnabled()); // it goes to Save As
         QVERIFY(w->openFromUser(path("a.chr")));
         QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
-        QVERIFY(w->menuItem("FileSave")->isEnabled());
+        QVERIFY(w->action(ActionId::FileSave)->isEnabled());
     }
 
     // --- the open file and other programs -----------------------------------
@@ -668,7 +668,7 @@ private slots:
         QVERIFY(startWith(file, {Dialogs::Yes}));
         MainWindow* w = mainWindow();
         if (shown == "whole file")
-            w->menuItem("ViewWholeFile")->trigger();
+            w->action(ActionId::ViewWholeFile)->trigger();
         QCOMPARE(w->CHRLocation(), location);
         const std::int32_t total = w->CHRTotal();
         const int questions = m_dialogs->questions.size();
@@ -680,7 +680,7 @@ private slots:
                  qPrintable(chrPicker()->StatBar->text()));
         QCOMPARE(w->CHRLocation(), location);
         QCOMPARE(w->CHRTotal(), total);
-        QCOMPARE(w->menuItem("ViewWholeFile")->isChecked(), shown == "whole file");
+        QCOMPARE(w->action(ActionId::ViewWholeFile)->isChecked(), shown == "whole file");
         QCOMPARE(w->CHRData().pixels((changedTileAt - location) / kTileBytes + 1), filled(2));
         QCOMPARE(w->document().undoStack()->count(), 1);
         QCOMPARE(m_dialogs->questions.size(), questions);
@@ -696,7 +696,7 @@ private slots:
         MainWindow* w = mainWindow();
         commit(9, stripes());
         m_dialogs->saveAnswers = {path("copy.nes")};
-        w->menuItem("FileSaveAs")->trigger();
+        w->action(ActionId::FileSaveAs)->trigger();
         QCOMPARE(w->TheROM(), path("copy.nes"));
         QCOMPARE(recentShown(), (QStringList{path("copy.nes"), file}));
         commit(10, stripes()); // unsaved work: a change is asked about

@@ -123,7 +123,7 @@ class TestPainting : public GuiTest {
 
     void setGrid(bool on)
     {
-        m_window->menuItem(QStringLiteral("ViewGrid"))->setChecked(on);
+        m_window->action(ActionId::ViewGrid)->setChecked(on);
         settle();
     }
     void choosePen(int value)

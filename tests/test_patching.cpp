@@ -1,6 +1,7 @@
 // File > Create Patch and File > Apply Patch through their controller, with
 // scripted dialogs and no main window.
 #include "app.h"
+#include "filewatcher.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -11,7 +12,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -377,7 +377,7 @@ private:
         m_dialogs->openAnswers = {path("fix.ips")};
         m_dialogs->choiceAnswers = {0};
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
-        w->menuItem(QStringLiteral("FileApplyPatch"))->trigger();
+        w->action(ActionId::FileApplyPatch)->trigger();
         // The unsaved tile went with the patch into the result.
         wanted.replace(16 + 16384 + 4 * 16, 16, encoded(stripes()));
         return wanted;
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(toBytes(bytesOf(w->document())), wanted);
         QCOMPARE(readFile(path("game.nes")), ines(1, 1));
         QCOMPARE(files(), (QStringList{"fix.ips", "game.nes"}));
-        QVERIFY(w->findChild<QFileSystemWatcher*>()->files().isEmpty());
+        QVERIFY(w->findChild<FileWatcher*>()->watched().isEmpty());
 
         // Undo works as on any document, and undoing every edit still leaves it unsaved.
         const TilePixels before = w->CHRData().pixels(2);
@@ -428,7 +428,7 @@ private slots:
         QSignalSpy opened(w, &MainWindow::fileOpened);
         if (!cancel)
             m_dialogs->saveAnswers = {path("mine.nes")};
-        w->menuItem(QStringLiteral("FileSave"))->trigger();
+        w->action(ActionId::FileSave)->trigger();
         QCOMPARE(m_dialogs->saveSuggestions, QStringList{path("game (patched).nes")});
         if (cancel) {
             QCOMPARE(files(), (QStringList{"fix.ips", "game.nes"}));
@@ -443,10 +443,10 @@ private slots:
         QVERIFY(!w->isWindowModified());
         QCOMPARE(w->windowTitle(), QStringLiteral("mine.nes[*] \u2014 Pixelwren"));
         QCOMPARE(opened.size(), 1); // to the recent files
-        QCOMPARE(w->findChild<QFileSystemWatcher*>()->files(), QStringList{path("mine.nes")});
+        QCOMPARE(w->findChild<FileWatcher*>()->watched(), path("mine.nes"));
         // From now on Save writes there without asking.
         w->document().replaceTiles(3, toVector(encoded(filled(1))), QStringLiteral("Paste"));
-        w->menuItem(QStringLiteral("FileSave"))->trigger();
+        w->action(ActionId::FileSave)->trigger();
         QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
         wanted.replace(16 + 16384 + 32, 16, encoded(filled(1)));
         QCOMPARE(readFile(path("mine.nes")), wanted);

@@ -108,7 +108,7 @@ QString pressed(const Prefs* prefs)
 
 bool gridChecked()
 {
-    return mainWindow()->menuItem(QStringLiteral("ViewGrid"))->isChecked();
+    return mainWindow()->action(ActionId::ViewGrid)->isChecked();
 }
 
 QList<AboutWindow*> aboutWindows()
@@ -195,7 +195,7 @@ class TestPrefs : public GuiTest {
 
     Prefs* openPrefs()
     {
-        mainWindow()->menuItem(QStringLiteral("ApplePrefs"))->trigger();
+        mainWindow()->action(ActionId::ApplePrefs)->trigger();
         const QList<Prefs*> windows = mainWindow()->findChildren<Prefs*>();
         return windows.size() == 1 ? windows.first() : nullptr;
     }
@@ -261,8 +261,8 @@ private slots:
     void viewIsRememberedFromRunToRun()
     {
         QVERIFY(startRun());
-        mainWindow()->menuItem(QStringLiteral("ViewNumbersHex"))->trigger();
-        mainWindow()->menuItem(QStringLiteral("View8x16"))->trigger();
+        mainWindow()->action(ActionId::ViewNumbersHex)->trigger();
+        mainWindow()->action(ActionId::View8x16)->trigger();
         CHRPicker* picker = chrPicker();
         picker->resize(picker->width(), picker->height() + 3 * 42);
         picker->SizeUp();
@@ -277,8 +277,8 @@ private slots:
         QVERIFY(startRun());
         QCOMPARE(mainWindow()->document().viewOptions().numberStyle(), NumberStyle::Hex);
         QVERIFY(mainWindow()->document().viewOptions().spritePairs());
-        QVERIFY(mainWindow()->menuItem(QStringLiteral("ViewNumbersHex"))->isChecked());
-        QVERIFY(mainWindow()->menuItem(QStringLiteral("View8x16"))->isChecked());
+        QVERIFY(mainWindow()->action(ActionId::ViewNumbersHex)->isChecked());
+        QVERIFY(mainWindow()->action(ActionId::View8x16)->isChecked());
         QCOMPARE(chrPicker()->height(), height);
         QCOMPARE(mainWindow()->pos(), place);
         QCOMPARE(chrPicker()->pos(), pickerPlace);
@@ -724,7 +724,7 @@ private slots:
     void aboutOpensOneWindow()
     {
         QVERIFY(startRun());
-        QAction* about = mainWindow()->menuItem(QStringLiteral("AppleAbout"));
+        QAction* about = mainWindow()->action(ActionId::AppleAbout);
         about->trigger();
         about->trigger();
         QCOMPARE(aboutWindows().size(), 1);

@@ -253,7 +253,7 @@ private slots:
         QVERIFY(CreateIps(vectorOf(pattern(8192)), vectorOf(patched), patch).ok());
         writeFile(path("fix.ips"), QByteArray(reinterpret_cast<const char*>(patch.data()), qsizetype(patch.size())));
         m_dialogs->openAnswers = {path("fix.ips")};
-        w->menuItem("FileApplyPatch")->trigger();
+        w->action(ActionId::FileApplyPatch)->trigger();
         QVERIFY(w->document().isUntitled());
         commit(9, stripes());
         w->LoadTemp(4, 1);

@@ -90,7 +90,7 @@ class TestTools : public GuiTest {
     MainWindow* m_window = nullptr;
 
     Canvas* edit(int box) const { return m_window->control<Canvas>(QString::fromLatin1(kEditNames[box])); }
-    QAction* item(const char* name) const { return m_window->menuItem(QString::fromLatin1(name)); }
+    QAction* item(const char* name) const { return commandNamed(QString::fromLatin1(name)); }
     QUndoStack* undoStack() const { return m_window->document().undoStack(); }
 
     PixelPicture block() const
@@ -354,9 +354,9 @@ private slots:
         m_window->state().setActiveBox(3);
         const PixelPicture before = block();
         const TilePixels box3 = m_window->TempCHRData(3);
-        QVERIFY(m_window->menuItem(command)->isEnabled());
+        QVERIFY(commandNamed(command)->isEnabled());
 
-        m_window->menuItem(command)->trigger();
+        commandNamed(command)->trigger();
 
         QCOMPARE(m_window->TempCHRData(3), TilePixels{});
         for (int box = 0; box < 3; ++box)
@@ -429,11 +429,11 @@ private slots:
         else
             expected[0] = TileFromPicture(ApplyTransform(PictureFromTile(expected[0]), TileTransform(transform)), 0, 0);
 
-        m_window->menuItem(name)->trigger();
+        commandNamed(name)->trigger();
 
         QCOMPARE(BlockFromPicture(block()), expected);
         QCOMPARE(undoStack()->count(), steps + 1);
-        QCOMPARE(undoStack()->undoText(), m_window->menuItem(name)->text().remove('&'));
+        QCOMPARE(undoStack()->undoText(), commandNamed(name)->text().remove('&'));
         item("EditUndo")->trigger();
         QCOMPARE(block(), before);
     }
@@ -551,7 +551,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, letter);
-        QAction* action = m_window->menuItem(name);
+        QAction* action = commandNamed(name);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
         app()->KeyControl = {QString(), QString(), letter, QString()};

@@ -172,7 +172,7 @@ class TestUndo : public GuiTest {
     TileDocument* m_doc = nullptr;
     QByteArray m_opened; // the file's bytes when the run started
 
-    QAction* item(const char* name) const { return m_window->menuItem(QString::fromLatin1(name)); }
+    QAction* item(const char* name) const { return commandNamed(QString::fromLatin1(name)); }
     template <class T = QWidget> T* control(const QString& name) const { return m_window->control<T>(name); }
     QByteArray onDisk() const { return readFile(path(kFileName)); }
 

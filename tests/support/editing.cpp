@@ -27,13 +27,13 @@ void EditingTest::commit(std::int32_t tile, const TilePixels& pixels)
 
 void EditingTest::save()
 {
-    mainWindow()->menuItem("FileSave")->trigger();
+    mainWindow()->action(ActionId::FileSave)->trigger();
 }
 
 void EditingTest::saveAs(const QString& target)
 {
     m_dialogs->saveAnswers = {target};
-    mainWindow()->menuItem("FileSaveAs")->trigger();
+    mainWindow()->action(ActionId::FileSaveAs)->trigger();
 }
 
 } // namespace pw

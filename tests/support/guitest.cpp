@@ -1,5 +1,6 @@
 #include "guitest.h"
 
+#include "actionregistry.h"
 #include "app.h"
 #include "viewmemory.h"
 
@@ -12,6 +13,14 @@
 #include <QWidget>
 
 namespace pw {
+
+QAction* commandNamed(const QString& name)
+{
+    for (QAction* item : app()->actions()->all())
+        if (item->objectName() == name)
+            return item;
+    qFatal("No command is named %s", qPrintable(name));
+}
 
 void GuiTest::installDialogs()
 {

@@ -6,7 +6,14 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+class QAction;
+
 namespace pw {
+
+/// The program's command whose object name is name ("FileSave"), for tests whose
+/// rows name the items; a name without a command stops the run, as a misspelt
+/// name would otherwise test nothing.
+QAction* commandNamed(const QString& name);
 
 /// Base of the GUI test classes: a temporary folder, and scripted dialogs that
 /// a test function installs in init() and gives back, with its run, in cleanup().
