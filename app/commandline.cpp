@@ -156,7 +156,7 @@ std::string openFailure(const OpenResult& result)
     case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
     case OpenResult::Kind::TooLarge:
     case OpenResult::Kind::Refused: return result.reason;
-    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(result.reason);
+    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(messages::cli::problem(result.problem));
     }
     return {};
 }
@@ -265,15 +265,15 @@ int runExport(Options options)
         return fail(options.image, messages::cli::outputIsInput(local(options.file)));
     const std::int32_t first = options.first.value_or(1);
     if (const Status range = FitExportRange(first, options.count, document.total()); !range)
-        return fail(options.file, range.message);
+        return fail(options.file, messages::cli::problem(range));
     const SheetOrder order = options.order.value_or(SheetOrder::Tiles8x8);
     const PixelPicture sheet = TilesToSheet(document.bank().bytes(first), std::size_t(options.count), order);
     QByteArray png;
     if (const Status encoded = EncodeSheetPng(sheet, options.colours, png, SheetRecord{first, options.count, order});
         !encoded)
-        return fail(imageName(options.image, true), encoded.message);
+        return fail(imageName(options.image, true), messages::cli::problem(encoded));
     if (const Status written = WriteWholeFile(options.image, png); !written)
-        return fail(imageName(options.image, true), written.message);
+        return fail(imageName(options.image, true), messages::cli::imageWriteProblem(written));
     return kDone;
 }
 
@@ -282,7 +282,7 @@ std::string writeCopy(const Document& document, const QString& path)
 {
     RemoveSaveLeftovers(path);
     const Status status = WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); });
-    return status ? std::string() : status.message + ".";
+    return status ? std::string() : messages::cli::problem(status) + ".";
 }
 
 int runImport(const Options& options)
@@ -293,17 +293,17 @@ int runImport(const Options& options)
         return fail(options.output, messages::cli::outputIsInput(local(options.image)));
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)
-        return fail(imageName(options.image, false), read.message);
+        return fail(imageName(options.image, false), messages::cli::problem(read));
     QImage image;
     if (const Status decoded = DecodeImage(bytes, image); !decoded)
-        return fail(imageName(options.image, false), decoded.message);
+        return fail(imageName(options.image, false), messages::cli::problem(decoded));
     bytes.clear();
     // A sheet that records what it holds goes back where it came from, in its own order.
     const std::optional<SheetRecord> record = ReadSheetRecord(image);
     const SheetOrder order = options.order.value_or(record ? record->order : SheetOrder::Tiles8x8);
     SheetTiles tiles;
     if (const Status read = SheetTilesFromImage(image, order, options.colours, tiles); !read)
-        return fail(imageName(options.image, false), read.message);
+        return fail(imageName(options.image, false), messages::cli::problem(read));
     image = QImage();
     const std::int32_t first = options.first.value_or(record ? record->first : 1);
 
@@ -317,7 +317,7 @@ int runImport(const Options& options)
     if (!why.empty())
         return fail(options.file, why);
     if (const Status fits = FitImportRange(tiles.bytes, first, options.count, document.total()); !fits)
-        return fail(imageName(options.image, false), fits.message);
+        return fail(imageName(options.image, false), messages::cli::problem(fits));
     const std::size_t count = tiles.bytes.size() / kTileBytes;
     for (std::size_t i = 0; i < count; ++i) {
         TileBytes tile;
@@ -329,7 +329,7 @@ int runImport(const Options& options)
         std::string inPlaceReason;
         SaveMethod method = SaveMethod::Replaced;
         if (const Status saved = SaveDocument(document, options.file, writable, &method, &inPlaceReason); !saved)
-            return fail(options.file, messages::cli::importNotSaved(saved.message));
+            return fail(options.file, messages::cli::importNotSaved(messages::cli::problem(saved)));
         writable.close();
         if (method == SaveMethod::InPlace && !inPlaceReason.empty())
             print(stderr, messages::cli::writtenInPlace(local(options.file), inPlaceReason));

@@ -1,5 +1,6 @@
 #include "messages.h"
 #include "patchproblems.h"
+#include "problems.h"
 
 #include <QDir>
 
@@ -280,6 +281,16 @@ std::string noSuchFile()
 std::string cannotRead(const std::string& why)
 {
     return "it cannot be read: " + why;
+}
+
+std::string problem(const Status& status)
+{
+    return messages::problem(status).toStdString();
+}
+
+std::string imageWriteProblem(const Status& status)
+{
+    return messages::imageWriteProblem(status).toStdString();
 }
 
 std::string cannotOpen(const std::string& why)

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "messages.h"
 #include "patchproblems.h"
+#include "problems.h"
 #include "tiledocument.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ QString nameOf(const QString& path)
 
 QString why(const Status& status)
 {
-    return QString::fromStdString(status.message);
+    return messages::problem(status);
 }
 
 /// path with its extension replaced by suffix ("hack.nes" -> "hack.ips").

@@ -2,6 +2,7 @@
 
 #include "editcommand.h"
 #include "messages.h"
+#include "problems.h"
 #include "savefile.h"
 #include "tiledocument.h"
 
@@ -215,10 +216,10 @@ bool RecoveryKeeper::write(const QByteArray& text, QString& why)
     const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
                    ? Status::success()
-                   : Status::failure(out.errorString());
+                   : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
     if (!status)
-        why = QString::fromStdString(status.message);
+        why = messages::problem(status);
     return bool(status);
 }
 
