@@ -19,11 +19,6 @@ constexpr int kArgbBytes = 4;
 constexpr int kCacheBits = 10;
 constexpr std::uint32_t kHashMultiplier = 2654435761u;
 
-struct Match {
-    std::uint8_t value = 0;
-    bool approximated = false;
-};
-
 int squaredDistance(std::uint32_t a, std::uint32_t b)
 {
     int sum = 0;
@@ -34,12 +29,14 @@ int squaredDistance(std::uint32_t a, std::uint32_t b)
     return sum;
 }
 
-Match matchColour(std::uint32_t argb, const DisplayColours& colours)
+} // namespace
+
+ColourMatch MatchColour(std::uint32_t argb, const DisplayColours& colours)
 {
     if ((argb >> kAlphaShift) == 0)
         return {};
     const std::uint32_t rgb = argb & kRgbMask;
-    Match best;
+    ColourMatch best;
     int bestDistance = std::numeric_limits<int>::max();
     // Strictly nearer only, so that a tie keeps the lowest value.
     for (int v = 0; v < kValues; ++v) {
@@ -53,28 +50,30 @@ Match matchColour(std::uint32_t argb, const DisplayColours& colours)
     return best;
 }
 
+namespace {
+
 class ColourCache {
 public:
     explicit ColourCache(const DisplayColours& colours) : m_colours(colours)
     {
         // Every slot starts as the answer for 0, which is a valid key like any other.
-        const Match zero = matchColour(0, colours);
+        const ColourMatch zero = MatchColour(0, colours);
         for (Slot& slot : m_slots)
             slot = {0, zero};
     }
 
-    Match match(std::uint32_t argb)
+    ColourMatch match(std::uint32_t argb)
     {
         Slot& slot = m_slots[(argb * kHashMultiplier) >> (32 - kCacheBits)];
         if (slot.key != argb)
-            slot = {argb, matchColour(argb, m_colours)};
+            slot = {argb, MatchColour(argb, m_colours)};
         return slot.match;
     }
 
 private:
     struct Slot {
         std::uint32_t key;
-        Match match;
+        ColourMatch match;
     };
     DisplayColours m_colours;
     Slot m_slots[1 << kCacheBits];
@@ -115,7 +114,7 @@ std::int64_t mapArgb(const SourceImage& image, const DisplayColours& colours, Pi
         for (int x = 0; x < image.width; ++x) {
             std::uint32_t argb;
             std::memcpy(&argb, row + x * kArgbBytes, sizeof argb);
-            const Match m = cache.match(argb);
+            const ColourMatch m = cache.match(argb);
             out[x] = m.value;
             approximated += m.approximated;
         }
@@ -147,7 +146,7 @@ IndexValues IndexedImageValues(const SourceImage& image, const DisplayColours& c
     for (int i = 0; i < int(table.value.size()); ++i) {
         const std::uint32_t argb
             = i < image.paletteSize && image.palette ? image.palette[i] : std::uint32_t(0xFF) << kAlphaShift;
-        const Match m = i < kValues ? Match{std::uint8_t(i), false} : matchColour(argb, colours);
+        const ColourMatch m = i < kValues ? ColourMatch{std::uint8_t(i), false} : MatchColour(argb, colours);
         table.value[std::size_t(i)] = m.value;
         table.approximated[std::size_t(i)] = m.approximated ? 1 : 0;
     }

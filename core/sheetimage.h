@@ -34,6 +34,15 @@ using DisplayColours = std::array<std::uint32_t, 4>;
 /// matches one exported from a fresh window.
 DisplayColours DefaultDisplayColours();
 
+/// The value one 0xAARRGGBB pixel reads as: the display colour it matches
+/// exactly, or else the nearest by squared RGB distance (ties: the lowest
+/// value), then approximated; a fully transparent pixel is 0, not approximated.
+struct ColourMatch {
+    std::uint8_t value = 0;
+    bool approximated = false;
+};
+ColourMatch MatchColour(std::uint32_t argb, const DisplayColours& colours);
+
 struct MapResult {
     PixelPicture picture;
     /// How many pixels had none of the display colours and took the nearest one.

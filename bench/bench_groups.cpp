@@ -1,0 +1,64 @@
+// Tiles in groups on the largest file: finding every repeated tile, flipped
+// copies included, against one pass that only hashes each tile's 16 bytes.
+#include "benchutil.h"
+
+#include "chr.h"
+#include "tilegroups.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+using namespace pw;
+
+namespace {
+
+TileBank g_bank;
+constexpr std::size_t kChrStart = 16 + 255 * 16384;
+
+void loadBank(const std::string& rom)
+{
+    std::ifstream in(rom, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() <= kChrStart)
+        std::abort();
+    const std::size_t tiles = (bytes.size() - kChrStart) / kTileBytes;
+    g_bank.resize(std::int32_t(tiles));
+    g_bank.decodeRegion(reinterpret_cast<const std::uint8_t*>(bytes.data()) + kChrStart, tiles * kTileBytes);
+}
+
+void BM_HashEveryTile(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::size_t sum = 0;
+        for (std::int32_t t = 1; t <= g_bank.total(); ++t)
+            sum += std::hash<std::string_view>()(
+                std::string_view(reinterpret_cast<const char*>(g_bank.bytes(t)), kTileBytes));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_HashEveryTile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SelectDuplicatesWithFlips(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const std::vector<std::int32_t> repeated = RepeatedTiles(g_bank, {true, true, true});
+        benchmark::DoNotOptimize(repeated.data());
+    }
+}
+BENCHMARK(BM_SelectDuplicatesWithFlips)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* temp = std::getenv("TMPDIR");
+    loadBank(bench::largestRom(std::string(temp && *temp ? temp : "/tmp") + "/pixelwren-bench"));
+    bench::MedianReporter reporter;
+    bench::runAll(argc, argv, reporter);
+    bench::printHeader();
+    bench::printRatio("11a. select duplicates with flips, ms (hash tiles)",
+                      reporter.medianMs("BM_SelectDuplicatesWithFlips"), reporter.medianMs("BM_HashEveryTile"), 3);
+    return 0;
+}
