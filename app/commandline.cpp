@@ -155,7 +155,7 @@ std::string openFailure(const OpenResult& result)
     case OpenResult::Kind::NeedsPrgConfirmation: return messages::cli::noChrBanks();
     case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
     case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return result.reason;
+    case OpenResult::Kind::Refused: return messages::cli::problem(result.problem);
     case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(messages::cli::problem(result.problem));
     }
     return {};
@@ -215,10 +215,8 @@ int runInfo(const Options& options)
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
     // Refused as opening refuses it, not described as a file of no tiles.
-    if (length == 0)
-        return fail(options.file, EmptyFileMessage());
-    if (length > std::uint64_t(kMaxFileBytes))
-        return fail(options.file, FileTooLargeMessage(length) + ".");
+    if (const Status refused = LengthProblem(length); !refused)
+        return fail(options.file, messages::cli::problem(refused) + (length > 0 ? "." : ""));
     Layout layout
         = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()), length);
     const bool noChr = layout.kind == Layout::Kind::InesNoChr;
@@ -230,8 +228,8 @@ int runInfo(const Options& options)
     }
     switch (layout.kind) {
     case Layout::Kind::NotRecognised: return fail(options.file, messages::cli::notRecognised());
-    case Layout::Kind::TooLarge: return fail(options.file, TooLargeMessage());
-    case Layout::Kind::CutShort: return fail(options.file, CutShortMessage(layout, length));
+    case Layout::Kind::TooLarge:
+    case Layout::Kind::CutShort: return fail(options.file, messages::cli::problem(LayoutProblem(layout, length)));
     default: break;
     }
     const bool raw = layout.header == Layout::Header::None;

@@ -42,17 +42,13 @@ Status writeAll(BinaryStream& stream, const std::uint8_t* data, std::int64_t len
 
 OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
 {
-    auto failed = [](Status why) { return OpenResult{OpenResult::Kind::ReadFailed, {}, std::move(why)}; };
+    auto failed = [](Status why) { return OpenResult{OpenResult::Kind::ReadFailed, std::move(why)}; };
     const std::int64_t length = stream.size();
     if (length < 0)
         return failed(Status::failure(Status::Code::LengthUnknown, stream.errorString()));
-    // Whole banks of nothing would be a document of no tiles: a file cut to
-    // nothing by a crash or a mistake, never one to edit.
-    if (length == 0)
-        return {OpenResult::Kind::Refused, EmptyFileMessage(), {}};
     // Refused before anything is read: its bytes would be held in memory whole.
-    if (length > kMaxFileBytes)
-        return {OpenResult::Kind::TooLarge, FileTooLargeMessage(static_cast<std::uint64_t>(length)), {}};
+    if (Status refused = LengthProblem(static_cast<std::uint64_t>(length)); !refused)
+        return {length == 0 ? OpenResult::Kind::Refused : OpenResult::Kind::TooLarge, std::move(refused)};
 
     std::uint8_t head[kInesHeaderBytes];
     std::int64_t got = 0;
@@ -62,7 +58,7 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     Layout layout = DetectLayout(head, headLength, static_cast<std::uint64_t>(length));
     if (layout.kind == Layout::Kind::InesNoChr) {
         if (!prgAsTiles)
-            return {OpenResult::Kind::NeedsPrgConfirmation, {}, {}};
+            return {OpenResult::Kind::NeedsPrgConfirmation, {}};
         // The header still says what the file is; only the tiles come from elsewhere.
         Layout prg = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
         prg.header = layout.header;
@@ -70,12 +66,12 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         prg.prgBytes = layout.prgBytes;
         layout = std::move(prg);
     }
-    if (layout.kind == Layout::Kind::NotRecognised)
-        return {OpenResult::Kind::NotRecognised, NotRecognisedMessage(static_cast<std::uint64_t>(length)), {}};
-    if (layout.kind == Layout::Kind::TooLarge)
-        return {OpenResult::Kind::TooLarge, TooLargeMessage(), {}};
-    if (layout.kind == Layout::Kind::CutShort)
-        return {OpenResult::Kind::Refused, CutShortMessage(layout, static_cast<std::uint64_t>(length)), {}};
+    if (Status refused = LayoutProblem(layout, static_cast<std::uint64_t>(length)); !refused) {
+        const auto kind = layout.kind == Layout::Kind::NotRecognised ? OpenResult::Kind::NotRecognised
+                          : layout.kind == Layout::Kind::TooLarge    ? OpenResult::Kind::TooLarge
+                                                                     : OpenResult::Kind::Refused;
+        return {kind, std::move(refused)};
+    }
 
     // Read into fresh storage, so that a failure leaves this document as it
     // was. One read of the whole file: the bytes around the region are kept
@@ -97,9 +93,9 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         // leaves this document as it was.
         *this = std::move(opened);
     } catch (const std::bad_alloc&) {
-        return {OpenResult::Kind::Refused, OutOfMemoryMessage(static_cast<std::uint64_t>(length)), {}};
+        return {OpenResult::Kind::Refused, Status::failure(Status::Code::OutOfMemory, {length})};
     }
-    return {OpenResult::Kind::Opened, {}, {}};
+    return {OpenResult::Kind::Opened, {}};
 }
 
 std::int64_t Document::regionInFile() const

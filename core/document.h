@@ -22,13 +22,13 @@ struct OpenResult {
         NeedsPrgConfirmation,
         NotRecognised,
         TooLarge,
-        /// The file cannot be what its header says; reason says why.
+        /// The file cannot be what its header says, or is empty; problem says why.
         Refused,
         /// The file could not be read; problem says why.
         ReadFailed,
     };
     Kind kind = Kind::NotRecognised;
-    std::string reason;
+    /// Why it was not opened, for every kind but Opened and NeedsPrgConfirmation.
     Status problem;
 
     bool opened() const { return kind == Kind::Opened; }

@@ -32,6 +32,21 @@ struct Status {
         /// reason: writing the bytes after the tiles.
         TailNotWritten,
 
+        // Opening a file.
+        /// A file of no bytes.
+        FileEmpty,
+        /// bytes the file has, the most a file opened may have.
+        FileTooLargeToOpen,
+        /// the most tiles a region may hold.
+        TooManyTiles,
+        /// bytes the file has: the memory could not hold them.
+        OutOfMemory,
+        /// bytes the file has: no NES header, and no whole number of banks.
+        NotRecognised,
+        /// bytes the NES 2.0 header needs (kSizeBeyondReach: more than any
+        /// count), bytes the file has.
+        CutShort,
+
         // The tile region.
         /// location: before the file, or past where a region may start.
         NoSuchByte,

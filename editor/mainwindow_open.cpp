@@ -87,7 +87,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     case OpenResult::Kind::NeedsPrgConfirmation:
     case OpenResult::Kind::NotRecognised:
     case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return refuseFile(path, QString::fromStdString(result.reason), atStartup);
+    case OpenResult::Kind::Refused: return refuseFile(path, messages::problem(result.problem), atStartup);
     case OpenResult::Kind::ReadFailed:
         return refuseFile(path, messages::cannotRead(messages::problem(result.problem)), atStartup);
     }

@@ -134,7 +134,7 @@ MainWindow::FileReaction MainWindow::reactToFileChange(bool reload)
     } else if (const OpenResult result = fresh.open(*stream, opened.prgTiles); result.opened()) {
         readable = true;
     } else if (result.kind != OpenResult::Kind::NeedsPrgConfirmation) {
-        problem = messages::problem(result);
+        problem = messages::problem(result.problem);
     }
     if (readable && shown.regionMoved()) {
         // Only where the file's own layout is as it was: otherwise it is another file.

@@ -1,5 +1,6 @@
 #include "problems.h"
 
+#include "layout.h"
 #include "nespalette.h"
 #include "numbers.h"
 
@@ -19,9 +20,10 @@ QString number(std::int64_t n)
     return QString::number(n);
 }
 
+// Counts are kept as their bits: a need beyond reach is the largest there is.
 QString count(std::int64_t n)
 {
-    return text(FormatCount(std::uint64_t(n)));
+    return text(FormatCount(static_cast<std::uint64_t>(n)));
 }
 
 QString offset(std::int64_t n)
@@ -55,6 +57,35 @@ QString streamProblem(const Status& s)
     case Code::HeaderNotWritten: return because(QStringLiteral("could not write the file's header"), s);
     case Code::TilesNotWritten: return because(QStringLiteral("could not write the tiles"), s);
     case Code::TailNotWritten: return because(QStringLiteral("could not write the data after the tiles"), s);
+    default: return {};
+    }
+}
+
+QString openProblem(const Status& s)
+{
+    const auto& n = s.numbers;
+    switch (s.code) {
+    case Code::FileEmpty: return QStringLiteral("the file is empty");
+    case Code::FileTooLargeToOpen:
+        return QStringLiteral("it holds %1 bytes, more than any NES ROM or CHR file (Pixelwren opens %2 bytes at most)")
+            .arg(count(n[0]), count(n[1]));
+    case Code::TooManyTiles:
+        return QStringLiteral("it holds more than %1 tiles (16 MiB of tile data), more than any NES ROM or CHR file")
+            .arg(count(n[0]));
+    case Code::OutOfMemory: return QStringLiteral("there is not enough memory to hold its %1 bytes").arg(count(n[0]));
+    case Code::NotRecognised:
+        if (n[0] == 0)
+            return QStringLiteral("it is empty");
+        return n[0] == 1 ? QStringLiteral("1 byte is not a whole number of 8 KiB banks, and there is no NES header")
+                         : QStringLiteral("%1 bytes is not a whole number of 8 KiB banks, and there is no NES header")
+                               .arg(count(n[0]));
+    case Code::CutShort: {
+        const auto needed = static_cast<std::uint64_t>(n[0]);
+        const QString neededText
+            = needed == kSizeBeyondReach ? QStringLiteral("more than %1").arg(count(n[0])) : count(n[0]);
+        return QStringLiteral("it is cut short: its NES 2.0 header needs %1 bytes, but the file has %2 bytes")
+            .arg(neededText, count(n[1]));
+    }
     default: return {};
     }
 }
@@ -165,15 +196,10 @@ QString saveProblem(const Status& s)
 
 QString problem(const Status& status)
 {
-    for (const auto& words : {streamProblem, rangeProblem, paletteProblem, fileProblem, saveProblem})
+    for (const auto& words : {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, saveProblem})
         if (QString said = words(status); !said.isEmpty())
             return said;
     return {};
-}
-
-QString problem(const OpenResult& result)
-{
-    return result.kind == OpenResult::Kind::ReadFailed ? problem(result.problem) : text(result.reason);
 }
 
 QString imageWriteProblem(const Status& status)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "document.h"
 #include "status.h"
 
 #include <QString>
@@ -12,10 +11,6 @@ namespace pw::messages {
 /// caller names the file first. The window and the command line both say it,
 /// so it is written once, below both.
 QString problem(const Status& status);
-
-/// Why a file was not opened: the verdict on its header and length, or why it
-/// could not be read.
-QString problem(const OpenResult& result);
 
 /// Why an image file could not be written: as problem(), but every failure of
 /// the file's own save ends in a full stop, as the other image failures do.

@@ -21,6 +21,14 @@ private slots:
                               << "could not move to byte 4112: Input/output error";
         QTest::newRow("header not written")
             << Status::failure(Code::HeaderNotWritten, eio) << "could not write the file's header: Input/output error";
+        QTest::newRow("one byte, no header")
+            << Status::failure(Code::NotRecognised, {1})
+            << "1 byte is not a whole number of 8 KiB banks, and there is no NES header";
+        QTest::newRow("many bytes, no header")
+            << Status::failure(Code::NotRecognised, {8193})
+            << "8,193 bytes is not a whole number of 8 KiB banks, and there is no NES header";
+        QTest::newRow("out of memory") << Status::failure(Code::OutOfMemory, {67108864})
+                                       << "there is not enough memory to hold its 67,108,864 bytes";
         QTest::newRow("no such byte") << Status::failure(Code::NoSuchByte, {-1})
                                       << "There is no byte -$01 in this file.";
         QTest::newRow("no whole tile") << Status::failure(Code::NoWholeTileAt, {0x4010, 0x4018})

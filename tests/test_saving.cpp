@@ -422,7 +422,7 @@ private slots:
         Document document;
         const OpenResult result = document.open(broken);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
-        QCOMPARE(messages::problem(result), "could not read: Input/output error");
+        QCOMPARE(messages::problem(result.problem), "could not read: Input/output error");
         QCOMPARE(document.total(), 0);
 
         MemoryStream good(bytes);
@@ -439,7 +439,7 @@ private slots:
         Document document;
         const OpenResult result = document.open(stream);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
-        QCOMPARE(messages::problem(result), "could not tell the file's length: Input/output error");
+        QCOMPARE(messages::problem(result.problem), "could not tell the file's length: Input/output error");
         QCOMPARE(document.total(), 0);
     }
 
@@ -458,8 +458,8 @@ private slots:
         Document document;
         const OpenResult result = document.open(huge);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::TooLarge));
-        QCOMPARE(QString::fromStdString(result.reason),
-                 QString::fromStdString(FileTooLargeMessage(std::uint64_t(40) << 30)));
+        QCOMPARE(messages::problem(result.problem), "it holds 42,949,672,960 bytes, more than any NES ROM or CHR file "
+                                                    "(Pixelwren opens 67,108,864 bytes at most)");
         QCOMPARE(document.total(), 0);
     }
 
