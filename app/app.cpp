@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "fileaccess.h"
 #include "largepages.h"
 #include "mainwindow.h"
@@ -308,11 +309,10 @@ void App::LoadPrefs()
         tellPrefsProblem(messages::prefsUnreadable(PrefFile, read.problem));
     }
     takeSettings(prefs);
-    // The grid shown starts as the setting says; from then on the check mark
-    // is the one owner of what is shown.
+    // The grid shown starts as the setting says; from then on the editor
+    // state is the one owner of what is shown.
     if (ViewTheGrid)
-        if (auto* item = m_menuBar ? m_menuBar->findChild<QAction*>(QStringLiteral("ViewGrid")) : nullptr)
-            item->setChecked(true);
+        mainWindow()->state().setGridShown(true);
 }
 
 void App::takeSettings(const PrefsData& prefs)

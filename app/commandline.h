@@ -22,5 +22,6 @@ int RunExport(const cli::Invocation& invocation);
 int RunImport(const cli::Invocation& invocation);
 int RunPatchCreate(const cli::Invocation& invocation);
 int RunPatchApply(const cli::Invocation& invocation);
+int RunScreen(const cli::Invocation& invocation);
 
 } // namespace pw

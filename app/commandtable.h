@@ -16,6 +16,8 @@ namespace pw::cli {
 enum class ValueKind {
     None, ///< a flag: present or not, and never given a value
     TileNumber, ///< a tile number
+    TileNumbers, ///< tile numbers separated by commas
+    NesColours, ///< NES colour numbers separated by commas
     Colours, ///< the four display colours
     File, ///< the name of a file, never empty
     Choice, ///< one of the option's choices

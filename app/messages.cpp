@@ -1,4 +1,5 @@
 #include "messages.h"
+#include "numbers.h"
 #include "patchproblems.h"
 #include "problems.h"
 
@@ -378,6 +379,111 @@ std::string outputIsInput(const std::string& input)
 std::string writtenInPlace(const std::string& file, const std::string& why)
 {
     return "pixelwren: " + file + ": written where it lies, not replaced by a new file: " + why + ".\n";
+}
+
+std::string screenProblem(const ScreenResult& result)
+{
+    const auto n = [&result](std::size_t i) { return std::to_string(result.values[i]); };
+    const auto tile = [&result](std::size_t i) { return TileName(std::int32_t(result.values[i] + 1)); };
+    switch (result.problem) {
+    case ScreenProblem::None: break;
+    case ScreenProblem::SideNotMultiple:
+        return "the picture is " + n(0) + "x" + n(1)
+               + " pixels; its width must be a multiple of 8 and its height a "
+                 "multiple of "
+               + n(2) + ". Nothing was written.";
+    case ScreenProblem::TooManyTiles:
+        return "the picture needs " + n(0) + " tiles, but there is room for " + n(1)
+               + " from the first tile number (256 in a pattern table). Nothing was written.";
+    case ScreenProblem::TooManyColourSets:
+        return "its areas need " + n(0) + " sets of colours (" + n(1)
+               + " colours besides the backdrop), but the NES has four sets of three. Nothing was written.";
+    case ScreenProblem::AreaTooManyColours:
+        return "the area at " + n(0) + "," + n(1) + " has " + n(2)
+               + " colours besides the backdrop, but a set holds three; give the sets with --palette to have "
+                 "them approximated. Nothing was written.";
+    case ScreenProblem::KeptTileOutside:
+        return "--keep names tile " + tile(0) + ", but the picture has " + n(1) + " tiles. Nothing was written.";
+    case ScreenProblem::KeptTileTaken:
+        return "--keep puts a tile at " + tile(0) + ", where the bank already holds another tile. Nothing was written.";
+    case ScreenProblem::BankNotTiles:
+        return "the bank holds " + n(0) + " bytes, not a whole number of " + n(1) + "-byte tiles. Nothing was written.";
+    case ScreenProblem::BaseOdd: return "8x16 sprites start at an even tile, not " + tile(0) + ". Nothing was written.";
+    case ScreenProblem::SpriteTooFar:
+        return "the sprite at " + n(0) + "," + n(1)
+               + " is too far from the top left corner for a metasprite's offsets (127 at most). Nothing was "
+                 "written.";
+    }
+    return {};
+}
+
+std::string notTileNumbers(const std::string& option, const std::string& value)
+{
+    return option
+           + " takes tile numbers separated by commas (decimal from 1, or hexadecimal from $00 after $ or "
+             "0x), not '"
+           + value + "'.";
+}
+
+std::string notNesColours(const std::string& value)
+{
+    return "--palette takes 4, 8, 12 or 16 NES colour numbers in hexadecimal ($00-$3F) separated by commas, four a "
+           "set and the backdrop first, not '"
+           + value + "'.";
+}
+
+std::string nesColoursMissing()
+{
+    return "--palette needs NES colour numbers.";
+}
+
+std::string optionRequired(const std::string& option, const std::string& value)
+{
+    return "give " + option + " " + value + ".";
+}
+
+std::string optionNeedsOption(const std::string& option, const std::string& other)
+{
+    return option + " goes with " + other + ".";
+}
+
+std::string optionNotWithOption(const std::string& option, const std::string& other)
+{
+    return option + " does not go with " + other + ".";
+}
+
+std::string formatNotForCommand(const std::string& value, const std::vector<std::string>& choices)
+{
+    std::string list;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    return "--format takes " + list + " here, not '" + value + "'.";
+}
+
+std::string outputsSame(const std::string& a, const std::string& b)
+{
+    return a + " and " + b + " name the same file.";
+}
+
+std::string pixelsChanged(const std::string& image, std::int64_t pixels)
+{
+    return "pixelwren: " + image + ": " + FormatCount(std::uint64_t(pixels))
+           + (pixels == 1 ? " pixel shows" : " pixels show")
+           + " another colour than drawn: the nearest of its area's set.\n";
+}
+
+std::string rleNoTag()
+{
+    return "the nametable uses all 256 byte values, so RLE has no tag byte left; leave out --rle. Nothing was "
+           "written.";
+}
+
+std::string alreadyWritten(const std::vector<std::string>& files)
+{
+    std::string list;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        list += (i == 0 ? "" : ", ") + files[i];
+    return files.empty() ? std::string(" Nothing was written.") : " Already written: " + list + ".";
 }
 
 } // namespace pw::messages::cli

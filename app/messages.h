@@ -4,6 +4,7 @@
 #pragma once
 
 #include "patch.h"
+#include "screen.h"
 #include "status.h"
 
 #include <QString>
@@ -153,5 +154,30 @@ std::string nameNotText();
 std::string outputIsInput(const std::string& input);
 /// Printed when a save went over the file where it lies instead of replacing it.
 std::string writtenInPlace(const std::string& file, const std::string& why);
+
+// The screen command.
+
+/// Why a picture gave no screen data.
+std::string screenProblem(const ScreenResult& result);
+/// A list of tile numbers that does not read.
+std::string notTileNumbers(const std::string& option, const std::string& value);
+/// NES colour numbers that do not read.
+std::string notNesColours(const std::string& value);
+std::string nesColoursMissing();
+/// An option the command needs and was not given.
+std::string optionRequired(const std::string& option, const std::string& value);
+/// An option given where it means nothing.
+std::string optionNeedsOption(const std::string& option, const std::string& other);
+std::string optionNotWithOption(const std::string& option, const std::string& other);
+/// A --format value of another command.
+std::string formatNotForCommand(const std::string& value, const std::vector<std::string>& choices);
+/// Two outputs that are the same file.
+std::string outputsSame(const std::string& a, const std::string& b);
+/// Printed when pixels show another colour than drawn.
+std::string pixelsChanged(const std::string& image, std::int64_t pixels);
+/// Why --rle could not compress the nametable.
+std::string rleNoTag();
+/// Added to a failure after some outputs were already written.
+std::string alreadyWritten(const std::vector<std::string>& files);
 
 } // namespace pw::messages::cli

@@ -165,7 +165,13 @@ RecoveryFit FitOfRecovery(const RecoveryData& data, const std::uint8_t* file, st
 std::string FormatRecovery(const RecoveryData& data)
 {
     std::string text(kFirstLine);
-    text += "\nfile " + encodePath(data.path) + "\n";
+    text += "\n";
+    // An older version meets an "untitled" line as one it does not know, and
+    // so never takes the work for a file's.
+    if (data.untitledName.empty())
+        text += "file " + encodePath(data.path) + "\n";
+    else
+        text += "untitled " + encodePath(data.untitledName) + "\nsuggest " + encodePath(data.suggestedPath) + "\n";
     if (data.fileSize >= 0)
         text += "content " + std::to_string(data.fileSize) + " " + hashText(data.fileHash) + "\n";
     if (data.regionStart >= 0)
@@ -210,6 +216,11 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
             if (!path)
                 return std::nullopt;
             data.path = std::move(*path);
+        } else if ((key == "untitled" || key == "suggest") && encoded) {
+            std::optional<std::string> text = decodePath(line);
+            if (!text)
+                return std::nullopt;
+            (key == "untitled" ? data.untitledName : data.suggestedPath) = std::move(*text);
         } else if (key == "content" && encoded) {
             const auto size = numberOf64(firstWord(line));
             const auto hash = hashOf(line);
@@ -240,7 +251,13 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
             return std::nullopt;
         }
     }
-    if (!ended || data.path.empty())
+    // Exactly one of a file and an untitled document, and an untitled
+    // document's bytes can only be told from others by their content.
+    if (!ended || data.path.empty() == data.untitledName.empty())
+        return std::nullopt;
+    if (!data.untitledName.empty() && data.fileSize < 0)
+        return std::nullopt;
+    if (data.untitledName.empty() && !data.suggestedPath.empty())
         return std::nullopt;
     return data;
 }

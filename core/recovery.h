@@ -20,8 +20,14 @@ struct RecoveryData {
         TileBytes pixels{};
         bool operator==(const Box&) const = default;
     };
-    /// The file the work belongs to, as it was opened.
+    /// The file the work belongs to, as it was opened; empty for a document
+    /// with no file behind it (see untitledName).
     std::string path;
+    /// For a document with no file behind it: the name it is shown by and the
+    /// path Save suggests. Its bytes are kept beside the recovery, and
+    /// fileSize and fileHash are theirs.
+    std::string untitledName;
+    std::string suggestedPath;
     /// The file the work was done on: its length and the ContentHash of its
     /// bytes as last read or saved; -1 when not known (kept by an older version).
     std::int64_t fileSize = -1;
@@ -49,8 +55,9 @@ enum class RecoveryFit {
 RecoveryFit FitOfRecovery(const RecoveryData& data, const std::uint8_t* file, std::size_t size);
 
 /// The recovery file's text: a first line naming it, the file (its name
-/// encoded, so that any byte of it survives the line format) and its content,
-/// one line per tile and per box, and a last line that says the text is whole.
+/// encoded, so that any byte of it survives the line format) or the untitled
+/// document, its content, one line per tile and per box, and a last line that
+/// says the text is whole.
 std::string FormatRecovery(const RecoveryData& data);
 
 /// Reads recovery text back, also as older versions wrote it; nullopt when it

@@ -46,6 +46,16 @@ QPoint BlockPixelAt(int box, int x, int y)
     return {bx, by};
 }
 
+QPoint StrokePixelAt(int box, int x, int y, bool wholeBlock)
+{
+    if (wholeBlock)
+        return BlockPixelAt(box, x, y);
+    const QPoint pixel = PixelAt(x, y);
+    if (!IsTilePixel(pixel))
+        return {-1, -1};
+    return BoxOrigin(box) + pixel;
+}
+
 int BoxOfBlockPixel(const QPoint& pixel)
 {
     return (pixel.y() / kTileSquares) * 2 + pixel.x() / kTileSquares;

@@ -28,6 +28,10 @@ inline constexpr int kEditCanvasStride = 129;
 /// it stays joined. (-1, -1) outside the block.
 QPoint BlockPixelAt(int box, int x, int y);
 
+/// The block pixel under a press or drag on box's edit canvas: any pixel of
+/// the block on the whole block, else only box's own; (-1, -1) when none.
+QPoint StrokePixelAt(int box, int x, int y, bool wholeBlock);
+
 /// The box that holds a block pixel, and the pixel's place in that box.
 int BoxOfBlockPixel(const QPoint& pixel);
 QPoint PixelInBox(const QPoint& pixel);

@@ -4,12 +4,14 @@
 #include "dialogs.h"
 #include "editcommand.h"
 #include "editgeometry.h"
+#include "editorstate.h"
 #include "fonts.h"
 #include "messages.h"
 #include "openahead.h"
 #include "patchcontroller.h"
 #include "pictures.h"
 #include "recoverykeeper.h"
+#include "tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +92,8 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
         dialogs().alert(this, messages::recoveryNotProtected(folder, why));
     });
     setAcceptDrops(true);
+    m_state = new EditorState(this);
+    m_tools = new Tools(m_doc, *m_state, this);
     buildControls();
     buildActiveFrame();
     AddMenuHandlers();
@@ -97,6 +101,7 @@ MainWindow::MainWindow(TileDocument& document, QMenuBar* menuBar)
     addToolHandlers();
     AddImageMenuHandlers();
     followDocument();
+    followState();
     setUpKeyboard();
 }
 
@@ -211,33 +216,34 @@ void MainWindow::buildBox(int box)
     enabled->setGeometry(456, top - 5, 20, 20);
     enabled->setFont(controlFont());
     enabled->setToolTip(QStringLiteral("Enables the %1 Tile").arg(place(box)));
-    enabled->setChecked(true);
+    enabled->setChecked(m_state->boxEnabled(box));
     // As the buttons: from Tab only, never from a click.
     enabled->setFocusPolicy(Qt::TabFocus);
     m_boxViews[box].enabled = enabled;
-    connect(enabled, &QCheckBox::clicked, this, [this, box] { BoxEnabled_Action(box); });
+    connect(enabled, &QCheckBox::clicked, this, [this, box](bool on) { m_state->setBoxEnabled(box, on); });
 }
 
 void MainWindow::AddMenuHandlers()
 {
     const std::pair<const char*, void (MainWindow::*)()> handlers[] = {
-        {"FileQuit", &MainWindow::FileQuit_Action},     {"ViewGrid", &MainWindow::ViewGrid_Action},
-        {"FileSave", &MainWindow::FileSave_Action},     {"FileSaveAs", &MainWindow::FileSaveAs_Action},
-        {"FileOpen", &MainWindow::FileOpen_Action},     {"AppleAbout", &MainWindow::AppleAbout_Action},
-        {"ApplePrefs", &MainWindow::ApplePrefs_Action}, {"EditUndo", &MainWindow::EditUndo_Action},
-        {"EditRedo", &MainWindow::EditRedo_Action},
+        {"FileQuit", &MainWindow::FileQuit_Action},     {"FileSave", &MainWindow::FileSave_Action},
+        {"FileSaveAs", &MainWindow::FileSaveAs_Action}, {"FileOpen", &MainWindow::FileOpen_Action},
+        {"AppleAbout", &MainWindow::AppleAbout_Action}, {"ApplePrefs", &MainWindow::ApplePrefs_Action},
+        {"EditUndo", &MainWindow::EditUndo_Action},     {"EditRedo", &MainWindow::EditRedo_Action},
     };
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
     addRegionMenuHandlers();
     // A patch's result opens as any file the user opens, after the same questions.
-    m_patches = new PatchController(m_doc, dialogs(), this, [this](const QString& path) { return openFromUser(path); });
+    m_patches = new PatchController(m_doc, dialogs(), this,
+                                    [this](Document&& bytes, const QString& name, const QString& suggested) {
+                                        return openUntitled(std::move(bytes), name, suggested);
+                                    });
     if (QAction* item = menuItem(QStringLiteral("FileCreatePatch")))
         connect(item, &QAction::triggered, m_patches, &PatchController::createPatch);
     if (QAction* item = menuItem(QStringLiteral("FileApplyPatch")))
         connect(item, &QAction::triggered, m_patches, &PatchController::applyPatch);
-    m_viewGrid = menuItem(QStringLiteral("ViewGrid"));
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
@@ -258,18 +264,13 @@ QAction* MainWindow::keptMenuItem(QPointer<QAction>& slot, const QString& name) 
     return slot;
 }
 
-bool MainWindow::gridShown() const
-{
-    return m_viewGrid && m_viewGrid->isChecked();
-}
-
 void MainWindow::followDocument()
 {
     connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::showBox);
     connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int x, int y) {
         // Only the pixel's square is asked for, so the paint that follows fills
         // that square alone instead of rendering the whole canvas again.
-        editCanvas(box)->update(PixelSquare(x, y, gridShown()));
+        editCanvas(box)->update(PixelSquare(x, y, m_state->gridShown()));
         previewCanvas(box)->update();
         // The stroke may make the box differ from its tile or match it again,
         // which no other announcement tells when the file as a whole was
@@ -294,7 +295,6 @@ void MainWindow::followDocument()
     });
     connect(&m_doc, &TileDocument::reset, this, [this] {
         updateTitle();
-        m_lineStart = QPoint(-1, -1);
         for (int box = 0; box < kBoxCount; ++box)
             showBox(box);
     });
@@ -307,7 +307,7 @@ void MainWindow::followDocument()
 
 void MainWindow::updateTitle()
 {
-    QString name = m_doc.path().isEmpty() ? QString() : QFileInfo(m_doc.path()).fileName();
+    QString name = m_doc.isOpen() ? m_doc.displayName() : QString();
     if (!name.isEmpty() && m_doc.isReadOnly())
         name += QStringLiteral(" (read-only)");
     setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
@@ -340,11 +340,12 @@ bool MainWindow::Event_Open()
     ColorChange(true, true);
 
     // The document put tiles 1 to 4 in the boxes when it took the file.
-    NextBox = 0;
+    m_state->setNextBox(0);
 
     if (m_browserStep)
         m_browserStep();
     offerRecovery();
+    offerUntitledRecovery();
     return true;
 }
 
@@ -372,18 +373,51 @@ void MainWindow::offerRecovery(const QString& keptAt, const RecoveryData& kept)
         = messages::offerRecovery(name, kept.tiles.size(), RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
     // Declined work is set aside, not deleted: a Return pressed too fast, or
     // a No regretted, can still be undone by hand for a while.
-    if (dialogs().offer(this, text) != Dialogs::Yes || (kept.regionStart >= 0 && !restoreRegion(kept.regionStart))) {
+    if (dialogs().offer(this, text) != Dialogs::Yes || !restoreKept(keptAt, kept))
         RecoveryKeeper::setAside(keptAt);
+}
+
+void MainWindow::offerUntitledRecovery()
+{
+    // One document is open at a time: after the first taken up, the others
+    // wait for a later start.
+    for (const RecoveryKeeper::Found& found : RecoveryKeeper::findUntitled()) {
+        const RecoveryData& kept = found.data;
+        const QString name = QString::fromStdString(kept.untitledName);
+        const QString text
+            = messages::offerUntitledRecovery(name, RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
+        if (dialogs().offer(this, text) != Dialogs::Yes) {
+            RecoveryKeeper::setAside(found.path);
+            continue;
+        }
+        Document bytes;
+        if (QString why; !RecoveryKeeper::readUntitled(found, bytes, why)) {
+            const QString copy = RecoveryKeeper::setAside(found.path);
+            dialogs().alert(this, messages::untitledNotRecovered(name, why, copy, RecoveryKeeper::kDiscardedDays));
+            continue;
+        }
+        // Cancelled at the question about the open file: it is offered again next time.
+        if (!openUntitled(std::move(bytes), name, QFile::decodeName(QByteArray::fromStdString(kept.suggestedPath))))
+            return;
+        if (!restoreKept(found.path, kept))
+            RecoveryKeeper::setAside(found.path);
         return;
     }
+}
+
+bool MainWindow::restoreKept(const QString& keptAt, const RecoveryData& kept)
+{
+    if (kept.regionStart >= 0 && !restoreRegion(kept.regionStart))
+        return false;
     std::array<BoxContent, kBoxCount> boxes;
     for (int b = 0; b < kBoxCount; ++b)
         boxes[b] = {DecodeTile(kept.boxes[b].pixels), kept.boxes[b].tile};
     m_doc.restoreWork(kept.tiles, boxes);
     // The work is this instance's now, kept under its own name before the
     // old one goes.
-    if (m_recovery->writeNow() && keptAt != RecoveryKeeper::pathFor(TheROM()))
-        QFile::remove(keptAt);
+    if (m_recovery->writeNow() && keptAt != m_recovery->keptAt())
+        RecoveryKeeper::removeKept(keptAt);
+    return true;
 }
 
 // --- boxes ------------------------------------------------------------------
@@ -401,10 +435,10 @@ void MainWindow::pickIntoNextBox(std::int32_t tile)
         pickPairIntoNextColumn(tile);
         return;
     }
-    LoadTemp(tile, NextBox);
-    setActiveBox(NextBox);
-    NextBox = (NextBox + 1) % kBoxCount;
-    control(QStringLiteral("LoadInto"))->update();
+    const int box = m_state->nextBox();
+    LoadTemp(tile, box);
+    m_state->setActiveBox(box);
+    m_state->setNextBox((box + 1) % kBoxCount);
 }
 
 void MainWindow::Save(int box)
@@ -419,7 +453,6 @@ void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
 
 void MainWindow::showBox(int box)
 {
-    m_strokeLast = QPoint(-1, -1);
     repaintBox(box);
     updateCaption(box);
 }
@@ -456,11 +489,6 @@ void MainWindow::repaintBox(int box)
     previewCanvas(box)->update();
 }
 
-bool MainWindow::boxEnabled(int box) const
-{
-    return m_boxViews[box].enabled->isChecked();
-}
-
 QImage MainWindow::TempCHRPicture(int box, int scale) const
 {
     return m_doc.boxPicture(box, scale);
@@ -488,9 +516,9 @@ void MainWindow::BoxPaste_Action(int box)
     PasteToBox(box);
 }
 
-void MainWindow::BoxEnabled_Action(int box)
+void MainWindow::showBoxEnabled(int box, bool on)
 {
-    const bool on = boxEnabled(box);
+    m_boxViews[box].enabled->setChecked(on);
     for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
         control(boxName(box, role))->setEnabled(on);
     updateEditItems();
@@ -500,14 +528,13 @@ void MainWindow::BoxEnabled_Action(int box)
 
 void MainWindow::Preview_Paint(int box, QPainter& painter)
 {
-    if (previewCanvas(box)->isEnabled())
+    if (m_state->boxEnabled(box))
         painter.drawImage(0, 0, TempCHRPicture(box, kPreviewScale));
 }
 
 bool MainWindow::LoadInto_MouseDown(int x, int y)
 {
-    NextBox = x / 16 + 2 * (y / 16);
-    control(QStringLiteral("LoadInto"))->update();
+    m_state->setNextBox(x / 16 + 2 * (y / 16));
     return false;
 }
 
@@ -522,11 +549,10 @@ void MainWindow::LoadInto_Paint(QPainter& painter)
     painter.drawLine(15, 0, 15, 31);
     painter.drawLine(0, 15, 31, 15);
     // The quadrant of the next box, solid up to and including its border lines.
-    if (NextBox >= 0 && NextBox < kBoxCount) {
-        const int left = NextBox % 2 ? 15 : 0;
-        const int top = NextBox / 2 ? 15 : 0;
-        painter.fillRect(left, top, NextBox % 2 ? 31 : 15, NextBox / 2 ? 31 : 15, Qt::black);
-    }
+    const int next = m_state->nextBox();
+    const int left = next % 2 ? 15 : 0;
+    const int top = next / 2 ? 15 : 0;
+    painter.fillRect(left, top, next % 2 ? 31 : 15, next / 2 ? 31 : 15, Qt::black);
 }
 
 // --- window events -------------------------------------------------------------
@@ -539,13 +565,6 @@ void MainWindow::EditUndo_Action()
 void MainWindow::EditRedo_Action()
 {
     m_doc.redo();
-}
-
-void MainWindow::ViewGrid_Action()
-{
-    // The item is checkable, so Qt has already flipped its check mark.
-    for (int box = 0; box < kBoxCount; ++box)
-        editCanvas(box)->update();
 }
 
 void MainWindow::AppleAbout_Action()
@@ -571,8 +590,7 @@ void MainWindow::Event_EnableMenuItems()
 
 bool MainWindow::Event_KeyDown(const QString& key)
 {
-    if (const int color = colorOfKey(key); color >= 0)
-        CurrentColor = color;
+    m_state->setPen(colorOfKey(key));
     ColorChange(false, true);
     return false;
 }

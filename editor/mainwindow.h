@@ -26,6 +26,8 @@ namespace pw {
 
 class Canvas;
 class ColorKeyFilter;
+class EditorState;
+class Tools;
 class OpenAhead;
 class PatchController;
 class RecoveryKeeper;
@@ -79,6 +81,8 @@ public:
     bool LoadData();
 
     TileDocument& document() const { return m_doc; }
+    /// What the user has chosen: the pen, the boxes, the tool, Whole Block, the grid.
+    EditorState& state() const { return *m_state; }
 
     // --- tile bank --------------------------------------------------------
     const TileBank& CHRData() const { return m_doc.core().bank(); }
@@ -91,7 +95,6 @@ public:
     // --- boxes ------------------------------------------------------------
     const TilePixels& TempCHRData(int box) const { return m_doc.box(box).pixels; }
     std::int32_t TempCHRID(int box) const { return m_doc.box(box).tile; }
-    int NextBox = 0;
     /// Copies bank tile `tile` into `box` (one undo step). A tile outside the
     /// bank leaves the box empty and bound to no tile.
     void LoadTemp(std::int32_t tile, int box);
@@ -103,11 +106,9 @@ public:
     QImage TempCHRPicture(int box, int scale) const;
     /// Replaces a box's working pixels as a paste (one undo step).
     void setBoxPixels(int box, const TilePixels& pixels);
-    bool boxEnabled(int box) const;
 
     // --- palette ----------------------------------------------------------
     const Palette& Colors() const { return m_doc.colors(); }
-    int CurrentColor = 0;
     void ColorChange(bool repaintBoxes, bool updatePen);
     /// Asks for the NES colour of a swatch (its pixel value) and applies the answer.
     void chooseNesColor(int swatch);
@@ -129,7 +130,6 @@ public:
 
     // --- commands -----------------------------------------------------------
     void FileQuit_Action();
-    void ViewGrid_Action();
     void FileSave_Action();
     void FileSaveAs_Action();
     void FileOpen_Action();
@@ -137,6 +137,10 @@ public:
     /// unsaved-changes question, then every check of start-up; a refusal
     /// leaves the open file as it is.
     bool openFromUser(const QString& path);
+    /// Puts bytes with no file behind them (a patch's result) in place of the
+    /// open file, after the unsaved-changes question: shown as name, saved
+    /// only by asking where (suggesting suggestedPath).
+    bool openUntitled(Document&& bytes, const QString& name, const QString& suggestedPath);
     void EditUndo_Action();
     void EditRedo_Action();
     void AppleAbout_Action();
@@ -163,7 +167,6 @@ public:
     void BoxRevert_Action(int box);
     void BoxCopy_Action(int box);
     void BoxPaste_Action(int box);
-    void BoxEnabled_Action(int box);
     bool Edit_MouseDown(int box, int x, int y);
     void Edit_MouseDrag(int box, int x, int y);
     void Edit_MouseUp(int box);
@@ -180,27 +183,11 @@ public:
     QAction* menuItem(const QString& name) const;
     /// The same, kept in slot after the first look.
     QAction* keptMenuItem(QPointer<QAction>& slot, const QString& name) const;
-    /// Whether the grid is drawn: the check mark of View > Show Grid.
-    bool gridShown() const;
 
     /// Whether the bank holds committed tiles that the file does not have yet.
     bool hasUnsavedTiles() const { return m_doc.core().isModified(); }
 
     // --- tools and the active box (mainwindow_tools.cpp) ----------------------
-    /// What a press on an edit canvas does; Shift+press always draws a line and
-    /// Ctrl+press always picks a colour.
-    enum class Tool { Pen, Fill, Pick };
-    /// The tool chosen in the Tile menu.
-    Tool tool() const { return m_tool; }
-    /// Chooses the tool and checks its Tile menu item.
-    void setTool(Tool tool);
-    /// The box that the Edit and Tile menu commands act on, shown framed.
-    int activeBox() const { return m_activeBox; }
-    /// Makes box the active one: its frame and Tile menu item show it.
-    void setActiveBox(int box);
-    /// Whether tools and transforms treat the four boxes as one 16 x 16 picture
-    /// (the check mark of Tile > Whole Block).
-    bool wholeBlock() const;
     /// Flips, turns or shifts the active box or the whole block, as one undo
     /// step. Refused with a beep when that would change a disabled box or move
     /// pixels into or out of one: on the block, every box must be enabled.
@@ -300,6 +287,12 @@ private:
     void offerRecovery();
     /// Offers the work kept at keptAt back, when it was done on the file now open.
     void offerRecovery(const QString& keptAt, const RecoveryData& kept);
+    /// Offers an untitled document an earlier run left unsaved, in place of
+    /// the file open now.
+    void offerUntitledRecovery();
+    /// Puts the work kept at keptAt back into the document now open; false
+    /// (the user told) when its tiles cannot be shown again.
+    bool restoreKept(const QString& keptAt, const RecoveryData& kept);
     void endRun();
     void addRegionMenuHandlers();
     /// Enables the region's menu items for the file and the region shown.
@@ -317,18 +310,12 @@ private:
     /// Frames the active box, or the four boxes on the whole block.
     void placeActiveFrame();
     void clipboardChanged();
-    /// The block pixel under a press or drag on box's canvas: any pixel of the
-    /// block on the whole block, else only box's own; (-1, -1) when none.
-    QPoint strokePixelAt(int box, int x, int y) const;
-    /// Paints one pixel of a stroke, given in block coordinates; a pixel of a
-    /// disabled box is left alone.
-    void paintBlockPixel(const QPoint& pixel);
-    void paintLine(const QPoint& from, const QPoint& to);
-    void pickValueAt(const QPoint& pixel);
-    void fillAt(int box, const QPoint& pixel);
-    /// Replaces the pixels of the boxes in a 16 x 16 picture that changed.
-    void setBlockPicture(const PixelPicture& picture, const QString& text);
-    PixelPicture blockPicture() const;
+    /// Shows the editor state in the controls and menu items, now and at each
+    /// change; the controls and items change it only through the state.
+    void followState();
+    void showActiveBox(int box);
+    void showTool();
+    void showBoxEnabled(int box, bool on);
 
     Canvas* editCanvas(int box) const { return m_boxViews[box].edit; }
     Canvas* previewCanvas(int box) const { return m_boxViews[box].preview; }
@@ -360,20 +347,12 @@ private:
         QString captionBase;
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
-    /// Last pixel painted in the stroke, in block coordinates, for joining fast
-    /// drags; x < 0 when none.
-    QPoint m_strokeLast{-1, -1};
-    /// Last pixel painted by any stroke, in block coordinates: where a
-    /// Shift+click line starts; x < 0 when none.
-    QPoint m_lineStart{-1, -1};
-    Tool m_tool = Tool::Pen;
-    int m_activeBox = 0;
+    EditorState* m_state = nullptr;
+    Tools* m_tools = nullptr;
     Canvas* m_activeFrame = nullptr;
-    QPointer<QAction> m_wholeBlock;
     /// Whether the clipboard holds a tile, kept from its last change: asking
     /// another program's clipboard at every click could stall the window.
     bool m_clipboardHoldsTile = false;
-    QPointer<QAction> m_viewGrid;
     /// Items every undo step updates: looked up by name once, not per step.
     QPointer<QAction> m_undoItem;
     QPointer<QAction> m_redoItem;

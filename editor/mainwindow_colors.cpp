@@ -159,7 +159,7 @@ void MainWindow::ViewLoadSets_Action()
 
 void MainWindow::ViewSaveSets_Action()
 {
-    const QFileInfo rom(TheROM());
+    const QFileInfo rom(m_doc.suggestedPath());
     const QString suggested = rom.dir().filePath(rom.completeBaseName() + QStringLiteral("-palettes.dat"));
     const QString path
         = dialogs().saveFileOf(this, messages::saveSetsTitle(), suggested, messages::paletteSetsFilter());

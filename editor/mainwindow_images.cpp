@@ -58,18 +58,18 @@ void MainWindow::AddImageMenuHandlers()
 void MainWindow::FileExportImage_Action()
 {
     const std::int32_t total = CHRTotal();
-    if (!m_doc.file() || total < 1)
+    if (!m_doc.isOpen() || total < 1)
         return;
     const std::optional<Dialogs::SheetRange> range
         = dialogs().chooseSheetRange(this, messages::exportTitle(), {1, total, SheetOrder::Tiles8x8}, total, total,
                                      m_doc.viewOptions().numberStyle());
     if (!range)
         return;
-    const QString target = dialogs().saveImage(this, suggestedImagePath(TheROM()));
+    const QString target = dialogs().saveImage(this, suggestedImagePath(m_doc.suggestedPath()));
     if (target.isEmpty())
         return;
     // The picture would replace the file its tiles come from.
-    if (m_doc.file()->isOpenFile(target)) {
+    if (m_doc.file() && m_doc.file()->isOpenFile(target)) {
         dialogs().alert(this, messages::exportOntoOpenFile(fileName(target)));
         return;
     }
@@ -92,7 +92,7 @@ void MainWindow::FileExportImage_Action()
 void MainWindow::FileImportImage_Action()
 {
     const std::int32_t total = CHRTotal();
-    if (!m_doc.file() || total < 1)
+    if (!m_doc.isOpen() || total < 1)
         return;
     const QString source = dialogs().openImage(this);
     if (source.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 #include "document.h"
+#include "editorstate.h"
 #include "fileaccess.h"
 #include "messages.h"
 #include "openahead.h"
@@ -100,8 +101,7 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     m_mustSaveAs = false;
     m_doc.core() = std::move(fresh);
     m_doc.adoptFile(path, std::move(stream));
-    NextBox = 0;
-    control(QStringLiteral("LoadInto"))->update();
+    m_state->setNextBox(0);
     watchFile();
     emit fileOpened(path);
     return true;
@@ -120,12 +120,28 @@ bool MainWindow::openFromUser(const QString& path)
         return false;
     // Work given up stays on screen when the other file is refused, and a
     // crash must not lose it then: its recovery goes only with the file.
-    const QString before = TheROM();
+    const QString before = m_recovery->keptAt();
     if (!openPath(path, false))
         return false;
-    if (!before.isEmpty())
-        QFile::remove(RecoveryKeeper::pathFor(before));
+    RecoveryKeeper::removeKept(before);
     offerRecovery();
+    return true;
+}
+
+bool MainWindow::openUntitled(Document&& bytes, const QString& name, const QString& suggestedPath)
+{
+    if (m_saving || !confirmDiscard(messages::openingPatchedFile()))
+        return false;
+    const QString before = m_recovery->keptAt();
+    m_wholeFile = false;
+    m_mustSaveAs = false;
+    m_doc.core() = std::move(bytes);
+    m_doc.adoptUntitled(name, suggestedPath);
+    RecoveryKeeper::removeKept(before);
+    NextBox = 0;
+    control(QStringLiteral("LoadInto"))->update();
+    // Nothing on disk to watch until it is saved.
+    watchFile();
     return true;
 }
 

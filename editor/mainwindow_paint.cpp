@@ -4,7 +4,8 @@
 #include "canvas.h"
 #include "dialogs.h"
 #include "editgeometry.h"
-#include "line.h"
+#include "editorstate.h"
+#include "tools.h"
 
 #include <QPainter>
 #include <QPen>
@@ -23,84 +24,23 @@ constexpr int kMarkerOutline = 2;
 
 bool MainWindow::Edit_MouseDown(int box, int x, int y)
 {
-    setActiveBox(box);
-    const Qt::KeyboardModifiers keys = editCanvas(box)->pressModifiers();
-    const QPoint pixel = strokePixelAt(box, x, y);
-    if (m_tool == Tool::Pick || (keys & Qt::ControlModifier)) {
-        pickValueAt(pixel);
-        return false;
-    }
-    const bool line = (keys & Qt::ShiftModifier) && m_lineStart.x() >= 0 && pixel.x() >= 0
-                      && (wholeBlock() || BoxOfBlockPixel(m_lineStart) == box);
-    if (m_tool == Tool::Fill && !line) {
-        fillAt(box, pixel);
-        return false;
-    }
-    m_strokeLast = QPoint(-1, -1);
-    // The line and the drag that may follow it are one step.
-    m_doc.beginStroke(box, line ? tr("Line") : QString());
-    if (line)
-        paintLine(m_lineStart, pixel);
-    else if (pixel.x() >= 0)
-        paintBlockPixel(pixel);
-    return true;
+    const QPoint pixel = StrokePixelAt(box, x, y, m_state->wholeBlock());
+    return m_tools->press(box, pixel, editCanvas(box)->pressModifiers());
 }
 
 void MainWindow::Edit_MouseDrag(int box, int x, int y)
 {
-    const QPoint pixel = strokePixelAt(box, x, y);
-    if (pixel.x() < 0) {
-        // Leaving the squares ends the segment: a stroke that comes back in
-        // elsewhere must not be joined straight across pixels the pointer
-        // never went over.
-        m_strokeLast = QPoint(-1, -1);
-        return;
-    }
-    // Join this pixel to the last one of the stroke, so that a fast drag leaves
-    // no gaps between the positions the mouse reported. Every drag event
-    // writes its pixel, even one the stroke already painted (the pen may have
-    // changed since); the joining line adds only new pixels.
-    const QPoint from = m_strokeLast;
-    if (from.x() < 0 || pixel == from) {
-        paintBlockPixel(pixel);
-        return;
-    }
-    for (const PixelPoint& p : LinePoints(from.x(), from.y(), pixel.x(), pixel.y()))
-        if (QPoint(p.x, p.y) != from)
-            paintBlockPixel(QPoint(p.x, p.y));
+    m_tools->drag(StrokePixelAt(box, x, y, m_state->wholeBlock()));
 }
 
 void MainWindow::Edit_MouseUp(int /*box*/)
 {
-    // The stroke from press to release is one step.
-    m_doc.finishStroke();
-}
-
-void MainWindow::paintLine(const QPoint& from, const QPoint& to)
-{
-    for (const PixelPoint& p : LinePoints(from.x(), from.y(), to.x(), to.y()))
-        paintBlockPixel(QPoint(p.x, p.y));
-}
-
-void MainWindow::paintBlockPixel(const QPoint& pixel)
-{
-    // The joining line goes on through a disabled box without painting it.
-    m_strokeLast = pixel;
-    const int box = BoxOfBlockPixel(pixel);
-    if (!boxEnabled(box))
-        return;
-    m_lineStart = pixel;
-    // Per pixel of a drag: the frame and the menu's check mark move only when
-    // the stroke enters another box.
-    if (box != m_activeBox)
-        setActiveBox(box);
-    const QPoint inBox = PixelInBox(pixel);
-    m_doc.strokePixel(box, inBox.x(), inBox.y(), CurrentColor);
+    m_tools->release();
 }
 
 void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
 {
-    if (!editCanvas(box)->isEnabled())
+    if (!m_state->boxEnabled(box))
         return; // the erased background: a switched-off box shows nothing
     const QRect squares = area & QRect(0, 0, kTileSide * kEditScale, kTileSide * kEditScale);
     if (squares == QRect(0, 0, kTileSide * kEditScale, kTileSide * kEditScale)) {
@@ -117,7 +57,7 @@ void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
                 painter.fillRect(PixelSquare(column, row, false),
                                  Colors()[TempCHRData(box)[pixelIndex(column, row)] & 3]);
     }
-    if (gridShown()) {
+    if (m_state->gridShown()) {
         // In a colour that shows on each of the four, so no line vanishes on its pixels.
         const QColor grid = m_doc.gridColor();
         painter.setPen(grid);
@@ -139,7 +79,7 @@ void MainWindow::Edit_Paint(int box, QPainter& painter, const QRect& area)
 void MainWindow::ColorChange(bool repaintBoxes, bool /*updatePen*/)
 {
     // The pen colour is no copy kept in the canvases: painting asks for
-    // Colors()[CurrentColor], so only the swatches' marker needs redrawing.
+    // the pen's colour from the state, so only the swatches' marker needs redrawing.
     if (repaintBoxes)
         for (int box = 0; box < kBoxCount; ++box)
             repaintBox(box);
@@ -152,7 +92,7 @@ bool MainWindow::ColorPicker_MouseDown(int x, int /*y*/, bool contextual)
     if (contextual) {
         chooseNesColor(swatch);
     } else {
-        CurrentColor = swatch;
+        m_state->setPen(swatch);
         ColorChange(false, true);
     }
     return false;
@@ -162,7 +102,7 @@ void MainWindow::ColorPicker_Paint(QPainter& painter)
 {
     for (int i = 0; i < 4; ++i)
         painter.fillRect(32 * i, 0, 32, 20, Colors()[i]);
-    const int c = std::clamp(CurrentColor, 0, 3);
+    const int c = m_state->pen();
     // Filled with the pen's colour and outlined in black or white, whichever
     // stands out from it: on the swatch the outline shows, and below it, on the
     // window's background, the fill or the outline does, whatever the colour.

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "dialogs.h"
+#include "editorstate.h"
 #include "messages.h"
 #include "numbers.h"
 #include "problems.h"
@@ -70,7 +71,7 @@ void MainWindow::followRegion()
     // Available on every file with a tile in it: where the header fixes the
     // tiles, a move shows them from the whole file instead (and says so).
     const auto [first, last] = regionStarts();
-    const bool movable = m_doc.file() && first <= last;
+    const bool movable = m_doc.isOpen() && first <= last;
     for (const char* name : kMoveItems)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(movable);
@@ -80,7 +81,7 @@ void MainWindow::followRegion()
 
 bool MainWindow::regionMovable() const
 {
-    if (!m_doc.file() || (!m_wholeFile && !m_doc.core().openedLayout().prgTiles))
+    if (!m_doc.isOpen() || (!m_wholeFile && !m_doc.core().openedLayout().prgTiles))
         return false; // where the header puts them, and nowhere else
     const auto [first, last] = regionStarts();
     return first <= last;
@@ -99,9 +100,10 @@ std::pair<std::int64_t, std::int64_t> MainWindow::regionStarts() const
 
 bool MainWindow::confirmLeavingRegion()
 {
-    if (!m_doc.isModified())
+    // Only edits are lost: an untitled document's bytes stay as they are.
+    if (!m_doc.hasEdits())
         return true;
-    switch (dialogs().askToSave(this, messages::saveChangesBeforeMoving(QFileInfo(TheROM()).fileName()))) {
+    switch (dialogs().askToSave(this, messages::saveChangesBeforeMoving(m_doc.displayName()))) {
     case Dialogs::SaveChoice::Save: m_doc.commitAllBoxes(); return saveToOpenFile();
     case Dialogs::SaveChoice::Discard: return true;
     case Dialogs::SaveChoice::Cancel: break;
@@ -112,7 +114,7 @@ bool MainWindow::confirmLeavingRegion()
 bool MainWindow::moveRegionTo(std::int64_t location)
 {
     const auto [first, last] = regionStarts();
-    if (!m_doc.file() || first > last) {
+    if (!m_doc.isOpen() || first > last) {
         dialogs().alert(this, messages::regionNotMovable());
         return false;
     }
@@ -137,7 +139,7 @@ bool MainWindow::moveRegionTo(std::int64_t location)
 void MainWindow::moveRegionBy(std::int64_t delta)
 {
     const auto [first, last] = regionStarts();
-    if (!m_doc.file() || first > last) {
+    if (!m_doc.isOpen() || first > last) {
         dialogs().beep();
         return;
     }
@@ -152,7 +154,7 @@ void MainWindow::moveRegionBy(std::int64_t delta)
 void MainWindow::ViewGoToOffset_Action()
 {
     const auto [first, last] = regionStarts();
-    if (!m_doc.file() || first > last) {
+    if (!m_doc.isOpen() || first > last) {
         dialogs().alert(this, messages::regionNotMovable());
         return;
     }
@@ -227,10 +229,9 @@ void MainWindow::pickPairIntoNextColumn(std::int32_t tile)
 {
     // As the PPU draws an 8x16 sprite: the odd tile (from 1) above the next one.
     const std::int32_t top = tile - (tile - 1) % 2;
-    const int column = NextBox % 2;
+    const int column = m_state->nextBox() % 2;
     m_doc.pickTiles({{column, top}, {column + 2, top + 1}});
-    NextBox = (column + 1) % 2;
-    control(QStringLiteral("LoadInto"))->update();
+    m_state->setNextBox((column + 1) % 2);
 }
 
 } // namespace pw

@@ -32,10 +32,13 @@ void MainWindow::FileSave_Action()
 
 bool MainWindow::saveToOpenFile()
 {
+    if (m_saving)
+        return false;
+    // With no file behind the document, Save is Save As.
+    if (m_doc.isUntitled())
+        return saveCopy();
     FileStream* file = m_doc.file();
     if (!file || !file->isOpen())
-        return false;
-    if (m_saving)
         return false;
     // A file opened read-only, or one whose layout another program changed,
     // can only be saved elsewhere.
@@ -140,15 +143,15 @@ void MainWindow::FileSaveAs_Action()
 bool MainWindow::saveCopy()
 {
     FileStream* file = m_doc.file();
-    if (!file || !file->isOpen())
+    if (!m_doc.isUntitled() && (!file || !file->isOpen()))
         return false;
-    const QString target = dialogs().saveFile(this, TheROM());
+    const QString target = dialogs().saveFile(this, m_doc.suggestedPath());
     if (target.isEmpty())
         return false;
     // Save As onto the open file itself is a plain Save: replacing it would leave
     // the open stream, and every later Save, on a file nobody can reach. Asked
     // of the file system, so that another link or spelling of it counts too.
-    if (file->isOpenFile(target))
+    if (file && file->isOpenFile(target))
         return saveToOpenFile();
 
     // The copy is made beside the target and replaces it in one step, so a
@@ -173,7 +176,7 @@ void MainWindow::switchToCopy(const QString& target)
     auto stream = std::make_unique<FileStream>();
     if (!stream->open(target)) {
         dialogs().alert(this, messages::copyNotTakenUp(fileName(target), QString::fromStdString(stream->errorString()),
-                                                       fileName(TheROM())));
+                                                       m_doc.displayName()));
         return;
     }
     m_recovery->remove();
@@ -194,8 +197,10 @@ bool MainWindow::confirmDiscard(const QString& before)
     for (int box = 0; box < kBoxCount; ++box)
         if (m_doc.boxUncommitted(box))
             uncommitted << QString::fromLatin1(kBoxes[box].place);
-    QString question
-        = messages::saveChangesBefore(fileName(TheROM()), before.isEmpty() ? messages::quitting() : before);
+    const QString doing = before.isEmpty() ? messages::quitting() : before;
+    // An untitled document is lost whole, edited or not.
+    QString question = m_doc.isUntitled() ? messages::saveUntitledBefore(m_doc.displayName(), doing)
+                                          : messages::saveChangesBefore(m_doc.displayName(), doing);
     if (!uncommitted.isEmpty())
         question += QLatin1Char('\n') + messages::saveCommitsBoxes(uncommitted);
     switch (dialogs().askToSave(this, question)) {

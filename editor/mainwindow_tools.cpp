@@ -2,10 +2,10 @@
 // that act on the active box.
 #include "mainwindow.h"
 
+#include "blockedits.h"
 #include "canvas.h"
 #include "dialogs.h"
-#include "editgeometry.h"
-#include "fill.h"
+#include "editorstate.h"
 #include "messages.h"
 #include "tileclipboard.h"
 
@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRegion>
+
+#include <algorithm>
 
 namespace pw {
 
@@ -41,6 +43,9 @@ constexpr TransformItem kTransformItems[] = {
 };
 
 constexpr std::array<const char*, kBoxCount> kBoxItems{"TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"};
+
+/// The Tile menu's tool items, in the order of EditorState::Tool.
+constexpr std::array<const char*, 3> kToolItems{"TilePen", "TileFill", "TilePick"};
 
 QString transformText(TileTransform transform)
 {
@@ -73,15 +78,13 @@ void MainWindow::buildActiveFrame()
         p.fillRect(all, m_activeFrame->palette().color(QPalette::Highlight));
     });
     m_activeFrame->stackUnder(editCanvas(0));
-    setActiveBox(m_activeBox);
-    setTool(m_tool);
 }
 
 void MainWindow::placeActiveFrame()
 {
     // Around the active box, or around all four while the tools take them as one.
-    QRect framed = editCanvas(m_activeBox)->geometry();
-    if (wholeBlock())
+    QRect framed = editCanvas(m_state->activeBox())->geometry();
+    if (m_state->wholeBlock())
         for (int box = 0; box < kBoxCount; ++box)
             framed |= editCanvas(box)->geometry();
     m_activeFrame->setGeometry(framed.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
@@ -104,51 +107,63 @@ void MainWindow::addToolHandlers()
     for (const auto& [name, handler] : handlers)
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             connect(item, &QAction::triggered, this, handler);
-    const std::pair<const char*, Tool> tools[]
-        = {{"TilePen", Tool::Pen}, {"TileFill", Tool::Fill}, {"TilePick", Tool::Pick}};
-    for (const auto& entry : tools)
-        if (QAction* item = menuItem(QString::fromLatin1(entry.first)))
-            connect(item, &QAction::triggered, this, [this, tool = entry.second] { setTool(tool); });
+    for (int tool = 0; tool < int(kToolItems.size()); ++tool)
+        if (QAction* item = menuItem(QString::fromLatin1(kToolItems[tool])))
+            connect(item, &QAction::triggered, this,
+                    [this, tool] { m_state->setTool(static_cast<EditorState::Tool>(tool)); });
     for (int box = 0; box < kBoxCount; ++box)
         if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
-            connect(item, &QAction::triggered, this, [this, box] { setActiveBox(box); });
-    m_wholeBlock = menuItem(QStringLiteral("TileWholeBlock"));
-    if (m_wholeBlock)
-        connect(m_wholeBlock, &QAction::toggled, this, &MainWindow::placeActiveFrame);
+            connect(item, &QAction::triggered, this, [this, box] { m_state->setActiveBox(box); });
+    // Checkable items: Qt flips the check mark, and the state takes it from there.
+    if (QAction* item = menuItem(QStringLiteral("TileWholeBlock")))
+        connect(item, &QAction::toggled, m_state, &EditorState::setWholeBlock);
+    if (QAction* item = menuItem(QStringLiteral("ViewGrid")))
+        connect(item, &QAction::toggled, m_state, &EditorState::setGridShown);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
     clipboardChanged();
 }
 
-// --- the active box and the tool -------------------------------------------------
+// --- showing the editor state -------------------------------------------------------
 
-void MainWindow::setActiveBox(int box)
+void MainWindow::followState()
 {
-    if (box < 0 || box >= kBoxCount)
-        return;
-    const bool changed = box != m_activeBox;
-    m_activeBox = box;
+    connect(m_state, &EditorState::penChanged, this, [this] { ColorChange(false, true); });
+    connect(m_state, &EditorState::nextBoxChanged, this, [this] { control(QStringLiteral("LoadInto"))->update(); });
+    connect(m_state, &EditorState::activeBoxChanged, this, &MainWindow::showActiveBox);
+    connect(m_state, &EditorState::toolChanged, this, &MainWindow::showTool);
+    connect(m_state, &EditorState::wholeBlockChanged, this, [this](bool on) {
+        if (QAction* item = menuItem(QStringLiteral("TileWholeBlock")))
+            item->setChecked(on);
+        placeActiveFrame();
+    });
+    connect(m_state, &EditorState::gridShownChanged, this, [this](bool shown) {
+        if (QAction* item = menuItem(QStringLiteral("ViewGrid")))
+            item->setChecked(shown);
+        for (int box = 0; box < kBoxCount; ++box)
+            editCanvas(box)->update();
+    });
+    connect(m_state, &EditorState::boxEnabledChanged, this, &MainWindow::showBoxEnabled);
+    showActiveBox(m_state->activeBox());
+    showTool();
+}
+
+void MainWindow::showActiveBox(int box)
+{
     placeActiveFrame();
     if (QAction* item = menuItem(QString::fromLatin1(kBoxItems[box])))
         item->setChecked(true);
-    if (changed)
-        updateEditItems();
+    updateEditItems();
 }
 
-void MainWindow::setTool(Tool tool)
+void MainWindow::showTool()
 {
-    m_tool = tool;
+    const auto tool = static_cast<std::size_t>(m_state->tool());
     // The pointer over the boxes shows the tool a press would use.
-    constexpr Qt::CursorShape kShapes[] = {Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
+    constexpr std::array<Qt::CursorShape, 3> kShapes{Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
     for (int box = 0; box < kBoxCount; ++box)
-        editCanvas(box)->setCursor(kShapes[int(tool)]);
-    const char* names[] = {"TilePen", "TileFill", "TilePick"};
-    if (QAction* item = menuItem(QString::fromLatin1(names[int(tool)])))
+        editCanvas(box)->setCursor(kShapes[tool]);
+    if (QAction* item = menuItem(QString::fromLatin1(kToolItems[tool])))
         item->setChecked(true);
-}
-
-bool MainWindow::wholeBlock() const
-{
-    return m_wholeBlock && m_wholeBlock->isChecked();
 }
 
 void MainWindow::clipboardChanged()
@@ -159,7 +174,7 @@ void MainWindow::clipboardChanged()
 
 void MainWindow::updateEditItems()
 {
-    const bool on = boxEnabled(m_activeBox);
+    const bool on = m_state->boxEnabled(m_state->activeBox());
     for (const char* name : {"EditCut", "EditCopy", "EditClear"})
         if (QAction* item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(on);
@@ -167,97 +182,18 @@ void MainWindow::updateEditItems()
         paste->setEnabled(on && m_clipboardHoldsTile);
 }
 
-// --- pixels under the pointer -------------------------------------------------------
-
-QPoint MainWindow::strokePixelAt(int box, int x, int y) const
-{
-    if (wholeBlock())
-        return BlockPixelAt(box, x, y);
-    const QPoint pixel = PixelAt(x, y);
-    if (!IsTilePixel(pixel))
-        return {-1, -1};
-    return BoxOrigin(box) + pixel;
-}
-
-void MainWindow::pickValueAt(const QPoint& pixel)
-{
-    if (pixel.x() < 0)
-        return;
-    const QPoint inBox = PixelInBox(pixel);
-    CurrentColor = TempCHRData(BoxOfBlockPixel(pixel))[pixelIndex(inBox.x(), inBox.y())] & 3;
-    ColorChange(false, true);
-}
-
-void MainWindow::fillAt(int box, const QPoint& pixel)
-{
-    if (pixel.x() < 0)
-        return;
-    const auto value = static_cast<std::uint8_t>(CurrentColor);
-    if (wholeBlock()) {
-        PixelPicture block = blockPicture();
-        std::array<bool, kBlockTiles> enabled{};
-        for (int b = 0; b < kBoxCount; ++b)
-            enabled[b] = boxEnabled(b);
-        if (FloodFill(block, pixel.x(), pixel.y(), value, BlockPaintMask(enabled)))
-            setBlockPicture(block, tr("Fill"));
-        return;
-    }
-    PixelPicture tile = PictureFromTile(TempCHRData(box));
-    const QPoint inBox = PixelInBox(pixel);
-    if (FloodFill(tile, inBox.x(), inBox.y(), value))
-        m_doc.setBoxPixels(box, TileFromPicture(tile, 0, 0), tr("Fill"));
-}
-
-PixelPicture MainWindow::blockPicture() const
-{
-    std::array<TilePixels, kBlockTiles> tiles;
-    for (int b = 0; b < kBoxCount; ++b)
-        tiles[b] = TempCHRData(b);
-    return PictureFromBlock(tiles);
-}
-
-void MainWindow::setBlockPicture(const PixelPicture& picture, const QString& text)
-{
-    const std::array<TilePixels, kBlockTiles> tiles = BlockFromPicture(picture);
-    std::array<std::optional<TilePixels>, kBoxCount> changes;
-    for (int b = 0; b < kBoxCount; ++b)
-        changes[b] = tiles[b];
-    m_doc.changeBoxes(changes, text);
-}
-
 // --- Tile menu -------------------------------------------------------------------------
 
 void MainWindow::TileTransform_Action(TileTransform transform)
 {
-    const QString text = transformText(transform);
-    if (wholeBlock()) {
-        // A disabled box cannot stay put while the picture moves around it, nor
-        // take part: the whole block moves or nothing does.
-        for (int b = 0; b < kBoxCount; ++b)
-            if (!boxEnabled(b)) {
-                dialogs().beep();
-                return;
-            }
-        setBlockPicture(ApplyTransform(blockPicture(), transform), text);
-        return;
-    }
-    if (!boxEnabled(m_activeBox)) {
+    if (!TransformBoxes(m_doc, *m_state, transform, transformText(transform)))
         dialogs().beep();
-        return;
-    }
-    const PixelPicture tile = ApplyTransform(PictureFromTile(TempCHRData(m_activeBox)), transform);
-    m_doc.setBoxPixels(m_activeBox, TileFromPicture(tile, 0, 0), text);
 }
 
 void MainWindow::TileSwapColors_Action()
 {
-    std::array<bool, kBoxCount> targets{};
-    bool any = false;
-    for (int b = 0; b < kBoxCount; ++b) {
-        targets[b] = (wholeBlock() || b == m_activeBox) && boxEnabled(b);
-        any = any || targets[b];
-    }
-    if (!any) {
+    const std::array<bool, kBoxCount> targets = SwapTargets(*m_state);
+    if (std::none_of(targets.begin(), targets.end(), [](bool target) { return target; })) {
         dialogs().beep();
         return;
     }
@@ -266,39 +202,37 @@ void MainWindow::TileSwapColors_Action()
         return;
     const auto a = static_cast<std::uint8_t>(pair->first & 3);
     const auto b = static_cast<std::uint8_t>(pair->second & 3);
-    std::array<std::optional<TilePixels>, kBoxCount> changes;
-    for (int box = 0; box < kBoxCount; ++box)
-        if (targets[box])
-            changes[box] = TileFromPicture(SwapValues(PictureFromTile(TempCHRData(box)), a, b), 0, 0);
-    m_doc.changeBoxes(changes, tr("Swap Colors"));
+    SwapValuesInBoxes(m_doc, targets, a, b, tr("Swap Colors"));
 }
 
 // --- Edit menu ---------------------------------------------------------------------------
 
 void MainWindow::EditCut_Action()
 {
-    if (!boxEnabled(m_activeBox))
+    const int box = m_state->activeBox();
+    if (!m_state->boxEnabled(box))
         return;
-    CopyToClipboard(m_activeBox);
-    m_doc.setBoxPixels(m_activeBox, TilePixels{}, tr("Cut"));
+    CopyToClipboard(box);
+    m_doc.setBoxPixels(box, TilePixels{}, tr("Cut"));
 }
 
 void MainWindow::EditCopy_Action()
 {
-    if (boxEnabled(m_activeBox))
-        CopyToClipboard(m_activeBox);
+    if (m_state->boxEnabled(m_state->activeBox()))
+        CopyToClipboard(m_state->activeBox());
 }
 
 void MainWindow::EditPaste_Action()
 {
-    if (boxEnabled(m_activeBox))
-        PasteToBox(m_activeBox);
+    if (m_state->boxEnabled(m_state->activeBox()))
+        PasteToBox(m_state->activeBox());
 }
 
 void MainWindow::EditClear_Action()
 {
-    if (boxEnabled(m_activeBox))
-        m_doc.setBoxPixels(m_activeBox, TilePixels{}, tr("Clear"));
+    const int box = m_state->activeBox();
+    if (m_state->boxEnabled(box))
+        m_doc.setBoxPixels(box, TilePixels{}, tr("Clear"));
 }
 
 } // namespace pw

@@ -84,6 +84,28 @@ QString recoveryOtherContent()
     return QStringLiteral("the file has the same length, but other bytes");
 }
 
+QString offerUntitledRecovery(const QString& name, const QString& keptIn, int days)
+{
+    return QStringLiteral("Pixelwren found \"%1\", which was never saved, when it last ended.\n\n"
+                          "Would you like to open it again? Choose No to set it aside: it is kept in \"%2\" "
+                          "for %3 days, then deleted.")
+        .arg(name, keptIn)
+        .arg(days);
+}
+
+QString untitledNotRecovered(const QString& name, const QString& why, const QString& copy, int days)
+{
+    QString text = QStringLiteral("\"%1\", which was never saved, cannot be opened again: %2.").arg(name, why);
+    if (!copy.isEmpty())
+        text += QStringLiteral(" What was kept of it is in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
+    return text;
+}
+
+QString untitledBytesDamaged()
+{
+    return QStringLiteral("the bytes kept of it are not the ones it was made of");
+}
+
 QString recoveryNotProtected(const QString& folder, const QString& why)
 {
     return QStringLiteral("Pixelwren cannot keep your unsaved work in \"%1\": %2.\n\n"
@@ -453,9 +475,34 @@ QString patchRefused(const QString& patchName, const QString& why)
     return QStringLiteral("The patch \"%1\" cannot be applied: %2.\nNothing was changed.").arg(patchName, why);
 }
 
-QString patchResultIsOpenFile(const QString& name)
+QString patchResultRefused(const QString& patchName, const QString& reason)
 {
-    return QStringLiteral("The patched file cannot replace \"%1\", which is open: choose another name.").arg(name);
+    return QStringLiteral("The file that \"%1\" makes cannot be opened: %2.\nNothing was changed.")
+        .arg(patchName, reason);
+}
+
+QString untitledPatched(const QString& sourceName)
+{
+    return QStringLiteral("Untitled (patched from %1)").arg(sourceName);
+}
+
+QString patchAppliedUnsaved(const QString& patchName, const QString& sourceName)
+{
+    return QStringLiteral("\"%1\" was applied to \"%2\", which is unchanged. The result is not saved yet: "
+                          "Save asks where it goes.")
+        .arg(patchName, sourceName);
+}
+
+QString openingPatchedFile()
+{
+    return QStringLiteral("opening the patched file");
+}
+
+QString saveUntitledBefore(const QString& name, const QString& before)
+{
+    return QStringLiteral("\"%1\" has not been saved yet. Do you want to save it before %2?\n"
+                          "It will be lost if you don't save it.")
+        .arg(name, before);
 }
 
 } // namespace pw::messages

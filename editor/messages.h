@@ -40,6 +40,12 @@ QString recoveryNotForThisFile(const QString& name, const QString& why, const QS
 QString recoveryOtherSize(std::int64_t then, std::int64_t now);
 /// The why of recoveryNotForThisFile when the file's bytes differ.
 QString recoveryOtherContent();
+/// Offered at start-up for an untitled document an earlier run left unsaved.
+QString offerUntitledRecovery(const QString& name, const QString& keptIn, int days);
+/// Shown when such a document cannot be put back; copy is where it was set aside.
+QString untitledNotRecovered(const QString& name, const QString& why, const QString& copy, int days);
+/// Why: the kept bytes are not the ones the work was done on.
+QString untitledBytesDamaged();
 /// Shown once a run when the unsaved work cannot be kept in folder.
 QString recoveryNotProtected(const QString& folder, const QString& why);
 /// The why of recoveryNotProtected when the folder cannot be made.
@@ -173,7 +179,15 @@ QStringList patchApplyWhereChoices();
 QString patchForOtherFile(const QString& patchName, const QString& name, std::uint32_t expected, std::uint32_t actual);
 /// Shown when a patch is refused: nothing was changed.
 QString patchRefused(const QString& patchName, const QString& why);
-/// Shown when the patched file would replace the open one.
-QString patchResultIsOpenFile(const QString& name);
+/// Shown when the patched bytes cannot be opened as a file: nothing was changed.
+QString patchResultRefused(const QString& patchName, const QString& reason);
+/// The name a patch's result goes by until it is saved: "Untitled (patched from game.nes)".
+QString untitledPatched(const QString& sourceName);
+/// The status line once a patch's result is open, not yet saved.
+QString patchAppliedUnsaved(const QString& patchName, const QString& sourceName);
+/// What is being done when a patch's result takes the open file's place (follows "before").
+QString openingPatchedFile();
+/// Asked before an untitled document would be lost: Save asks where.
+QString saveUntitledBefore(const QString& name, const QString& before);
 
 } // namespace pw::messages

@@ -37,9 +37,8 @@ enum ApplyWhere { WholeFile, AfterHeader };
 
 } // namespace
 
-PatchController::PatchController(TileDocument& document, Dialogs& dialogs, QWidget* parent,
-                                 std::function<bool(const QString&)> open)
-    : QObject(parent), m_doc(document), m_dialogs(dialogs), m_parent(parent), m_open(std::move(open))
+PatchController::PatchController(TileDocument& document, Dialogs& dialogs, QWidget* parent, OpenUntitled openUntitled)
+    : QObject(parent), m_doc(document), m_dialogs(dialogs), m_parent(parent), m_openUntitled(std::move(openUntitled))
 {
     connect(&m_doc, &TileDocument::fileAdopted, this, [this] {
         m_opened.clear();
@@ -51,7 +50,7 @@ PatchController::PatchController(TileDocument& document, Dialogs& dialogs, QWidg
 void PatchController::noteOpened()
 {
     // Kept only once a save is about to change them: most runs never pay for the copy.
-    if (!m_haveOpened && m_doc.file()) {
+    if (!m_haveOpened && m_doc.isOpen()) {
         m_opened = m_doc.core().fileBytes();
         m_haveOpened = true;
     }
@@ -59,7 +58,16 @@ void PatchController::noteOpened()
 
 QString PatchController::fileName() const
 {
-    return nameOf(m_doc.path());
+    return m_doc.displayName();
+}
+
+QString PatchController::patchedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    QString name = info.completeBaseName() + QStringLiteral(" (patched)");
+    if (!info.suffix().isEmpty())
+        name += QLatin1Char('.') + info.suffix();
+    return info.dir().filePath(name);
 }
 
 std::optional<std::vector<std::uint8_t>> PatchController::currentBytes()
@@ -110,7 +118,7 @@ std::pair<QString, PatchFormat> PatchController::choosePatchPath(const QString& 
 
 bool PatchController::createPatch()
 {
-    if (!m_doc.file())
+    if (!m_doc.isOpen())
         return false;
     std::optional<std::vector<std::uint8_t>> original = chooseOriginal();
     if (!original)
@@ -121,7 +129,7 @@ bool PatchController::createPatch()
     PatchOptions options;
     if (HasInesHeader(*original) || HasInesHeader(*modified))
         options.skipHeader = m_dialogs.question(m_parent, messages::patchLeaveHeaderOut()) == Dialogs::Yes;
-    auto [path, format] = choosePatchPath(withSuffix(m_doc.path(), QStringLiteral(".ips")));
+    auto [path, format] = choosePatchPath(withSuffix(m_doc.suggestedPath(), QStringLiteral(".ips")));
     if (path.isEmpty())
         return false;
     std::vector<std::uint8_t> patch;
@@ -179,9 +187,25 @@ std::optional<std::vector<std::uint8_t>> PatchController::applyTo(const QString&
     return result;
 }
 
+bool PatchController::readResult(const QString& patchName, std::vector<std::uint8_t> bytes, Document& into)
+{
+    MemoryStream stream(std::move(bytes));
+    OpenResult result = into.open(stream);
+    if (result.kind == OpenResult::Kind::NeedsPrgConfirmation) {
+        if (m_dialogs.question(m_parent, messages::noChrBanks()) != Dialogs::Yes)
+            return false;
+        result = into.open(stream, true);
+    }
+    if (!result.opened()) {
+        m_dialogs.alert(m_parent, messages::patchResultRefused(patchName, messages::problem(result.problem)));
+        return false;
+    }
+    return true;
+}
+
 bool PatchController::applyPatch()
 {
-    if (!m_doc.file())
+    if (!m_doc.isOpen() || !m_openUntitled)
         return false;
     const QString patchPath = m_dialogs.openFile(m_parent);
     if (patchPath.isEmpty())
@@ -194,26 +218,23 @@ bool PatchController::applyPatch()
     const std::optional<std::vector<std::uint8_t>> source = currentBytes();
     if (!source)
         return false;
-    const std::optional<std::vector<std::uint8_t>> result = applyTo(nameOf(patchPath), patch, *source);
+    const QString patchName = nameOf(patchPath);
+    std::optional<std::vector<std::uint8_t>> result = applyTo(patchName, patch, *source);
     if (!result)
         return false;
-    const QFileInfo info(m_doc.path());
-    const QString suggested
-        = info.dir().filePath(QFileInfo(patchPath).completeBaseName() + QLatin1Char('.') + info.suffix());
-    const QString target = m_dialogs.saveFile(m_parent, suggested);
-    if (target.isEmpty())
+    // Every refusal comes before the question about unsaved work: a patch
+    // that cannot be used asks nothing more and changes nothing.
+    Document patched;
+    if (!readResult(patchName, std::move(*result), patched))
         return false;
-    // The open file stays as it is: the patched file is a new one beside it.
-    if (m_doc.file()->isOpenFile(target)) {
-        m_dialogs.alert(m_parent, messages::patchResultIsOpenFile(nameOf(target)));
+    const QString sourceName = m_doc.displayName();
+    // A patch on a result not saved yet is still that result, with its name.
+    const bool untitled = m_doc.isUntitled();
+    const QString name = untitled ? sourceName : messages::untitledPatched(sourceName);
+    const QString suggested = untitled ? m_doc.suggestedPath() : patchedPath(m_doc.path());
+    if (!m_openUntitled(std::move(patched), name, suggested))
         return false;
-    }
-    if (const Status written = WriteFileBytes(target, *result); !written) {
-        m_dialogs.alert(m_parent, messages::patchNotWritten(nameOf(target), why(written)));
-        return false;
-    }
-    if (m_open)
-        m_open(target);
+    m_doc.tellStatus(messages::patchAppliedUnsaved(patchName, sourceName));
     return true;
 }
 

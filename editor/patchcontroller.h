@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document.h"
 #include "patch.h"
 
 #include <QObject>
@@ -22,17 +23,24 @@ class TileDocument;
 class PatchController : public QObject {
     Q_OBJECT
 public:
-    /// open opens a file as File > Open does (asking about unsaved work
-    /// first); it answers whether the file was opened.
-    PatchController(TileDocument& document, Dialogs& dialogs, QWidget* parent,
-                    std::function<bool(const QString&)> open);
+    /// Puts a document with no file behind it in place of the open one, as
+    /// File > Open does (asking about unsaved work first): the bytes, the name
+    /// it is shown by and the path Save suggests. Answers whether it was taken.
+    using OpenUntitled = std::function<bool(Document&& bytes, const QString& name, const QString& suggestedPath)>;
+
+    PatchController(TileDocument& document, Dialogs& dialogs, QWidget* parent, OpenUntitled openUntitled);
 
     /// Asks for the original, whether to leave the header out and where to
     /// write, then writes the patch; false when nothing was written.
     bool createPatch();
-    /// Asks for a patch, applies it to the open file's bytes, asks where the
-    /// result goes, writes it there and opens it; false when nothing was written.
+    /// Asks for a patch, applies it to the open file's bytes and opens the
+    /// result as a new, unsaved document; the open file is never changed.
+    /// False when the result was not opened.
     bool applyPatch();
+
+    /// Where Save suggests putting a patch's result applied to the file at
+    /// path: beside it, "game.nes" -> "game (patched).nes".
+    static QString patchedPath(const QString& path);
 
 private:
     /// The file as Save would write it now; nullopt (the user told) on failure.
@@ -44,13 +52,16 @@ private:
     /// Applies patch, asking about a file other than the one it was made for;
     /// nullopt (the user told) when refused or declined.
     std::optional<std::vector<std::uint8_t>> applyTo(const QString& patchName, Bytes patch, Bytes source);
+    /// The patched bytes read as a file is at opening; false (the user told)
+    /// when refused or declined.
+    bool readResult(const QString& patchName, std::vector<std::uint8_t> bytes, Document& into);
     void noteOpened();
     QString fileName() const;
 
     TileDocument& m_doc;
     Dialogs& m_dialogs;
     QPointer<QWidget> m_parent;
-    std::function<bool(const QString&)> m_open;
+    OpenUntitled m_openUntitled;
     /// The file as it was opened: saves change what the document keeps, and
     /// the untouched original is what a patch is usually made against.
     std::vector<std::uint8_t> m_opened;

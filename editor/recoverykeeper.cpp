@@ -1,5 +1,6 @@
 #include "recoverykeeper.h"
 
+#include "bytesfile.h"
 #include "editcommand.h"
 #include "messages.h"
 #include "problems.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr qint64 kReadLimit = 64 * 1024 * 1024;
 
 const QString kRecoverySuffix = QStringLiteral(".recovery");
+const QString kBaseSuffix = QStringLiteral(".base");
+const QString kUntitledKey = QStringLiteral("untitled");
 const QString kSetAsidePrefix = QStringLiteral("discarded-");
 const QString kDateFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
@@ -99,6 +102,15 @@ RecoveryKeeper::RecoveryKeeper(TileDocument& document, QObject* parent) : QObjec
     connect(&m_doc, &TileDocument::boxChanged, this, &RecoveryKeeper::schedule);
     connect(&m_doc, &TileDocument::boxPixelChanged, this, &RecoveryKeeper::schedule);
     connect(&m_doc, &TileDocument::modifiedChanged, this, &RecoveryKeeper::schedule);
+    // An untitled document is unsaved work from its first moment on; its
+    // bytes (or, after a save, what is saved) are not the ones kept before.
+    const auto newBytes = [this] {
+        m_baseWritten = false;
+        if (m_doc.isUntitled())
+            schedule();
+    };
+    connect(&m_doc, &TileDocument::fileAdopted, this, newBytes);
+    connect(&m_doc, &TileDocument::fileBytesChanging, this, newBytes);
 }
 
 RecoveryKeeper::~RecoveryKeeper()
@@ -127,6 +139,75 @@ QString RecoveryKeeper::pathFor(const QString& filePath)
            + QString::number(QCoreApplication::applicationPid()) + kRecoverySuffix;
 }
 
+QString RecoveryKeeper::untitledPath()
+{
+    return folder() + QLatin1Char('/') + kUntitledKey + QLatin1Char('-')
+           + QString::number(QCoreApplication::applicationPid()) + kRecoverySuffix;
+}
+
+QString RecoveryKeeper::basePathOf(const QString& recoveryPath)
+{
+    QString path = recoveryPath;
+    if (path.endsWith(kRecoverySuffix))
+        path.chop(kRecoverySuffix.size());
+    return path + kBaseSuffix;
+}
+
+void RecoveryKeeper::removeKept(const QString& recoveryPath)
+{
+    if (recoveryPath.isEmpty())
+        return;
+    QFile::remove(recoveryPath);
+    QFile::remove(basePathOf(recoveryPath));
+}
+
+QString RecoveryKeeper::keptAt() const
+{
+    if (m_doc.isUntitled())
+        return untitledPath();
+    return m_doc.path().isEmpty() ? QString() : pathFor(m_doc.path());
+}
+
+std::vector<RecoveryKeeper::Found> RecoveryKeeper::findUntitled()
+{
+    removeOldCopies();
+    const QDir dir(folder());
+    const QFileInfoList entries
+        = dir.entryInfoList({kUntitledKey + QLatin1Char('-') + QLatin1Char('*') + kRecoverySuffix},
+                            QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+    std::vector<Found> found;
+    for (const QFileInfo& entry : entries) {
+        const qint64 pid = pidOf(entry.fileName());
+        if (pid <= 0 || instanceRuns(pid))
+            continue;
+        std::optional<RecoveryData> data = readRecovery(entry.filePath());
+        if (data && !data->untitledName.empty())
+            found.push_back({entry.filePath(), std::move(*data)});
+    }
+    return found;
+}
+
+bool RecoveryKeeper::readUntitled(const Found& found, Document& document, QString& why)
+{
+    std::vector<std::uint8_t> bytes;
+    // One byte over the kept length is enough to tell a longer file.
+    if (const Status read = ReadFileBytes(basePathOf(found.path), bytes, found.data.fileSize + 1); !read) {
+        why = messages::problem(read);
+        return false;
+    }
+    if (FitOfRecovery(found.data, bytes.data(), bytes.size()) != RecoveryFit::Fits) {
+        why = messages::untitledBytesDamaged();
+        return false;
+    }
+    MemoryStream stream(std::move(bytes));
+    // The tiles were read from PRG banks only once the user agreed to it.
+    if (const OpenResult opened = document.open(stream, true); !opened.opened()) {
+        why = QString::fromStdString(opened.reason);
+        return false;
+    }
+    return true;
+}
+
 std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePath)
 {
     removeOldCopies();
@@ -141,7 +222,8 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePa
         if (pid > 0 && instanceRuns(pid))
             continue;
         std::optional<RecoveryData> data = readRecovery(entry.filePath());
-        if (!data || QFile::decodeName(QByteArray::fromStdString(data->path)) != canonical(filePath))
+        if (!data || !data->untitledName.empty()
+            || QFile::decodeName(QByteArray::fromStdString(data->path)) != canonical(filePath))
             continue;
         found.push_back({entry.filePath(), std::move(*data)});
     }
@@ -151,8 +233,15 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePa
 QString RecoveryKeeper::setAside(const QString& recoveryPath, const QDateTime& now)
 {
     const QFileInfo info(recoveryPath);
-    QString copy
-        = info.dir().filePath(kSetAsidePrefix + now.toString(kDateFormat) + QLatin1Char('-') + info.fileName());
+    const QString prefix = kSetAsidePrefix + now.toString(kDateFormat) + QLatin1Char('-');
+    QString copy = info.dir().filePath(prefix + info.fileName());
+    // An untitled document's bytes go aside with it: the work is nothing without them.
+    const QString base = basePathOf(recoveryPath);
+    if (QFileInfo::exists(base)
+        && ::rename(QFile::encodeName(base).constData(),
+                    QFile::encodeName(info.dir().filePath(prefix + QFileInfo(base).fileName())).constData())
+               != 0)
+        QFile::remove(base);
     if (::rename(QFile::encodeName(recoveryPath).constData(), QFile::encodeName(copy).constData()) == 0)
         return copy;
     QFile::remove(recoveryPath);
@@ -171,7 +260,7 @@ void RecoveryKeeper::removeOldCopies(const QDateTime& now)
 
 void RecoveryKeeper::schedule()
 {
-    if (!m_doc.path().isEmpty())
+    if (m_doc.isOpen())
         m_timer.start();
 }
 
@@ -201,7 +290,7 @@ bool RecoveryKeeper::lock()
     return false;
 }
 
-bool RecoveryKeeper::write(const QByteArray& text, QString& why)
+bool RecoveryKeeper::prepare(QString& why)
 {
     if (!QDir().mkpath(folder())) {
         why = messages::recoveryFolderNotCreated();
@@ -211,7 +300,11 @@ bool RecoveryKeeper::write(const QByteArray& text, QString& why)
         why = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    const QString path = pathFor(m_doc.path());
+    return true;
+}
+
+bool RecoveryKeeper::write(const QString& path, const QByteArray& text, QString& why)
+{
     RemoveSaveLeftovers(path);
     const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
@@ -223,10 +316,26 @@ bool RecoveryKeeper::write(const QByteArray& text, QString& why)
     return bool(status);
 }
 
+bool RecoveryKeeper::writeBase(QString& why)
+{
+    if (m_baseWritten)
+        return true;
+    const Document& core = m_doc.core();
+    const QString base = basePathOf(untitledPath());
+    RemoveSaveLeftovers(base);
+    const Status status = WriteFileBytes(base, {core.fileData(), std::size_t(core.fileSize())});
+    if (!status) {
+        why = messages::problem(status);
+        return false;
+    }
+    m_baseWritten = true;
+    return true;
+}
+
 bool RecoveryKeeper::writeNow()
 {
     m_timer.stop();
-    if (m_doc.path().isEmpty())
+    if (!m_doc.isOpen())
         return true;
     if (!m_doc.isModified()) {
         remove();
@@ -234,7 +343,12 @@ bool RecoveryKeeper::writeNow()
     }
     const Document& core = m_doc.core();
     RecoveryData data;
-    data.path = QFile::encodeName(canonical(m_doc.path())).toStdString();
+    if (m_doc.isUntitled()) {
+        data.untitledName = m_doc.displayName().toStdString();
+        data.suggestedPath = QFile::encodeName(m_doc.suggestedPath()).toStdString();
+    } else {
+        data.path = QFile::encodeName(canonical(m_doc.path())).toStdString();
+    }
     // The work fits only the file it was done on: another file put at the same
     // path must not receive it.
     data.fileSize = core.fileSize();
@@ -249,7 +363,8 @@ bool RecoveryKeeper::writeNow()
     const QByteArray text = QByteArray::fromStdString(FormatRecovery(data));
 
     QString why;
-    if (write(text, why))
+    // The bytes first: a recovery is never found without the bytes it needs.
+    if (prepare(why) && (!m_doc.isUntitled() || writeBase(why)) && write(keptAt(), text, why))
         return true;
     // Once a run: the user can still work, knowing that a crash would lose it.
     if (!m_toldNotProtected) {
@@ -262,8 +377,8 @@ bool RecoveryKeeper::writeNow()
 void RecoveryKeeper::remove()
 {
     m_timer.stop();
-    if (!m_doc.path().isEmpty())
-        QFile::remove(pathFor(m_doc.path()));
+    m_baseWritten = false;
+    removeKept(keptAt());
 }
 
 } // namespace pw

@@ -12,6 +12,7 @@
 
 namespace pw {
 
+class Document;
 class TileDocument;
 
 /// Keeps the unsaved work of the open file in the user's state folder, a few
@@ -19,7 +20,8 @@ class TileDocument;
 /// seconds. The file is removed once nothing is unsaved. Each running instance
 /// keeps its own recovery (the process id is in its name) and holds a lock
 /// while it runs, so that another instance on the same file neither removes
-/// it nor offers it while its owner still runs.
+/// it nor offers it while its owner still runs. A document with no file behind
+/// it (untitled) has its bytes kept once, beside its recovery.
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,20 @@ public:
     static QString folder();
     /// Where this instance keeps the work on the file at filePath.
     static QString pathFor(const QString& filePath);
+    /// Where this instance keeps the work on an untitled document.
+    static QString untitledPath();
+    /// Where the bytes of the untitled document kept at recoveryPath are.
+    static QString basePathOf(const QString& recoveryPath);
+    /// Removes the recovery at recoveryPath and the bytes kept with it; an
+    /// empty path removes nothing.
+    static void removeKept(const QString& recoveryPath);
+    /// Every whole recovery of an untitled document whose instance has ended,
+    /// oldest first.
+    static std::vector<Found> findUntitled();
+    /// The untitled document kept as found, read into document as it was
+    /// opened; false, with why in words for the user, when its bytes are lost
+    /// or not the ones the work was done on.
+    static bool readUntitled(const Found& found, Document& document, QString& why);
     /// Every whole recovery of the file at filePath whose instance has ended,
     /// oldest first; its own recoveries are not ones this instance still runs.
     static std::vector<Found> findAll(const QString& filePath);
@@ -53,8 +69,10 @@ public:
     /// Writes the unsaved work now, or removes the recovery when there is none;
     /// false when writing failed.
     bool writeNow();
-    /// Removes the recovery of the open file.
+    /// Removes the recovery of the open file or untitled document.
     void remove();
+    /// Where the work on the document open now is kept; empty when none is open.
+    QString keptAt() const;
     /// Whether a write is due.
     bool pending() const { return m_timer.isActive(); }
 
@@ -65,13 +83,20 @@ signals:
 private:
     void schedule();
     bool lock();
-    bool write(const QByteArray& text, QString& why);
+    /// Makes the folder and takes this instance's lock.
+    bool prepare(QString& why);
+    bool write(const QString& path, const QByteArray& text, QString& why);
+    /// Keeps an untitled document's bytes beside its recovery, once for each
+    /// set of bytes.
+    bool writeBase(QString& why);
 
     TileDocument& m_doc;
     QTimer m_timer;
     int m_lockFd = -1;
     QString m_lockPath;
     bool m_toldNotProtected = false;
+    /// The untitled document's bytes are kept already.
+    bool m_baseWritten = false;
 };
 
 } // namespace pw

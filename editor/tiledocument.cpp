@@ -3,6 +3,8 @@
 #include "editcommand.h"
 #include "palettecommand.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace pw {
@@ -44,8 +46,27 @@ void TileDocument::adoptFile(const QString& path, std::unique_ptr<FileStream> fi
 {
     m_path = path;
     m_file = std::move(file);
+    m_untitled = false;
+    m_untitledName.clear();
+    m_suggestedPath.clear();
     startAfresh();
     emit fileAdopted();
+}
+
+void TileDocument::adoptUntitled(const QString& name, const QString& suggestedPath)
+{
+    m_path.clear();
+    m_file.reset();
+    m_untitled = true;
+    m_untitledName = name;
+    m_suggestedPath = suggestedPath;
+    startAfresh();
+    emit fileAdopted();
+}
+
+QString TileDocument::displayName() const
+{
+    return m_untitled ? m_untitledName : QFileInfo(m_path).fileName();
 }
 
 void TileDocument::startAfresh()
@@ -64,6 +85,9 @@ void TileDocument::switchFile(const QString& path, std::unique_ptr<FileStream> f
 {
     m_path = path;
     m_file = std::move(file);
+    m_untitled = false;
+    m_untitledName.clear();
+    m_suggestedPath.clear();
     emit fileBytesChanging();
     m_core.markSaved();
     updateModified();
@@ -134,9 +158,12 @@ bool TileDocument::boxUncommitted(int box) const
 
 void TileDocument::updateModified()
 {
-    bool modified = m_core.isModified();
-    for (int b = 0; b < kBoxCount && !modified; ++b)
-        modified = boxUncommitted(b);
+    bool edited = m_core.isModified();
+    for (int b = 0; b < kBoxCount && !edited; ++b)
+        edited = boxUncommitted(b);
+    m_edited = edited;
+    // Nothing of an untitled document is in a file yet, edited or not.
+    const bool modified = edited || m_untitled;
     if (modified == m_modified)
         return;
     m_modified = modified;
@@ -228,17 +255,27 @@ void TileDocument::setBlockPixels(const std::array<TilePixels, kBoxCount>& pixel
 
 void TileDocument::replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text)
 {
+    TileChanges changes;
+    const auto count = static_cast<std::int64_t>(tileBytes.size() / kTileBytes);
+    for (std::int64_t i = 0; i < count && m_core.contains(std::int32_t(first + i)); ++i) {
+        TileBytes after;
+        std::copy_n(tileBytes.begin() + i * kTileBytes, kTileBytes, after.begin());
+        changes.emplace_back(std::int32_t(first + i), after);
+    }
+    changeTiles(changes, text);
+}
+
+void TileDocument::changeTiles(const TileChanges& changes, const QString& text)
+{
     finishStroke();
     auto* command = new EditCommand(*this, text);
-    const auto count = static_cast<std::int64_t>(tileBytes.size() / kTileBytes);
     std::array<bool, kBoxCount> following{};
     // Only boxes without edits of their own follow: judged before any tile changes.
     for (int b = 0; b < kBoxCount; ++b)
         following[b] = !boxUncommitted(b);
-    for (std::int64_t i = 0; i < count && m_core.contains(std::int32_t(first + i)); ++i) {
-        const auto tile = std::int32_t(first + i);
-        TileBytes after;
-        std::copy_n(tileBytes.begin() + i * kTileBytes, kTileBytes, after.begin());
+    for (const auto& [tile, after] : changes) {
+        if (!m_core.contains(tile))
+            continue;
         const TileBytes before = m_core.bank().tileBytes(tile);
         if (before == after)
             continue;

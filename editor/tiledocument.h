@@ -4,6 +4,7 @@
 #include "filestream.h"
 #include "palettesettings.h"
 #include "sheetimage.h"
+#include "tilegroups.h"
 #include "tilepicture.h"
 #include "viewoptions.h"
 
@@ -48,13 +49,29 @@ public:
     // --- the file ------------------------------------------------------------
     Document& core() { return m_core; }
     const Document& core() const { return m_core; }
+    /// The open file; empty for a document with no file behind it.
     QString path() const { return m_path; }
     FileStream* file() const { return m_file.get(); }
     /// Takes a file whose tiles are now in core(): the boxes show its first
     /// tiles, the undo stack starts empty, and every view starts afresh.
     void adoptFile(const QString& path, std::unique_ptr<FileStream> file);
-    /// After Save As: the copy, which holds the bank, is the open file now.
+    /// Takes the bytes now in core() as a document with no file behind it
+    /// (a patch's result): shown as name, all of it unsaved until Save, which
+    /// asks where and suggests suggestedPath. Otherwise as adoptFile.
+    void adoptUntitled(const QString& name, const QString& suggestedPath);
+    /// After Save As: the copy, which holds the bank, is the open file now
+    /// (for an untitled document, its first file).
     void switchFile(const QString& path, std::unique_ptr<FileStream> file);
+    /// Whether a file or an untitled document is open.
+    bool isOpen() const { return m_file || m_untitled; }
+    /// Whether no file is behind the document: nothing of it is saved yet.
+    bool isUntitled() const { return m_untitled; }
+    /// The name the user knows the document by: the file's name, or the
+    /// untitled document's own.
+    QString displayName() const;
+    /// Where files made from the document are suggested: beside the open file,
+    /// or for an untitled document, the place Save suggests.
+    QString suggestedPath() const { return m_untitled ? m_suggestedPath : m_path; }
     /// Whether the file was opened for reading only (Save is not possible).
     bool isReadOnly() const { return m_file && m_file->isReadOnly(); }
     /// Another program changed the file; fresh was read from it with the same
@@ -85,8 +102,11 @@ public:
     /// Whether a box holds painted pixels that its tile in the bank lacks.
     bool boxUncommitted(int box) const;
     /// Whether anything would be lost without a save: tiles that differ from
-    /// the file, or boxes with uncommitted pixels.
+    /// the file, boxes with uncommitted pixels, or an untitled document at all.
     bool isModified() const { return m_modified; }
+    /// Whether tiles differ from the bytes the document started from, or
+    /// boxes hold uncommitted pixels: the edits that going back would lose.
+    bool hasEdits() const { return m_edited; }
 
     // --- edits (each one undo step) ------------------------------------------
     /// Loads a bank tile into a box; a tile outside the bank leaves the box
@@ -118,6 +138,9 @@ public:
     /// step named text; tiles past the end of the bank are ignored. Boxes
     /// showing those tiles without edits of their own follow them.
     void replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text);
+    /// Gives tiles new bytes as one step named text (an operation on a group
+    /// of tiles); tiles outside the bank are ignored, and boxes follow as above.
+    void changeTiles(const TileChanges& changes, const QString& text);
 
     /// A stroke paints pixels at once, in one box or across several, and
     /// becomes one step when it ends; text names it ("Paint" when empty).
@@ -205,11 +228,15 @@ private:
     Document m_core;
     QString m_path;
     std::unique_ptr<FileStream> m_file;
+    bool m_untitled = false;
+    QString m_untitledName;
+    QString m_suggestedPath;
     std::array<BoxContent, kBoxCount> m_boxes{};
     PaletteSettings m_palette;
     Palette m_colors;
     QUndoStack m_undo;
     bool m_modified = false;
+    bool m_edited = false;
     ViewOptions m_viewOptions;
 
     /// The boxes a stroke has painted in, as they were before it.

@@ -2,6 +2,7 @@
 #include "browsergrid.h"
 #include "canvas.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "fonts.h"
 #include "guitest.h"
@@ -497,7 +498,7 @@ private slots:
         MainWindow* w = mainWindow();
         CHRPicker* picker = chrPicker();
         picker->Scroller->setValue(scroll);
-        QCOMPARE(w->NextBox, 0);
+        QCOMPARE(w->state().nextBox(), 0);
         for (const QPoint& p : clicks)
             QTest::mouseClick(picker->TheIcons, Qt::LeftButton, {}, p);
         for (int box = 0; box < 4; ++box) {
@@ -506,7 +507,7 @@ private slots:
                 QVERIFY(std::equal(w->TempCHRData(box).begin(), w->TempCHRData(box).end(),
                                    w->CHRData().pixels(ids[box]).begin()));
         }
-        QCOMPARE(w->NextBox, nextBox);
+        QCOMPARE(w->state().nextBox(), nextBox);
     }
 
     void pickRepaintsTheNextBoxIndicator()
@@ -523,7 +524,7 @@ private slots:
         QTRY_COMPARE(QColor(shown().pixel(5, 5)), QColor(Qt::black)); // box 0 is next
         QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, cellCentre(0, 0));
         QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, cellCentre(0, 1));
-        QCOMPARE(w->NextBox, 2);
+        QCOMPARE(w->state().nextBox(), 2);
         QTRY_COMPARE(QColor(shown().pixel(5, 25)), QColor(Qt::black));
         QCOMPARE(QColor(shown().pixel(5, 5)), QColor(Qt::white));
     }

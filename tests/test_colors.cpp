@@ -2,6 +2,7 @@
 #include "browsergrid.h"
 #include "canvas.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -630,7 +631,7 @@ private slots:
         const Rgb back = NesRgb(picker->palette().color(picker->backgroundRole()));
         constexpr double kVisible = 3.0;
         for (int pen = 0; pen < 4; ++pen) {
-            m_window->CurrentColor = pen;
+            m_window->state().setPen(pen);
             m_window->ColorChange(false, true);
             const QImage image = picker->grab().toImage();
             const Rgb under = NesRgb(m_window->Colors()[pen]);

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 #include "imagefixtures.h"
 
+#include "nespalette.h"
 #include "patch.h"
 #include "sheetimage.h"
 #include "version.h"
@@ -132,6 +133,54 @@ QByteArray pngClaiming(int width, int height)
     putBigEndian(bytes, kIhdr + 12, quint32(height));
     putBigEndian(bytes, kIhdr + 8 + 13, crc32(bytes.mid(kIhdr + 4, 4 + 13)));
     return bytes;
+}
+
+QRgb nesRgb(std::uint8_t number)
+{
+    const pw::Rgb c = pw::DefaultMasterPalette()[number];
+    return qRgb(c.r, c.g, c.b);
+}
+
+// A 256x240 screen on a black backdrop: a white bar, a red square and a blue
+// band; seven tiles (blank, bar, the bar's end, square, three of the band).
+QImage screenPicture()
+{
+    QImage image(256, 240, QImage::Format_RGB32);
+    image.fill(nesRgb(0x0F));
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 256; ++x) {
+            if (y >= 16 && y < 24 && x >= 8 && x < 100)
+                image.setPixel(x, y, nesRgb(0x30));
+            else if (y >= 64 && y < 80 && x >= 128 && x < 144)
+                image.setPixel(x, y, nesRgb(0x16));
+            else if (y >= 200 && (x + y) % 3 == 0)
+                image.setPixel(x, y, nesRgb(0x12));
+        }
+    return image;
+}
+
+// A picture whose every 8x8 cell is a different tile: its number in binary.
+QImage distinctTiles(int count)
+{
+    QImage image(count * 8, 16, QImage::Format_RGB32);
+    image.fill(nesRgb(0x0F));
+    for (int cell = 0; cell < count; ++cell)
+        for (int bit = 0; bit < 10; ++bit)
+            if (cell & (1 << bit))
+                image.setPixel(cell * 8 + bit % 8, bit / 8, nesRgb(0x30));
+    return image;
+}
+
+// Five 16x16 areas, each with three colours of its own.
+QImage fiveColourSets()
+{
+    QImage image(80, 16, QImage::Format_RGB32);
+    image.fill(nesRgb(0x0F));
+    const std::uint8_t colours[]
+        = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x11, 0x12, 0x13};
+    for (int i = 0; i < 15; ++i)
+        image.setPixel((i / 3) * 16 + i % 3, 0, nesRgb(colours[i]));
+    return image;
 }
 
 } // namespace
@@ -756,6 +805,126 @@ private slots:
             QCOMPARE(readFile(path(written)), readFile(path(expected)));
         QCOMPARE(readFile(path("game.nes")), game);
         QCOMPARE(readFile(path("hack.nes")), hack);
+    }
+
+    // pixelwren screen: what it writes, and the refusals that write nothing at all.
+    void screenCommand_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
+        QTest::addColumn<QList<int>>("sizes"); // of out.chr, out.nam, out.pal; -1 for no file
+        using A = QStringList;
+        using S = QList<int>;
+        const A outs{"--chr", "out.chr", "--nam", "out.nam", "--pal", "out.pal"};
+        QTest::newRow("a screen") << A{"screen", "screen.png"} + outs << 0 << QByteArray() << S{7 * 16, 1024, 16};
+        QTest::newRow("from tile $80") << A{"screen", "screen.png", "--base", "$80"} + outs << 0 << QByteArray()
+                                       << S{7 * 16, 1024, 16};
+        QTest::newRow("RLE") << A{"screen", "screen.png", "--rle"} + outs << 0 << QByteArray() << S{7 * 16, -2, 16};
+        QTest::newRow("256 tiles fit") << A{"screen", "t256.png", "--chr", "out.chr", "--nam", "out.nam"} << 0
+                                       << QByteArray() << S{4096, 512, -1};
+        QTest::newRow("257 tiles, nothing written")
+            << A{"screen", "t257.png"} + outs << 1
+            << QByteArray("t257.png: the picture needs 257 tiles, but there is room for 256") << S{-1, -1, -1};
+        QTest::newRow("side not a multiple of 8, nothing written")
+            << A{"screen", "odd.png"} + outs << 1 << QByteArray("odd.png: the picture is 20x8 pixels") << S{-1, -1, -1};
+        QTest::newRow("five colour sets, nothing written")
+            << A{"screen", "five.png"} + outs << 1 << QByteArray("its areas need 5 sets of colours (15 colours")
+            << S{-1, -1, -1};
+        QTest::newRow("given sets approximate, and say how many pixels")
+            << A{"screen", "five.png", "--palette", "$0F,$01,$02,$03"} + outs << 0
+            << QByteArray("five.png: 12 pixels show another colour than drawn") << S{4 * 16, 20, 16};
+        QTest::newRow("picture missing") << A{"screen", "gone.png"} + outs << 1
+                                         << QByteArray("gone.png: there is no such file.") << S{-1, -1, -1};
+        QTest::newRow("not a picture") << A{"screen", "text.txt"} + outs << 1
+                                       << QByteArray("text.txt: it is not an image") << S{-1, -1, -1};
+        QTest::newRow("no --nam") << A{"screen", "screen.png", "--chr", "out.chr"} << 2
+                                  << QByteArray("screen: give --nam OUT.nam.") << S{-1, -1, -1};
+        QTest::newRow("a patch format") << A{"screen", "screen.png", "--format", "bps"} + outs << 2
+                                        << QByteArray("--format takes raw, asm or c here, not 'bps'") << S{-1, -1, -1};
+        QTest::newRow("a colour that is no NES colour")
+            << A{"screen", "screen.png", "--palette", "$0F,$40,$10,$30"} + outs << 2
+            << QByteArray("--palette takes 4, 8, 12 or 16 NES colour numbers") << S{-1, -1, -1};
+        QTest::newRow("kept tile 0") << A{"screen", "screen.png", "--keep", "1,0"} + outs << 2
+                                     << QByteArray("--keep takes tile numbers") << S{-1, -1, -1};
+        QTest::newRow("two outputs in one file")
+            << A{"screen", "screen.png", "--chr", "out.chr", "--nam", "./out.chr"} << 2
+            << QByteArray("--chr and --nam name the same file.") << S{-1, -1, -1};
+        QTest::newRow("the picture as an output")
+            << A{"screen", "screen.png", "--chr", "screen.png", "--nam", "out.nam"} << 2
+            << QByteArray("this is screen.png itself") << S{-1, -1, -1};
+        QTest::newRow("sprites") << A{"screen", "screen.png", "--sprites", "--chr", "out.chr", "--pal", "out.pal"} << 0
+                                 << QByteArray() << S{-2, -1, 16};
+        QTest::newRow("a sprite too far for a metasprite")
+            << A{"screen", "screen.png", "--sprites", "--meta", "m.bin", "--chr", "out.chr"} << 1
+            << QByteArray("the sprite at 128,64 is too far from the top left corner") << S{-1, -1, -1};
+        QTest::newRow("a metasprite without sprites") << A{"screen", "screen.png", "--meta", "m.bin"} + outs << 2
+                                                      << QByteArray("--meta goes with --sprites.") << S{-1, -1, -1};
+    }
+    void screenCommand()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        QFETCH(QList<int>, sizes);
+        writeFile(path("screen.png"), png(screenPicture()));
+        writeFile(path("t256.png"), png(distinctTiles(256)));
+        writeFile(path("t257.png"), png(distinctTiles(257)));
+        writeFile(path("five.png"), png(fiveColourSets()));
+        QImage odd(20, 8, QImage::Format_RGB32);
+        odd.fill(Qt::black);
+        writeFile(path("odd.png"), png(odd));
+        writeFile(path("text.txt"), "hello\n");
+        const QStringList outputs{"out.chr", "out.nam", "out.pal"};
+        for (const QString& name : outputs)
+            QFile::remove(path(name));
+        const Run result = run(args);
+        QCOMPARE(result.status, status);
+        if (err.isEmpty())
+            QCOMPARE(result.err, QByteArray());
+        else
+            QVERIFY2(result.err.contains(err), result.err.constData());
+        for (int i = 0; i < outputs.size(); ++i) {
+            if (sizes[i] == -1)
+                QVERIFY2(!QFile::exists(path(outputs[i])), qPrintable(outputs[i]));
+            else if (sizes[i] >= 0)
+                QCOMPARE(QFileInfo(path(outputs[i])).size(), qint64(sizes[i]));
+            else
+                QVERIFY(QFile::exists(path(outputs[i])));
+        }
+        QCOMPARE(readFile(path("screen.png")), png(screenPicture()));
+    }
+
+    // The same picture gives the same bytes; asm and C carry them under a
+    // label from the file's name; a bank reused gains only the new tiles.
+    void screenOutputs()
+    {
+        writeFile(path("screen.png"), png(screenPicture()));
+        const QStringList outs{"--chr", "a.chr", "--nam", "a.nam", "--pal", "a.pal"};
+        QCOMPARE(run(QStringList{"screen", "screen.png"} + outs).status, 0);
+        const QByteArray chr = readFile(path("a.chr")), nam = readFile(path("a.nam")), pal = readFile(path("a.pal"));
+        QCOMPARE(run(QStringList{"screen", "screen.png", "--chr", "b.chr", "--nam", "b.nam", "--pal", "b.pal"}).status,
+                 0);
+        QCOMPARE(readFile(path("b.chr")), chr);
+        QCOMPARE(readFile(path("b.nam")), nam);
+        QCOMPARE(readFile(path("b.pal")), pal);
+        QCOMPARE(pal, QByteArray("\x0F\x12\x16\x20\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F", 16));
+        QCOMPARE(nam.left(1), QByteArray(1, '\0')); // the blank tile comes first
+
+        QCOMPARE(run({"screen", "screen.png", "--format", "asm", "--chr", "c.s", "--nam", "title.nam"}).status, 0);
+        QVERIFY(readFile(path("title.nam")).startsWith("title_nam:\n\t.byte $00,$00,"));
+        QCOMPARE(run({"screen", "screen.png", "--format", "c", "--chr", "c.h", "--nam", "title.h"}).status, 0);
+        QVERIFY(readFile(path("c.h")).startsWith("const unsigned char c_h[] = {\n\t0x00,"));
+
+        // A bank of two tiles, the second one the screen's white bar: its six other tiles follow.
+        const QByteArray bank = QByteArray(16, '\x11') + chr.mid(16, 16);
+        writeFile(path("bank.chr"), bank);
+        QCOMPARE(run({"screen", "screen.png", "--append-to", "bank.chr", "--chr", "bank.chr", "--nam", "d.nam"}).status,
+                 0);
+        const QByteArray grown = readFile(path("bank.chr"));
+        QCOMPARE(grown.size(), 8 * 16);
+        QCOMPARE(grown.left(32), bank);
+        QCOMPARE(grown.mid(32), chr.left(16) + chr.mid(32));
     }
 
     // Standard input in, a new file out: FILE stays as it was, and the copy is

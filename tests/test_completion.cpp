@@ -85,9 +85,9 @@ private slots:
                                         << "export";
         QTest::newRow("no word yet: commands and the editor's files")
             << "pixelwren "
-            << "TILES.CHR export game.nes import info patch raw.bin sub";
+            << "TILES.CHR export game.nes import info patch raw.bin screen sub";
         QTest::newRow("every option first") << "pixelwren --p"
-                                            << "--prg-as-tiles";
+                                            << "--pal --palette --prg-as-tiles";
         QTest::newRow("help and version only as the first word") << "pixelwren info --"
                                                                  << "--prg-as-tiles";
         QTest::newRow("the image after the file") << "pixelwren export game.nes "

@@ -1,5 +1,6 @@
 #include "app.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -198,7 +199,7 @@ private slots:
         m_window->setBoxPixels(0, stripes());
         m_window->Save(0);
         QVERIFY(m_window->hasUnsavedTiles());
-        m_window->CurrentColor = kStartPen;
+        m_window->state().setPen(kStartPen);
         chrPicker()->Scroller->setValue(kScrollStart);
         m_triggered.clear();
         for (QAction* item : menuActions())
@@ -333,7 +334,7 @@ private slots:
         QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCoreApplication::processEvents();
 
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
         QCOMPARE(m_triggered, command.isEmpty() ? QStringList() : QStringList{command});
         QCOMPARE(chrPicker()->Scroller->value() != kScrollStart, scrolls);
         QCOMPARE(upperLeftBox()->isChecked(), !toggles);
@@ -436,7 +437,7 @@ private slots:
         QCOMPARE(prefs->caption(1), QString("z"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(m_window->CurrentColor, kStartPen);
+        QCOMPARE(m_window->state().pen(), kStartPen);
         QVERIFY(m_triggered.isEmpty());
         QVERIFY(m_window->hasUnsavedTiles());
         prefs->Cancel_Action();

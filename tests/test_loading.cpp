@@ -1,6 +1,7 @@
 #include "app.h"
 #include "chrpicker.h"
 #include "editing.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -148,8 +149,8 @@ private slots:
         QCOMPARE(w->Colors()[3], QColor(0, 0, 0));
         for (int box = 0; box < 4; ++box)
             QCOMPARE(w->TempCHRID(box), box + 1);
-        QCOMPARE(w->NextBox, 0);
-        QCOMPARE(w->CurrentColor, 0);
+        QCOMPARE(w->state().nextBox(), 0);
+        QCOMPARE(w->state().pen(), 0);
         QVERIFY(chrPicker()->isVisible());
     }
 

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -297,7 +298,7 @@ private slots:
         QFETCH(int, box);
         MainWindow* w = startWith(512);
         QVERIFY(w);
-        QVERIFY(!w->gridShown());
+        QVERIFY(!w->state().gridShown());
         const QImage image = grabbed(w, prefix(box) + "Edit");
         QCOMPARE(image.size(), QSize(129, 129));
         const int tile = box + 1;
@@ -343,7 +344,7 @@ private slots:
             paints.clear();
             showGrid->trigger();
             QCOMPARE(showGrid->isChecked(), shown);
-            QCOMPARE(w->gridShown(), shown);
+            QCOMPARE(w->state().gridShown(), shown);
             QTRY_COMPARE(paints.size(), kBoxCount);
 
             const QImage image = grabbed(w, "LREdit");
@@ -573,7 +574,7 @@ private slots:
         QVERIFY(!enabled->isChecked());
         for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
             QVERIFY2(!w->control(p + role)->isEnabled(), role);
-        QVERIFY(w->boxEnabled((box + 1) % 4));
+        QVERIFY(w->state().boxEnabled((box + 1) % 4));
 
         QWidget* edit = w->control(p + "Edit");
         const QColor blank = background(edit, QPalette::Disabled);
@@ -593,7 +594,7 @@ private slots:
         // Neither the mouse nor the buttons reach a switched-off box.
         const TilePixels pixels = w->TempCHRData(box);
         const TileBank bank = w->CHRData();
-        w->CurrentColor = (pixels[0] + 1) & 3;
+        w->state().setPen((pixels[0] + 1) & 3);
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(w->TempCHRData(box), pixels);
         w->setBoxPixels(box, filled(3));
@@ -635,9 +636,9 @@ private slots:
         QFETCH(int, next);
         MainWindow* w = startWith(512);
         QVERIFY(w);
-        w->NextBox = next == 0 ? 3 : 0;
+        w->state().setNextBox(next == 0 ? 3 : 0);
         QTest::mouseClick(w->control("LoadInto"), Qt::LeftButton, {}, click);
-        QCOMPARE(w->NextBox, next);
+        QCOMPARE(w->state().nextBox(), next);
 
         // Frame and cross in black, the chosen quadrant solid up to its border lines.
         const QImage image = grabbed(w, "LoadInto");
@@ -650,16 +651,6 @@ private slots:
                 const bool chosen = x >= left && x <= left + 15 && y >= top && y <= top + 15;
                 QCOMPARE(at(image, x, y), (line || chosen) ? kBlack : kWhite);
             }
-    }
-
-    void loadIntoWithNoBoxFillsNoQuadrant()
-    {
-        MainWindow* w = startWith(512);
-        QVERIFY(w);
-        w->NextBox = 4;
-        const QImage image = grabbed(w, "LoadInto");
-        for (const QPoint& inside : {QPoint(7, 7), QPoint(23, 7), QPoint(7, 23), QPoint(23, 23)})
-            QCOMPARE(at(image, inside.x(), inside.y()), kWhite);
     }
 
     // --- the menu bar ----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "chrpicker.h"
 #include "editcommand.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -439,11 +440,11 @@ private slots:
         QCOMPARE(w->TempCHRID(3), 6);
         QCOMPARE(w->TempCHRData(3), DecodeTile(tileAt(m_bytes, kPrgStart + 5 * kTileBytes)));
         QCOMPARE(w->TempCHRID(0), 1);
-        QCOMPARE(w->NextBox, 0);
+        QCOMPARE(w->state().nextBox(), 0);
         picker->TheIcons_MouseDown(3, 3); // tile 1: pair 1-2 into the left column
         QCOMPARE(w->TempCHRID(0), 1);
         QCOMPARE(w->TempCHRID(2), 2);
-        QCOMPARE(w->NextBox, 1);
+        QCOMPARE(w->state().nextBox(), 1);
         // A pick is one step.
         w->EditUndo_Action();
         w->EditUndo_Action();
@@ -454,7 +455,7 @@ private slots:
         QCOMPARE(picker->cellRect(2), QRect(kCellSize, 0, kCellSize, kCellSize));
         picker->TheIcons_MouseDown(3, kCellSize + 3); // tile 9, one box only again
         QCOMPARE(w->TempCHRID(1), 9);
-        QCOMPARE(w->NextBox, 2);
+        QCOMPARE(w->state().nextBox(), 2);
     }
 
     void spritePairOfAnOddLastTile()
@@ -468,7 +469,7 @@ private slots:
         QVERIFY(app()->start());
         MainWindow* w = mainWindow();
         trigger("View8x16");
-        w->NextBox = 0;
+        w->state().setNextBox(0);
         chrPicker()->TheIcons_MouseDown(kCellSize + 3, 3); // tile 3
         QCOMPARE(w->TempCHRID(0), 3);
         QCOMPARE(w->TempCHRID(2), 0);

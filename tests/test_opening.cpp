@@ -4,6 +4,7 @@
 #include "app.h"
 #include "chrpicker.h"
 #include "editing.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -163,7 +164,7 @@ private slots:
             QCOMPARE(w->TempCHRID(box), box + 1);
             QCOMPARE(w->TempCHRData(box), w->CHRData().pixels(box + 1));
         }
-        QCOMPARE(w->NextBox, 0);
+        QCOMPARE(w->state().nextBox(), 0);
         QCOMPARE(picker->Scroller->value(), 0);
         QCOMPARE(w->document().undoStack()->count(), 0);
         QVERIFY(!w->menuItem("EditUndo")->isEnabled());
@@ -723,11 +724,11 @@ private slots:
         QFETCH(int, colour);
         writeFile(path("a.chr"), pattern(8192));
         QVERIFY(startWith(path("a.chr")));
-        mainWindow()->CurrentColor = 2;
+        mainWindow()->state().setPen(2);
         const int key = Qt::Key_A + (text.toUpper()[0].unicode() - 'A');
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
         QApplication::sendEvent(chrPicker(), &press);
-        QCOMPARE(mainWindow()->CurrentColor, colour);
+        QCOMPARE(mainWindow()->state().pen(), colour);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "canvas.h"
 #include "editgeometry.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -123,12 +124,11 @@ class TestPainting : public GuiTest {
     void setGrid(bool on)
     {
         m_window->menuItem(QStringLiteral("ViewGrid"))->setChecked(on);
-        m_window->ViewGrid_Action();
         settle();
     }
     void choosePen(int value)
     {
-        m_window->CurrentColor = value;
+        m_window->state().setPen(value);
         m_window->ColorChange(false, true);
         settle();
     }
@@ -242,8 +242,8 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         if (fill.isValid()) {
             for (QPoint corner : {fill.topLeft(), fill.bottomRight()})
-                QCOMPARE(QColor(screen.pixel(corner)), m_window->Colors()[m_window->CurrentColor]);
-            QCOMPARE(m_window->CurrentColor, pen);
+                QCOMPARE(QColor(screen.pixel(corner)), m_window->Colors()[m_window->state().pen()]);
+            QCOMPARE(m_window->state().pen(), pen);
             QVERIFY(previewLog.count > 0);
             QCOMPARE(QColor(fullPaint(preview).pixel(2 * pixel.x(), 2 * pixel.y())), m_window->Colors()[pen]);
         }
@@ -432,8 +432,8 @@ private slots:
         QCOMPARE(colors, DefaultColors());
         QCOMPARE(colors[0], QColor(255, 255, 255));
         QCOMPARE(colors[3], QColor(0, 0, 0));
-        QCOMPARE(m_window->CurrentColor, 0);
-        QCOMPARE(m_window->Colors()[m_window->CurrentColor], QColor(Qt::white));
+        QCOMPARE(m_window->state().pen(), 0);
+        QCOMPARE(m_window->Colors()[m_window->state().pen()], QColor(Qt::white));
     }
 
     // The marker is the pen's colour outlined in black or white: where it
@@ -502,13 +502,13 @@ private slots:
         QTest::mouseClick(control("ColorPicker"), Qt::LeftButton, {}, position);
         settle();
 
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
         QVERIFY(m_dialogs->colorPrompts.isEmpty());
         QVERIFY(pickerLog.count > 0);
         for (PaintLog* log : boxLogs)
             QCOMPARE(log->count, 0);
         qDeleteAll(boxLogs);
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
         QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 26)), m_window->Colors()[pen]);
 
         // The next painted pixel gets the new pen in its colour.
@@ -552,12 +552,12 @@ private slots:
             QTest::keyClick(m_window, typed.at(0).toLatin1());
         settle();
 
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
         QVERIFY(pickerLog.count > 0); // matched or not
         QCOMPARE(editLog.count, 0);
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
         QVERIFY(!m_window->Event_KeyDown(typed)); // never reported as handled
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
     }
 
     // Tab can give an enable check box the focus; the letters typed while one
@@ -572,7 +572,7 @@ private slots:
             check->setFocus();
             QCOMPARE(QApplication::focusWidget(), check);
             QTest::keyClick(QApplication::focusWidget(), keys[box]);
-            QCOMPARE(m_window->CurrentColor, (box + 1) % 4);
+            QCOMPARE(m_window->state().pen(), (box + 1) % 4);
             QVERIFY(check->isChecked());
         }
     }
@@ -637,13 +637,13 @@ private slots:
         QCOMPARE(m_window->Colors(), after);
         if (number >= 0)
             QCOMPARE(int(m_window->document().shownNumbers()[swatch]), number);
-        QCOMPARE(m_window->CurrentColor, pen);
+        QCOMPARE(m_window->state().pen(), pen);
         for (PaintLog* log : boxLogs)
             QCOMPARE(log->count > 0, changed); // a cancelled chooser changes nothing
         qDeleteAll(boxLogs);
         QCOMPARE(pickerLog.count > 0, changed);
         QCOMPARE(nextLog.count, 0);
-        QCOMPARE(m_window->Colors()[m_window->CurrentColor], after[pen]);
+        QCOMPARE(m_window->Colors()[m_window->state().pen()], after[pen]);
 
         // Box 1 holds only 3s: it shows the new colour, its values untouched.
         QVERIFY(std::all_of(m_window->TempCHRData(1).begin(), m_window->TempCHRData(1).end(),

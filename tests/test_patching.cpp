@@ -10,6 +10,9 @@
 #include "tiledocument.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -19,6 +22,14 @@ using namespace pw::fixtures;
 namespace {
 
 using ByteVector = std::vector<std::uint8_t>;
+
+ByteVector bytesOf(const TileDocument& doc)
+{
+    MemoryStream out;
+    if (!doc.core().writeWhole(out))
+        qFatal("writeWhole failed");
+    return out.bytes();
+}
 
 ByteVector toVector(const QByteArray& bytes)
 {
@@ -40,7 +51,9 @@ private:
     std::unique_ptr<TileDocument> m_doc;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<PatchController> m_patches;
+    /// The names of the untitled documents opened, and the answer to opening them.
     QStringList m_opened;
+    bool m_takeUntitled = true;
 
     void openRom()
     {
@@ -50,10 +63,17 @@ private:
         m_doc = std::make_unique<TileDocument>();
         m_window = std::make_unique<QWidget>();
         m_opened.clear();
-        m_patches = std::make_unique<PatchController>(*m_doc, *m_dialogs, m_window.get(), [this](const QString& p) {
-            m_opened << p;
-            return true;
-        });
+        m_takeUntitled = true;
+        m_patches = std::make_unique<PatchController>(
+            *m_doc, *m_dialogs, m_window.get(),
+            [this](Document&& bytes, const QString& name, const QString& suggested) {
+                m_opened << name;
+                if (!m_takeUntitled)
+                    return false;
+                m_doc->core() = std::move(bytes);
+                m_doc->adoptUntitled(name, suggested);
+                return true;
+            });
         auto stream = std::make_unique<FileStream>();
         QVERIFY(stream->open(m_romPath));
         QVERIFY(m_doc->core().open(*stream).opened());
@@ -67,13 +87,7 @@ private:
         m_doc->replaceTiles(300, toVector(encoded(filled(3))), QStringLiteral("Paste"));
     }
 
-    ByteVector current() const
-    {
-        MemoryStream out;
-        if (!m_doc->core().writeWhole(out))
-            qFatal("writeWhole failed");
-        return out.bytes();
-    }
+    ByteVector current() const { return bytesOf(*m_doc); }
 
     /// The patch at patchPath applied to original, as another tool would.
     static ByteVector applied(const QString& patchPath, const QByteArray& original, bool skipHeader = false)
@@ -86,9 +100,23 @@ private:
         return result;
     }
 
+    /// The files in the test's folder: a patch's result is written nowhere until saved.
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
+
+    /// Writes an IPS patch from the ROM to wanted as name.
+    void writeIps(const QString& name, const QByteArray& from, const QByteArray& wanted)
+    {
+        ByteVector patch;
+        QVERIFY(CreateIps(toVector(from), toVector(wanted), patch).ok());
+        writeFile(path(name), toBytes(patch));
+    }
+
 private slots:
     void init()
     {
+        // An untitled document's recovery, kept a few seconds in, must not be
+        // offered to the next test's start.
+        qputenv("XDG_STATE_HOME", QFile::encodeName(path("state")));
         installDialogs();
         emptyFolder();
     }
@@ -179,24 +207,70 @@ private slots:
         QVERIFY(applied(path("hack.bps"), huge) == current());
     }
 
+    // The result is a new document with no file behind it: the open file and
+    // the folder stay as they were until the user saves.
     void applyIps()
     {
         openRom();
         QByteArray wanted = m_rom;
         wanted[100] = 'P';
         wanted.append("more");
-        ByteVector patch;
-        QVERIFY(CreateIps(toVector(m_rom), toVector(wanted), patch).ok());
-        writeFile(path("fix.ips"), toBytes(patch));
+        writeIps("fix.ips", m_rom, wanted);
         m_dialogs->openAnswers = {path("fix.ips")};
         m_dialogs->choiceAnswers = {0}; // the whole file
-        m_dialogs->saveAnswers = {path("fixed.nes")};
+        QSignalSpy status(m_doc.get(), &TileDocument::statusTold);
         QVERIFY(m_patches->applyPatch());
-        QCOMPARE(m_dialogs->saveSuggestions, QStringList{path("fix.nes")});
-        QCOMPARE(readFile(path("fixed.nes")), wanted);
-        QCOMPARE(m_opened, QStringList{path("fixed.nes")});
+        QVERIFY(m_dialogs->saveSuggestions.isEmpty());
+        QCOMPARE(m_opened, QStringList{"Untitled (patched from game.nes)"});
+        QVERIFY(current() == toVector(wanted));
+        QVERIFY(m_doc->isUntitled());
+        QVERIFY(m_doc->isModified());
+        QVERIFY(!m_doc->hasEdits());
+        QCOMPARE(m_doc->path(), QString());
+        QVERIFY(!m_doc->file());
+        QCOMPARE(m_doc->displayName(), QStringLiteral("Untitled (patched from game.nes)"));
+        QCOMPARE(m_doc->suggestedPath(), path("game (patched).nes"));
         QCOMPARE(readFile(m_romPath), m_rom);
+        QCOMPARE(files(), (QStringList{"fix.ips", "game.nes"}));
         QVERIFY(m_dialogs->alerts.isEmpty());
+        QCOMPARE(status.size(), 1);
+        QVERIFY(status.first().first().toString().contains("not saved yet"));
+
+        // Create Patch against "the file as opened" takes the bytes it started from.
+        m_doc->replaceTiles(3, toVector(encoded(filled(2))), QStringLiteral("Paste"));
+        m_dialogs->choiceAnswers = {0};
+        m_dialogs->questionAnswers = {Dialogs::No};
+        m_dialogs->saveAnswers = {path("more.ips")};
+        QVERIFY(m_patches->createPatch());
+        QCOMPARE(m_dialogs->saveSuggestions.last(), path("game (patched).ips"));
+        QVERIFY(applied(path("more.ips"), wanted) == current());
+
+        // A second patch on the unsaved result keeps its name and place.
+        QByteArray again = toBytes(current());
+        again[200] = 'Q';
+        writeIps("again.ips", toBytes(current()), again);
+        m_dialogs->openAnswers = {path("again.ips")};
+        m_dialogs->choiceAnswers = {0};
+        QVERIFY(m_patches->applyPatch());
+        QVERIFY(current() == toVector(again));
+        QCOMPARE(m_doc->displayName(), QStringLiteral("Untitled (patched from game.nes)"));
+        QCOMPARE(m_doc->suggestedPath(), path("game (patched).nes"));
+    }
+
+    // Declined at the question about unsaved work: nothing changes.
+    void applyCancelledAtTheQuestion()
+    {
+        openRom();
+        QByteArray wanted = m_rom;
+        wanted[100] = 'P';
+        writeIps("fix.ips", m_rom, wanted);
+        m_dialogs->openAnswers = {path("fix.ips")};
+        m_dialogs->choiceAnswers = {0};
+        m_takeUntitled = false;
+        QVERIFY(!m_patches->applyPatch());
+        QCOMPARE(m_doc->path(), m_romPath);
+        QVERIFY(!m_doc->isUntitled());
+        QVERIFY(current() == toVector(m_rom));
     }
 
     // A BPS patch made for the bytes after the header applies to the headered file.
@@ -209,10 +283,9 @@ private slots:
         QVERIFY(CreateBps(toVector(m_rom.mid(16)), toVector(wanted.mid(16)), patch).ok());
         writeFile(path("fix.bps"), toBytes(patch));
         m_dialogs->openAnswers = {path("fix.bps")};
-        m_dialogs->saveAnswers = {path("fixed.nes")};
         QVERIFY(m_patches->applyPatch());
         QVERIFY(m_dialogs->questions.isEmpty());
-        QCOMPARE(readFile(path("fixed.nes")), wanted);
+        QVERIFY(current() == toVector(wanted));
     }
 
     void applyToAnotherFile_data()
@@ -234,7 +307,6 @@ private slots:
         writeFile(path("fix.bps"), toBytes(patch));
         m_dialogs->openAnswers = {path("fix.bps")};
         m_dialogs->questionAnswers = {answer};
-        m_dialogs->saveAnswers = {path("fixed.nes")};
         QCOMPARE(m_patches->applyPatch(), answer == Dialogs::Yes);
         QCOMPARE(m_dialogs->questions.size(), 1);
         const QString question = m_dialogs->questions.first();
@@ -245,10 +317,10 @@ private slots:
         if (answer == Dialogs::Yes) {
             QByteArray result = m_rom;
             result[100] = 'P';
-            QCOMPARE(readFile(path("fixed.nes")), result);
+            QVERIFY(current() == toVector(result));
         } else {
-            QVERIFY(!QFile::exists(path("fixed.nes")));
-            QVERIFY(m_dialogs->saveSuggestions.isEmpty());
+            QVERIFY(m_opened.isEmpty());
+            QVERIFY(!m_doc->isUntitled());
         }
     }
 
@@ -262,6 +334,10 @@ private slots:
         CreateBps(toVector(ines(1, 1)), toVector(ines(1, 1, 7)), bps);
         bps[10] ^= 1;
         QTest::newRow("bad CRC") << toBytes(bps) << "damaged";
+        // Whole and applied, but what it makes is no file Pixelwren can open.
+        ByteVector empty;
+        CreateBps(toVector(ines(1, 1)), {}, empty);
+        QTest::newRow("result empty") << toBytes(empty) << "cannot be opened";
     }
     void applyDamaged()
     {
@@ -271,59 +347,147 @@ private slots:
         writeFile(path("bad.ips"), patch);
         m_dialogs->openAnswers = {path("bad.ips")};
         m_dialogs->choiceAnswers = {0};
-        m_dialogs->saveAnswers = {path("fixed.nes")};
         QVERIFY(!m_patches->applyPatch());
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts.first().contains(reason), qPrintable(m_dialogs->alerts.first()));
         QVERIFY(m_dialogs->alerts.first().contains("Nothing was changed"));
-        QVERIFY(!QFile::exists(path("fixed.nes")));
+        QCOMPARE(files(), (QStringList{"bad.ips", "game.nes"}));
         QVERIFY(m_opened.isEmpty());
+        QCOMPARE(m_doc->path(), m_romPath);
         QCOMPARE(readFile(m_romPath), m_rom);
     }
 
-    // From the window: the patched file becomes the open file, after the usual
-    // question about unsaved work.
-    void applyFromTheMenu()
+private:
+    /// From the window: a game.nes with tile 5 changed and not saved, then
+    /// fix.ips applied over File > Apply Patch, discarding that change as a
+    /// file. Gives the patched bytes.
+    QByteArray applyFromTheMenu()
     {
         const QByteArray rom = ines(1, 1);
         writeFile(path("game.nes"), rom);
         app()->closeWindows();
         m_dialogs->openAnswers = {path("game.nes")};
-        QVERIFY(app()->start());
+        if (!app()->start())
+            return {};
         MainWindow* w = mainWindow();
         w->document().replaceTiles(5, toVector(encoded(stripes())), QStringLiteral("Paste"));
         QByteArray wanted = rom;
         wanted[16 + 16384 + 100] = 0x55;
-        ByteVector patch;
-        QVERIFY(CreateIps(toVector(rom), toVector(wanted), patch).ok());
-        writeFile(path("fix.ips"), toBytes(patch));
+        writeIps("fix.ips", rom, wanted);
         m_dialogs->openAnswers = {path("fix.ips")};
         m_dialogs->choiceAnswers = {0};
-        m_dialogs->saveAnswers = {path("fixed.nes")};
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
         w->menuItem(QStringLiteral("FileApplyPatch"))->trigger();
-        QCOMPARE(w->TheROM(), path("fixed.nes"));
-        QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
-        // The unsaved tile went with the patch into the new file.
+        // The unsaved tile went with the patch into the result.
         wanted.replace(16 + 16384 + 4 * 16, 16, encoded(stripes()));
-        QCOMPARE(readFile(path("fixed.nes")), wanted);
-        QCOMPARE(readFile(path("game.nes")), rom);
-        QVERIFY(!w->document().isModified());
+        return wanted;
     }
 
-    void applyOntoOpenFileRefused()
+private slots:
+    // The result is open with no file behind it: an unsaved document of its
+    // own name, the original and the folder untouched, nothing to watch.
+    void applyFromTheMenuOpensUntitled()
     {
-        openRom();
-        ByteVector patch;
-        QVERIFY(CreateIps(toVector(m_rom), toVector(m_rom.left(100)), patch).ok());
-        writeFile(path("cut.ips"), toBytes(patch));
-        m_dialogs->openAnswers = {path("cut.ips")};
-        m_dialogs->choiceAnswers = {0};
-        m_dialogs->saveAnswers = {m_romPath};
-        QVERIFY(!m_patches->applyPatch());
-        QCOMPARE(m_dialogs->alerts.size(), 1);
-        QCOMPARE(readFile(m_romPath), m_rom);
-        QVERIFY(m_opened.isEmpty());
+        const QByteArray wanted = applyFromTheMenu();
+        MainWindow* w = mainWindow();
+        QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
+        QVERIFY(m_dialogs->saveChoiceQuestions.first().contains("\"game.nes\""));
+        QCOMPARE(w->TheROM(), QString());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Untitled (patched from game.nes)[*] \u2014 Pixelwren"));
+        QVERIFY(w->isWindowModified());
+        QCOMPARE(toBytes(bytesOf(w->document())), wanted);
+        QCOMPARE(readFile(path("game.nes")), ines(1, 1));
+        QCOMPARE(files(), (QStringList{"fix.ips", "game.nes"}));
+        QVERIFY(w->findChild<QFileSystemWatcher*>()->files().isEmpty());
+
+        // Undo works as on any document, and undoing every edit still leaves it unsaved.
+        const TilePixels before = w->CHRData().pixels(2);
+        w->document().replaceTiles(2, toVector(encoded(filled(3))), QStringLiteral("Paste"));
+        QVERIFY(w->document().hasEdits());
+        w->EditUndo_Action();
+        QCOMPARE(w->CHRData().pixels(2), before);
+        QVERIFY(!w->document().hasEdits());
+        QVERIFY(w->isWindowModified());
+    }
+
+    // Save asks where, suggesting a name beside the original, and writes the
+    // exact bytes; the document is then an ordinary file.
+    void saveAsksWhere_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("saved") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void saveAsksWhere()
+    {
+        QFETCH(bool, cancel);
+        QByteArray wanted = applyFromTheMenu();
+        MainWindow* w = mainWindow();
+        w->document().replaceTiles(2, toVector(encoded(filled(3))), QStringLiteral("Paste"));
+        wanted.replace(16 + 16384 + 16, 16, encoded(filled(3)));
+        QSignalSpy opened(w, &MainWindow::fileOpened);
+        if (!cancel)
+            m_dialogs->saveAnswers = {path("mine.nes")};
+        w->menuItem(QStringLiteral("FileSave"))->trigger();
+        QCOMPARE(m_dialogs->saveSuggestions, QStringList{path("game (patched).nes")});
+        if (cancel) {
+            QCOMPARE(files(), (QStringList{"fix.ips", "game.nes"}));
+            QVERIFY(w->document().isUntitled());
+            QVERIFY(w->isWindowModified());
+            QVERIFY(opened.isEmpty());
+            return;
+        }
+        QCOMPARE(readFile(path("mine.nes")), wanted);
+        QCOMPARE(w->TheROM(), path("mine.nes"));
+        QVERIFY(!w->document().isUntitled());
+        QVERIFY(!w->isWindowModified());
+        QCOMPARE(w->windowTitle(), QStringLiteral("mine.nes[*] \u2014 Pixelwren"));
+        QCOMPARE(opened.size(), 1); // to the recent files
+        QCOMPARE(w->findChild<QFileSystemWatcher*>()->files(), QStringList{path("mine.nes")});
+        // From now on Save writes there without asking.
+        w->document().replaceTiles(3, toVector(encoded(filled(1))), QStringLiteral("Paste"));
+        w->menuItem(QStringLiteral("FileSave"))->trigger();
+        QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
+        wanted.replace(16 + 16384 + 32, 16, encoded(filled(1)));
+        QCOMPARE(readFile(path("mine.nes")), wanted);
+        QCOMPARE(readFile(path("game.nes")), ines(1, 1));
+    }
+
+    // Quitting or opening another file asks about the result, even unedited:
+    // all of it is unsaved. Save there asks where.
+    void leavingAsks_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("quit") << true;
+        QTest::newRow("open another file") << false;
+    }
+    void leavingAsks()
+    {
+        QFETCH(bool, quit);
+        const QByteArray wanted = applyFromTheMenu();
+        MainWindow* w = mainWindow();
+        writeFile(path("other.nes"), ines(1, 1, 9));
+        const auto leave = [&] { quit ? w->FileQuit_Action() : void(w->openFromUser(path("other.nes"))); };
+        m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Cancel};
+        leave();
+        QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 2);
+        const QString question = m_dialogs->saveChoiceQuestions.last();
+        QVERIFY2(question.contains("\"Untitled (patched from game.nes)\" has not been saved yet"),
+                 qPrintable(question));
+        QVERIFY(w->document().isUntitled());
+
+        // Save with the save dialog cancelled: still there, still unsaved.
+        m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Save};
+        leave();
+        QVERIFY(w->document().isUntitled());
+        QCOMPARE(files(), (QStringList{"fix.ips", "game.nes", "other.nes"}));
+
+        m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Save};
+        m_dialogs->saveAnswers = {path("mine.nes")};
+        leave();
+        QCOMPARE(readFile(path("mine.nes")), wanted);
+        if (!quit)
+            QCOMPARE(w->TheROM(), path("other.nes"));
     }
 };
 

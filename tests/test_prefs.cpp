@@ -1,6 +1,7 @@
 #include "aboutwindow.h"
 #include "app.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "filelimits.h"
 #include "fixtures.h"
 #include "guitest.h"
@@ -610,7 +611,7 @@ private slots:
         MainWindow* w = mainWindow();
         QTest::keyClick(w, 'c');
         QTest::keyClick(w, 'x');
-        QCOMPARE(w->CurrentColor, 0);
+        QCOMPARE(w->state().pen(), 0);
 
         QPointer<Prefs> prefs = openPrefs();
         QCOMPARE(captions(prefs), (QStringList{"x", "x", "c", "v"}));
@@ -651,12 +652,12 @@ private slots:
 
         // The new keys act at once; the old one no longer does.
         QTest::keyClick(w, 'x');
-        QCOMPARE(w->CurrentColor, 1);
+        QCOMPARE(w->state().pen(), 1);
         QTest::keyClick(w, 'q');
-        QCOMPARE(w->CurrentColor, 0);
+        QCOMPARE(w->state().pen(), 0);
         QTest::keyClick(w, 'x');
         QTest::keyClick(w, 'z');
-        QCOMPARE(w->CurrentColor, 1);
+        QCOMPARE(w->state().pen(), 1);
 
         // Reopened, the window shows what was saved; Return (the default
         // button) saves again without turning the saved grid flag back off.

@@ -5,6 +5,7 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "patch.h"
 #include "recovery.h"
 #include "recoverykeeper.h"
 #include "scripteddialogs.h"
@@ -145,6 +146,17 @@ private slots:
         QTest::newRow("broken escape in the name") << QByteArray(oddText).replace("%0a", "%0") << false;
         QTest::newRow("content not a number") << QByteArray(text).replace("content 24592", "content x") << false;
         QTest::newRow("short content hash") << QByteArray(text).replace("0123456789abcdef", "0123") << false;
+        RecoveryData untitled = data;
+        untitled.path.clear();
+        untitled.untitledName = "Untitled (patched from two\nlines.nes)";
+        untitled.suggestedPath = "/roms/two\nlines (patched).nes";
+        const QByteArray untitledText = QByteArray::fromStdString(FormatRecovery(untitled));
+        QTest::newRow("untitled") << untitledText << true;
+        // Its bytes are told from others by their content alone.
+        QTest::newRow("untitled without content")
+            << QByteArray(untitledText).replace("content 24592 0123456789abcdef\n", "") << false;
+        QTest::newRow("untitled and a file") << QByteArray(untitledText).replace("suggest", "file") << false;
+        QTest::newRow("a suggestion for a file") << QByteArray(text).replace("content", "suggest /x\ncontent") << false;
     }
     void recoveryTextRoundTrips()
     {
@@ -213,6 +225,82 @@ private slots:
         QVERIFY(QFileInfo::exists(RecoveryKeeper::pathFor(file)));
         w->FileQuit_Action();
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
+    }
+
+    // A patch's result killed before its first save comes back at the next
+    // start as it was: its bytes kept beside the work, the edits on them.
+    void untitledSurvivesTermination_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("restored") << int(Dialogs::Yes) << false;
+        QTest::newRow("declined") << int(Dialogs::No) << false;
+        QTest::newRow("kept bytes damaged") << int(Dialogs::Yes) << true;
+    }
+    void untitledSurvivesTermination()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, damaged);
+        const QString file = path("rom.chr");
+        writeFile(file, pattern(8192));
+        QVERIFY(startWith(file));
+        MainWindow* w = mainWindow();
+        QByteArray patched = pattern(8192);
+        patched[40] = 0x7E;
+        const auto vectorOf = [](const QByteArray& b) { return std::vector<std::uint8_t>(b.begin(), b.end()); };
+        std::vector<std::uint8_t> patch;
+        QVERIFY(CreateIps(vectorOf(pattern(8192)), vectorOf(patched), patch).ok());
+        writeFile(path("fix.ips"), QByteArray(reinterpret_cast<const char*>(patch.data()), qsizetype(patch.size())));
+        m_dialogs->openAnswers = {path("fix.ips")};
+        w->menuItem("FileApplyPatch")->trigger();
+        QVERIFY(w->document().isUntitled());
+        commit(9, stripes());
+        w->LoadTemp(4, 1);
+        w->setBoxPixels(1, filled(2)); // painted, not committed
+        const TileBank bank = w->CHRData();
+        std::array<TilePixels, 4> boxes;
+        for (int b = 0; b < 4; ++b)
+            boxes[b] = w->TempCHRData(b);
+
+        ::raise(SIGTERM);
+        QVERIFY(runEnds());
+        QCOMPARE(readFile(file), pattern(8192));
+        const QString kept = RecoveryKeeper::untitledPath();
+        const QString keptBytes = RecoveryKeeper::basePathOf(kept);
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(readFile(keptBytes), patched);
+        if (damaged)
+            writeFile(keptBytes, patched.left(8000));
+
+        QVERIFY(startWith(file, {answer}));
+        w = mainWindow();
+        QCOMPARE(m_dialogs->offers.size(), 1);
+        QVERIFY2(m_dialogs->offers[0].contains("\"Untitled (patched from rom.chr)\""),
+                 qPrintable(m_dialogs->offers[0]));
+        if (answer == Dialogs::No || damaged) {
+            QCOMPARE(w->TheROM(), file);
+            QVERIFY(!w->document().isModified());
+            QCOMPARE(setAside().size(), 2); // the work and its bytes
+            QCOMPARE(m_dialogs->alerts.size(), damaged ? 1 : 0);
+            if (damaged)
+                QVERIFY2(m_dialogs->alerts[0].contains("not the ones it was made of"),
+                         qPrintable(m_dialogs->alerts[0]));
+            return;
+        }
+        QVERIFY(w->document().isUntitled());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Untitled (patched from rom.chr)[*] \u2014 Pixelwren"));
+        QCOMPARE(w->document().suggestedPath(), path("rom (patched).chr"));
+        QVERIFY(w->CHRData() == bank);
+        for (int b = 0; b < 4; ++b)
+            QCOMPARE(w->TempCHRData(b), boxes[b]);
+        QCOMPARE(w->CHRData().tileBytes(3)[8], std::uint8_t(0x7E)); // byte 40: the patch's own
+
+        // Given up at Quit, nothing of it is left to offer.
+        m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
+        w->FileQuit_Action();
+        QVERIFY(!QFileInfo::exists(kept));
+        QVERIFY(!QFileInfo::exists(keptBytes));
+        QCOMPARE(readFile(file), pattern(8192));
     }
 
     void recoveryIsWrittenAfterEditsAndGoneAfterSave()

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "canvas.h"
 #include "editgeometry.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -107,7 +108,7 @@ class TestTools : public GuiTest {
     }
     void choosePen(int value)
     {
-        m_window->CurrentColor = value;
+        m_window->state().setPen(value);
         m_window->ColorChange(false, true);
     }
     void setWholeBlock(bool on) { item("TileWholeBlock")->setChecked(on); }
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(changed(before, block()), painted);
         QCOMPARE(undoStack()->count(), steps + 1);
         QCOMPARE(undoStack()->undoText(), QStringLiteral("Paint"));
-        QCOMPARE(m_window->activeBox(), BoxOfBlockPixel(painted.last()));
+        QCOMPARE(m_window->state().activeBox(), BoxOfBlockPixel(painted.last()));
         item("EditUndo")->trigger();
         QCOMPARE(block(), before);
     }
@@ -244,7 +245,7 @@ private slots:
         setWholeBlock(wholeBlock);
         disableBox(disabled);
         item("TileFill")->trigger();
-        QCOMPARE(m_window->tool(), MainWindow::Tool::Fill);
+        QCOMPARE(m_window->state().tool(), EditorState::Tool::Fill);
         choosePen(2);
         const int steps = undoStack()->count();
 
@@ -275,9 +276,9 @@ private slots:
 
         clickBlockPixel({11, 4}, byTool ? Qt::KeyboardModifiers() : Qt::ControlModifier);
 
-        QCOMPARE(m_window->CurrentColor, 2);
+        QCOMPARE(m_window->state().pen(), 2);
         for (int box = 0; box < kBoxCount; ++box)
-            QCOMPARE(m_window->Colors()[m_window->CurrentColor], m_window->Colors()[2]);
+            QCOMPARE(m_window->Colors()[m_window->state().pen()], m_window->Colors()[2]);
         QCOMPARE(block(), marked);
         QCOMPARE(undoStack()->count(), steps);
     }
@@ -287,15 +288,15 @@ private slots:
     void activeBoxFollowsClicksKeysAndPicks()
     {
         activate(m_window);
-        QCOMPARE(m_window->activeBox(), 0);
+        QCOMPARE(m_window->state().activeBox(), 0);
         clickBlockPixel({12, 3});
-        QCOMPARE(m_window->activeBox(), 1);
+        QCOMPARE(m_window->state().activeBox(), 1);
         QTest::keyClick(m_window, Qt::Key_3, Qt::ControlModifier);
-        QCOMPARE(m_window->activeBox(), 2);
+        QCOMPARE(m_window->state().activeBox(), 2);
         QVERIFY(item("TileBoxLL")->isChecked());
-        m_window->NextBox = 3;
+        m_window->state().setNextBox(3);
         m_window->pickIntoNextBox(9);
-        QCOMPARE(m_window->activeBox(), 3);
+        QCOMPARE(m_window->state().activeBox(), 3);
         QCOMPARE(m_window->TempCHRID(3), 9);
 
         // The frame shows along the active box's outer edges, and only there.
@@ -350,7 +351,7 @@ private slots:
     {
         QFETCH(QString, command);
         setBlock(markedBlock());
-        m_window->setActiveBox(3);
+        m_window->state().setActiveBox(3);
         const PixelPicture before = block();
         const TilePixels box3 = m_window->TempCHRData(3);
         QVERIFY(m_window->menuItem(command)->isEnabled());
@@ -371,10 +372,10 @@ private slots:
     {
         setBlock(markedBlock());
         QVERIFY(!item("EditPaste")->isEnabled()); // the clipboard is empty
-        m_window->setActiveBox(0);
+        m_window->state().setActiveBox(0);
         item("EditCopy")->trigger();
         QVERIFY(item("EditPaste")->isEnabled());
-        m_window->setActiveBox(2);
+        m_window->state().setActiveBox(2);
         item("EditPaste")->trigger();
         QCOMPARE(m_window->TempCHRData(2), m_window->TempCHRData(0));
         QCOMPARE(undoStack()->undoText(), QStringLiteral("Paste"));
@@ -382,12 +383,12 @@ private slots:
 
     void editItemsOffForADisabledBox()
     {
-        m_window->setActiveBox(1);
+        m_window->state().setActiveBox(1);
         item("EditCopy")->trigger(); // something to paste
         disableBox(1);
         for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
             QVERIFY2(!item(name)->isEnabled(), name);
-        m_window->setActiveBox(0);
+        m_window->state().setActiveBox(0);
         for (const char* name : {"EditCut", "EditCopy", "EditPaste", "EditClear"})
             QVERIFY2(item(name)->isEnabled(), name);
     }
@@ -419,7 +420,7 @@ private slots:
         QFETCH(bool, wholeBlock);
         setBlock(markedBlock());
         setWholeBlock(wholeBlock);
-        m_window->setActiveBox(0);
+        m_window->state().setActiveBox(0);
         const PixelPicture before = block();
         const int steps = undoStack()->count();
         auto expected = BlockFromPicture(before);
@@ -465,7 +466,7 @@ private slots:
         QFETCH(int, active);
         setBlock(markedBlock());
         setWholeBlock(wholeBlock);
-        m_window->setActiveBox(active);
+        m_window->state().setActiveBox(active);
         disableBox(1);
         const PixelPicture before = block();
         const int steps = undoStack()->count();
@@ -497,7 +498,7 @@ private slots:
         QFETCH(QList<bool>, swapped);
         setBlock(markedBlock());
         setWholeBlock(wholeBlock);
-        m_window->setActiveBox(2);
+        m_window->state().setActiveBox(2);
         disableBox(disabled);
         const auto before = BlockFromPicture(block());
         if (answered)
@@ -560,12 +561,12 @@ private slots:
 
         if (!letter.isEmpty()) {
             QTest::keyClick(m_window, letter.at(0).toLatin1());
-            QCOMPARE(m_window->CurrentColor, 2);
+            QCOMPARE(m_window->state().pen(), 2);
             QCOMPARE(fired.count(), 0);
         }
         QTest::keyClick(m_window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(fired.count(), 1);
-        QCOMPARE(m_window->CurrentColor, letter.isEmpty() ? 0 : 2);
+        QCOMPARE(m_window->state().pen(), letter.isEmpty() ? 0 : 2);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "browsergrid.h"
 #include "canvas.h"
 #include "chrpicker.h"
+#include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -313,7 +314,7 @@ class TestUndo : public GuiTest {
         if (dice.below(3) == 0) {
             // A click in the browser's first row: the tile goes into the next box.
             const std::int32_t tile = 1 + dice.below(grid::kColumns);
-            const int next = m_window->NextBox;
+            const int next = m_window->state().nextBox();
             QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, chrPicker()->cellRect(tile).center());
             model.pick(next, tile);
             return QStringLiteral("click on tile %1 for box %2").arg(tile).arg(next);
@@ -570,13 +571,13 @@ private slots:
     void nextBoxChangeIsNoStep()
     {
         m_window->setBoxPixels(0, changedPixels(0));
-        QCOMPARE(m_window->NextBox, 0);
+        QCOMPARE(m_window->state().nextBox(), 0);
         QTest::mouseClick(control("LoadInto"), Qt::LeftButton, {}, QPoint(24, 24));
-        QCOMPARE(m_window->NextBox, 3);
+        QCOMPARE(m_window->state().nextBox(), 3);
         QCOMPARE(m_doc->undoStack()->count(), 1);
         QCOMPARE(item("EditUndo")->text(), QStringLiteral("&Undo Paste"));
         item("EditUndo")->trigger();
-        QCOMPARE(m_window->NextBox, 3);
+        QCOMPARE(m_window->state().nextBox(), 3);
         QVERIFY(!item("EditUndo")->isEnabled());
     }
 
