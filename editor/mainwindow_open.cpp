@@ -138,8 +138,7 @@ bool MainWindow::openUntitled(Document&& bytes, const QString& name, const QStri
     m_doc.core() = std::move(bytes);
     m_doc.adoptUntitled(name, suggestedPath);
     RecoveryKeeper::removeKept(before);
-    NextBox = 0;
-    control(QStringLiteral("LoadInto"))->update();
+    m_state->setNextBox(0);
     // Nothing on disk to watch until it is saved.
     watchFile();
     return true;

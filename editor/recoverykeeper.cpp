@@ -202,7 +202,7 @@ bool RecoveryKeeper::readUntitled(const Found& found, Document& document, QStrin
     MemoryStream stream(std::move(bytes));
     // The tiles were read from PRG banks only once the user agreed to it.
     if (const OpenResult opened = document.open(stream, true); !opened.opened()) {
-        why = QString::fromStdString(opened.reason);
+        why = messages::problem(opened.problem);
         return false;
     }
     return true;
