@@ -14,6 +14,7 @@
 #include "prefs.h"
 #include "prefsfile.h"
 #include "prefswindow.h"
+#include "problems.h"
 #include "qtdialogs.h"
 #include "recentfiles.h"
 #include "savefile.h"
@@ -211,9 +212,9 @@ QString writeTextFile(const QString& path, const QByteArray& text)
     const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
                    ? Status::success()
-                   : Status::failure(out.errorString());
+                   : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
-    return status ? QString() : QString::fromStdString(status.message);
+    return status ? QString() : messages::problem(status);
 }
 
 void bringToFront(QWidget* window)
@@ -266,7 +267,7 @@ void App::loadPalettes()
             problem = file.errorString();
         if (problem.isEmpty()) {
             if (const Status status = ParsePaletteSettings(text.toStdString(), settings); !status)
-                problem = QString::fromStdString(status.message);
+                problem = messages::problem(status);
         }
         if (!problem.isEmpty())
             dialogs().alert(mainWindow(), messages::palettesUnreadable(path, problem));

@@ -155,8 +155,8 @@ std::string openFailure(const OpenResult& result)
     case OpenResult::Kind::NeedsPrgConfirmation: return messages::cli::noChrBanks();
     case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
     case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return result.reason;
-    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(result.reason);
+    case OpenResult::Kind::Refused: return messages::cli::problem(result.problem);
+    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(messages::cli::problem(result.problem));
     }
     return {};
 }
@@ -209,10 +209,8 @@ int runInfo(const Options& options)
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
     // Refused as opening refuses it, not described as a file of no tiles.
-    if (length == 0)
-        return fail(options.file, EmptyFileMessage());
-    if (length > std::uint64_t(kMaxFileBytes))
-        return fail(options.file, FileTooLargeMessage(length) + ".");
+    if (const Status refused = LengthProblem(length); !refused)
+        return fail(options.file, messages::cli::problem(refused) + (length > 0 ? "." : ""));
     Layout layout
         = DetectLayout(reinterpret_cast<const std::uint8_t*>(head.constData()), std::size_t(head.size()), length);
     const bool noChr = layout.kind == Layout::Kind::InesNoChr;
@@ -224,8 +222,8 @@ int runInfo(const Options& options)
     }
     switch (layout.kind) {
     case Layout::Kind::NotRecognised: return fail(options.file, messages::cli::notRecognised());
-    case Layout::Kind::TooLarge: return fail(options.file, TooLargeMessage());
-    case Layout::Kind::CutShort: return fail(options.file, CutShortMessage(layout, length));
+    case Layout::Kind::TooLarge:
+    case Layout::Kind::CutShort: return fail(options.file, messages::cli::problem(LayoutProblem(layout, length)));
     default: break;
     }
     const bool raw = layout.header == Layout::Header::None;
@@ -259,15 +257,15 @@ int runExport(Options options)
         return fail(options.image, messages::cli::outputIsInput(local(options.file)));
     const std::int32_t first = options.first.value_or(1);
     if (const Status range = FitExportRange(first, options.count, document.total()); !range)
-        return fail(options.file, range.message);
+        return fail(options.file, messages::cli::problem(range));
     const SheetOrder order = options.order.value_or(SheetOrder::Tiles8x8);
     const PixelPicture sheet = TilesToSheet(document.bank().bytes(first), std::size_t(options.count), order);
     QByteArray png;
     if (const Status encoded = EncodeSheetPng(sheet, options.colours, png, SheetRecord{first, options.count, order});
         !encoded)
-        return fail(imageName(options.image, true), encoded.message);
+        return fail(imageName(options.image, true), messages::cli::problem(encoded));
     if (const Status written = WriteWholeFile(options.image, png); !written)
-        return fail(imageName(options.image, true), written.message);
+        return fail(imageName(options.image, true), messages::cli::imageWriteProblem(written));
     return kDone;
 }
 
@@ -276,7 +274,7 @@ std::string writeCopy(const Document& document, const QString& path)
 {
     RemoveSaveLeftovers(path);
     const Status status = WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); });
-    return status ? std::string() : status.message + ".";
+    return status ? std::string() : messages::cli::problem(status) + ".";
 }
 
 int runImport(const Options& options)
@@ -287,17 +285,17 @@ int runImport(const Options& options)
         return fail(options.output, messages::cli::outputIsInput(local(options.image)));
     QByteArray bytes;
     if (const Status read = ReadWholeFile(options.image, bytes); !read)
-        return fail(imageName(options.image, false), read.message);
+        return fail(imageName(options.image, false), messages::cli::problem(read));
     QImage image;
     if (const Status decoded = DecodeImage(bytes, image); !decoded)
-        return fail(imageName(options.image, false), decoded.message);
+        return fail(imageName(options.image, false), messages::cli::problem(decoded));
     bytes.clear();
     // A sheet that records what it holds goes back where it came from, in its own order.
     const std::optional<SheetRecord> record = ReadSheetRecord(image);
     const SheetOrder order = options.order.value_or(record ? record->order : SheetOrder::Tiles8x8);
     SheetTiles tiles;
     if (const Status read = SheetTilesFromImage(image, order, options.colours, tiles); !read)
-        return fail(imageName(options.image, false), read.message);
+        return fail(imageName(options.image, false), messages::cli::problem(read));
     image = QImage();
     const std::int32_t first = options.first.value_or(record ? record->first : 1);
 
@@ -311,7 +309,7 @@ int runImport(const Options& options)
     if (!why.empty())
         return fail(options.file, why);
     if (const Status fits = FitImportRange(tiles.bytes, first, options.count, document.total()); !fits)
-        return fail(imageName(options.image, false), fits.message);
+        return fail(imageName(options.image, false), messages::cli::problem(fits));
     const std::size_t count = tiles.bytes.size() / kTileBytes;
     for (std::size_t i = 0; i < count; ++i) {
         TileBytes tile;
@@ -323,7 +321,7 @@ int runImport(const Options& options)
         std::string inPlaceReason;
         SaveMethod method = SaveMethod::Replaced;
         if (const Status saved = SaveDocument(document, options.file, writable, &method, &inPlaceReason); !saved)
-            return fail(options.file, messages::cli::importNotSaved(saved.message));
+            return fail(options.file, messages::cli::importNotSaved(messages::cli::problem(saved)));
         writable.close();
         if (method == SaveMethod::InPlace && !inPlaceReason.empty())
             print(stderr, messages::cli::writtenInPlace(local(options.file), inPlaceReason));

@@ -44,13 +44,13 @@ std::string readAll(const std::string& path, std::vector<std::uint8_t>& bytes)
     const QString name = fromLocal(path);
     if (!StateOfPath(name).exists)
         return messages::cli::noSuchFile();
-    return ReadFileBytes(name, bytes, std::int64_t(kMaxPatchTarget)).message;
+    return messages::cli::problem(ReadFileBytes(name, bytes, std::int64_t(kMaxPatchTarget)));
 }
 
 std::string write(const std::string& path, Bytes bytes)
 {
     const Status written = WriteFileBytes(fromLocal(path), bytes);
-    return written ? std::string() : messages::cli::nothingWritten(written.message);
+    return written ? std::string() : messages::cli::nothingWritten(messages::cli::problem(written));
 }
 
 } // namespace

@@ -163,7 +163,7 @@ std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes,
     const QString name = fromLocal(path);
     if (!pathExists(name))
         return messages::cli::noSuchFile();
-    return ReadFileBytes(name, bytes, maxBytes).message;
+    return messages::cli::problem(ReadFileBytes(name, bytes, maxBytes));
 }
 
 bool sameTarget(const std::string& a, const std::string& b)
@@ -199,7 +199,7 @@ int runScreen(Request& request)
         if (const std::string why = readInput(*request.master, bytes, kMaxMasterFileBytes); !why.empty())
             return fail(*request.master, why);
         if (const Status parsed = ParseMasterPalette(bytes, request.options.master); !parsed)
-            return fail(*request.master, parsed.message);
+            return fail(*request.master, messages::cli::problem(parsed));
     }
     if (request.bank) {
         std::vector<std::uint8_t> bytes;
@@ -212,10 +212,10 @@ int runScreen(Request& request)
         return fail(request.image, messages::cli::noSuchFile());
     QByteArray fileBytes;
     if (const Status read = ReadWholeFile(imagePath, fileBytes); !read)
-        return fail(request.image, read.message);
+        return fail(request.image, messages::cli::problem(read));
     QImage image;
     if (const Status decoded = DecodeImage(fileBytes, image); !decoded)
-        return fail(request.image, decoded.message);
+        return fail(request.image, messages::cli::problem(decoded));
     fileBytes.clear();
     QImage converted;
     ScreenData data;
@@ -251,7 +251,7 @@ int runScreen(Request& request)
     std::vector<std::string> written;
     for (const Output& output : outputs) {
         if (const Status status = WriteFileBytes(fromLocal(output.path), output.bytes); !status)
-            return fail(output.path, status.message + messages::cli::alreadyWritten(written));
+            return fail(output.path, messages::cli::problem(status) + messages::cli::alreadyWritten(written));
         written.push_back(output.path);
     }
     if (data.changedPixels > 0)

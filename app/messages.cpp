@@ -1,6 +1,7 @@
 #include "messages.h"
 #include "numbers.h"
 #include "patchproblems.h"
+#include "problems.h"
 
 #include "filename.h"
 
@@ -288,6 +289,16 @@ std::string noSuchFile()
 std::string cannotRead(const std::string& why)
 {
     return "it cannot be read: " + why;
+}
+
+std::string problem(const Status& status)
+{
+    return messages::problem(status).toStdString();
+}
+
+std::string imageWriteProblem(const Status& status)
+{
+    return messages::imageWriteProblem(status).toStdString();
 }
 
 std::string cannotOpen(const std::string& why)

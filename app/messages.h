@@ -5,6 +5,7 @@
 
 #include "patch.h"
 #include "screen.h"
+#include "status.h"
 
 #include <QString>
 
@@ -119,6 +120,10 @@ std::string notRecognised();
 std::string noSuchFile();
 /// Why a file that could be opened could not be read.
 std::string cannotRead(const std::string& why);
+/// What went wrong, as the window words it (messages::problem).
+std::string problem(const Status& status);
+/// Why an image file could not be written (messages::imageWriteProblem).
+std::string imageWriteProblem(const Status& status);
 /// Why a file could not be opened for reading.
 std::string cannotOpen(const std::string& why);
 /// Why a locked file is refused for import.

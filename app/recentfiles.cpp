@@ -85,7 +85,7 @@ void RecentFiles::save()
     WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
                    ? Status::success()
-                   : Status::failure(out.errorString());
+                   : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
 }
 

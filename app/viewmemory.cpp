@@ -122,7 +122,7 @@ void ViewMemory::saveNow()
     const Status written = WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
                    ? Status::success()
-                   : Status::failure(out.errorString());
+                   : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
     if (written)
         m_written = state;

@@ -18,11 +18,11 @@ Status readInto(BinaryStream& stream, std::int64_t position, std::int64_t length
     if (length <= 0)
         return Status::success();
     if (!stream.seek(position))
-        return Status::failure("could not move to byte " + std::to_string(position) + ": " + stream.errorString());
+        return Status::failure(Status::Code::SeekFailed, {position}, stream.errorString());
     while (got < length) {
         const std::int64_t n = stream.read(out + got, length - got);
         if (n < 0)
-            return Status::failure("could not read: " + stream.errorString());
+            return Status::failure(Status::Code::ReadFailed, stream.errorString());
         if (n == 0)
             break;
         got += n;
@@ -31,10 +31,10 @@ Status readInto(BinaryStream& stream, std::int64_t position, std::int64_t length
     return Status::success();
 }
 
-Status writeAll(BinaryStream& stream, const std::uint8_t* data, std::int64_t length, const char* what)
+Status writeAll(BinaryStream& stream, const std::uint8_t* data, std::int64_t length, Status::Code failed)
 {
     if (length > 0 && !stream.write(data, length))
-        return Status::failure(std::string("could not write ") + what + ": " + stream.errorString());
+        return Status::failure(failed, stream.errorString());
     return Status::success();
 }
 
@@ -42,24 +42,18 @@ Status writeAll(BinaryStream& stream, const std::uint8_t* data, std::int64_t len
 
 OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
 {
-    auto failed = [&stream](const std::string& why) {
-        return OpenResult{OpenResult::Kind::ReadFailed, why.empty() ? stream.errorString() : why};
-    };
+    auto failed = [](Status why) { return OpenResult{OpenResult::Kind::ReadFailed, std::move(why)}; };
     const std::int64_t length = stream.size();
     if (length < 0)
-        return failed("could not tell the file's length: " + stream.errorString());
-    // Whole banks of nothing would be a document of no tiles: a file cut to
-    // nothing by a crash or a mistake, never one to edit.
-    if (length == 0)
-        return {OpenResult::Kind::Refused, EmptyFileMessage()};
+        return failed(Status::failure(Status::Code::LengthUnknown, stream.errorString()));
     // Refused before anything is read: its bytes would be held in memory whole.
-    if (length > kMaxFileBytes)
-        return {OpenResult::Kind::TooLarge, FileTooLargeMessage(static_cast<std::uint64_t>(length))};
+    if (Status refused = LengthProblem(static_cast<std::uint64_t>(length)); !refused)
+        return {length == 0 ? OpenResult::Kind::Refused : OpenResult::Kind::TooLarge, std::move(refused)};
 
     std::uint8_t head[kInesHeaderBytes];
     std::int64_t got = 0;
     if (Status s = readInto(stream, 0, kInesHeaderBytes, head, got); !s)
-        return failed(s.message);
+        return failed(std::move(s));
     const auto headLength = static_cast<std::size_t>(std::min<std::int64_t>(length, kInesHeaderBytes));
     Layout layout = DetectLayout(head, headLength, static_cast<std::uint64_t>(length));
     if (layout.kind == Layout::Kind::InesNoChr) {
@@ -72,12 +66,12 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         prg.prgBytes = layout.prgBytes;
         layout = std::move(prg);
     }
-    if (layout.kind == Layout::Kind::NotRecognised)
-        return {OpenResult::Kind::NotRecognised, NotRecognisedMessage(static_cast<std::uint64_t>(length))};
-    if (layout.kind == Layout::Kind::TooLarge)
-        return {OpenResult::Kind::TooLarge, TooLargeMessage()};
-    if (layout.kind == Layout::Kind::CutShort)
-        return {OpenResult::Kind::Refused, CutShortMessage(layout, static_cast<std::uint64_t>(length))};
+    if (Status refused = LayoutProblem(layout, static_cast<std::uint64_t>(length)); !refused) {
+        const auto kind = layout.kind == Layout::Kind::NotRecognised ? OpenResult::Kind::NotRecognised
+                          : layout.kind == Layout::Kind::TooLarge    ? OpenResult::Kind::TooLarge
+                                                                     : OpenResult::Kind::Refused;
+        return {kind, std::move(refused)};
+    }
 
     // Read into fresh storage, so that a failure leaves this document as it
     // was. One read of the whole file: the bytes around the region are kept
@@ -88,7 +82,7 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     try {
         auto file = std::make_shared<ByteBuffer>(static_cast<std::size_t>(std::max(length, regionEnd)));
         if (Status s = readInto(stream, 0, length, file->data(), got); !s)
-            return failed(s.message);
+            return failed(std::move(s));
         std::fill(file->begin() + length, file->end(), std::uint8_t(0));
         Document opened;
         opened.m_file = std::move(file);
@@ -99,7 +93,7 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         // leaves this document as it was.
         *this = std::move(opened);
     } catch (const std::bad_alloc&) {
-        return {OpenResult::Kind::Refused, OutOfMemoryMessage(static_cast<std::uint64_t>(length))};
+        return {OpenResult::Kind::Refused, Status::failure(Status::Code::OutOfMemory, {length})};
     }
     return {OpenResult::Kind::Opened, {}};
 }
@@ -171,26 +165,26 @@ Status Document::writeRegion(BinaryStream& stream) const
     if (length == 0)
         return Status::success();
     if (!stream.seek(location()))
-        return Status::failure("could not move to byte " + std::to_string(location()) + ": " + stream.errorString());
-    return writeAll(stream, m_bank.region(), length, "the tiles");
+        return Status::failure(Status::Code::SeekFailed, {location()}, stream.errorString());
+    return writeAll(stream, m_bank.region(), length, Status::Code::TilesNotWritten);
 }
 
 Status Document::writeWhole(BinaryStream& out) const
 {
     if (!out.seek(0))
-        return Status::failure("could not move to the start: " + out.errorString());
+        return Status::failure(Status::Code::RewindFailed, out.errorString());
     const std::int64_t length = regionBytesToWrite();
     // Before tiles that lie past the end of the file comes the gap of zeros
     // that loading read there.
     const std::int64_t head = length > 0 ? location() : std::min<std::int64_t>(m_fileLength, location());
-    if (Status s = writeAll(out, fileData(), head, "the file's header"); !s)
+    if (Status s = writeAll(out, fileData(), head, Status::Code::HeaderNotWritten); !s)
         return s;
-    if (Status s = writeAll(out, m_bank.region(), length, "the tiles"); !s)
+    if (Status s = writeAll(out, m_bank.region(), length, Status::Code::TilesNotWritten); !s)
         return s;
     const std::int64_t tail = location() + std::int64_t(m_bank.regionSize());
     if (m_fileLength <= tail)
         return Status::success();
-    return writeAll(out, fileData() + tail, m_fileLength - tail, "the data after the tiles");
+    return writeAll(out, fileData() + tail, m_fileLength - tail, Status::Code::TailNotWritten);
 }
 
 void Document::markSaved()
@@ -248,10 +242,9 @@ Status Document::setRegion(std::int64_t location, std::int32_t total)
 {
     const std::int64_t length = fileSize();
     if (location < 0 || location > kMaxRegionStart)
-        return Status::failure("There is no byte " + FormatOffset(location) + " in this file.");
+        return Status::failure(Status::Code::NoSuchByte, {location});
     if (total <= 0 || length - location < kTileBytes)
-        return Status::failure("No whole tile starts at " + FormatOffset(location) + ": the file ends at "
-                               + FormatOffset(length) + ".");
+        return Status::failure(Status::Code::NoWholeTileAt, {location, length});
     // Whole tiles inside the file only: a save must never lengthen it, and a
     // partial last tile is left as it is.
     const std::int64_t fitting = std::min<std::int64_t>((length - location) / kTileBytes, kMaxTiles);
@@ -277,16 +270,15 @@ bool Document::regionMoved() const
     return m_layout.location != m_openedLayout.location || m_layout.total != m_openedLayout.total;
 }
 
-Status Document::fileUnchanged(BinaryStream& stream, bool& unchanged) const
+Result<bool> Document::fileUnchanged(BinaryStream& stream) const
 {
-    unchanged = false;
     // The whole file, not only the tile region: a save writes every byte from
     // memory, so a change anywhere would be undone by it.
     const std::int64_t length = stream.size();
     if (length < 0)
-        return Status::failure("could not tell the file's length: " + stream.errorString());
+        return {Status::failure(Status::Code::LengthUnknown, stream.errorString()), false};
     if (length != m_fileLength)
-        return Status::success();
+        return {};
     // In pieces: the file may be large, and a copy of it is not needed.
     constexpr std::int64_t kPiece = 1 << 20;
     std::vector<std::uint8_t> piece(std::size_t(std::min(kPiece, std::max<std::int64_t>(length, 1))));
@@ -294,12 +286,11 @@ Status Document::fileUnchanged(BinaryStream& stream, bool& unchanged) const
         const std::int64_t n = std::min(kPiece, length - done);
         std::int64_t got = 0;
         if (Status s = readInto(stream, done, n, piece.data(), got); !s)
-            return s;
+            return {std::move(s), false};
         if (got != n || std::memcmp(piece.data(), fileData() + done, std::size_t(n)) != 0)
-            return Status::success();
+            return {};
     }
-    unchanged = true;
-    return Status::success();
+    return {Status::success(), true};
 }
 
 } // namespace pw

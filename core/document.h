@@ -22,13 +22,14 @@ struct OpenResult {
         NeedsPrgConfirmation,
         NotRecognised,
         TooLarge,
-        /// The file cannot be what its header says; reason says why.
+        /// The file cannot be what its header says, or is empty; problem says why.
         Refused,
-        /// The file could not be read; reason says why.
+        /// The file could not be read; problem says why.
         ReadFailed,
     };
     Kind kind = Kind::NotRecognised;
-    std::string reason;
+    /// Why it was not opened, for every kind but Opened and NeedsPrgConfirmation.
+    Status problem;
 
     bool opened() const { return kind == Kind::Opened; }
 };
@@ -106,7 +107,7 @@ public:
     std::vector<std::uint8_t> fileBytes() const;
     /// Whether the file in stream holds, byte for byte, what this document last
     /// read or wrote; anything else was written by another program.
-    Status fileUnchanged(BinaryStream& stream, bool& unchanged) const;
+    Result<bool> fileUnchanged(BinaryStream& stream) const;
     /// The whole file as last read or written; fileSize() bytes.
     const std::uint8_t* fileData() const { return m_file ? m_file->data() : nullptr; }
 

@@ -148,43 +148,28 @@ std::string RegionText(const Layout& layout)
     return layout.status + " at " + FormatOffset(layout.location);
 }
 
-std::string NotRecognisedMessage(std::uint64_t fileLength)
+Status LengthProblem(std::uint64_t fileLength)
 {
+    // Whole banks of nothing would be a document of no tiles: a file cut to
+    // nothing by a crash or a mistake, never one to edit.
     if (fileLength == 0)
-        return "it is empty";
-    return FormatCount(fileLength) + (fileLength == 1 ? " byte" : " bytes")
-           + " is not a whole number of 8 KiB banks, and there is no NES header";
+        return Status::failure(Status::Code::FileEmpty);
+    if (fileLength > std::uint64_t(kMaxFileBytes))
+        return Status::failure(Status::Code::FileTooLargeToOpen, {std::int64_t(fileLength), kMaxFileBytes});
+    return Status::success();
 }
 
-std::string EmptyFileMessage()
+Status LayoutProblem(const Layout& layout, std::uint64_t fileLength)
 {
-    return "the file is empty";
-}
-
-std::string TooLargeMessage()
-{
-    return "it holds more than " + FormatCount(kMaxTiles)
-           + " tiles (16 MiB of tile data), more than any NES ROM or CHR file";
-}
-
-std::string FileTooLargeMessage(std::uint64_t fileLength)
-{
-    return "it holds " + FormatCount(fileLength) + " bytes, more than any NES ROM or CHR file (Pixelwren opens "
-           + FormatCount(std::uint64_t(kMaxFileBytes)) + " bytes at most)";
-}
-
-std::string OutOfMemoryMessage(std::uint64_t fileLength)
-{
-    return "there is not enough memory to hold its " + FormatCount(fileLength) + " bytes";
-}
-
-std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength)
-{
-    const std::uint64_t needed = bytesNeeded(layout);
-    const std::string neededText
-        = needed == kSizeBeyondReach ? "more than " + FormatCount(needed) : FormatCount(needed);
-    return "it is cut short: its NES 2.0 header needs " + neededText + " bytes, but the file has "
-           + FormatCount(fileLength) + " bytes";
+    const auto length = static_cast<std::int64_t>(fileLength);
+    switch (layout.kind) {
+    case Layout::Kind::NotRecognised: return Status::failure(Status::Code::NotRecognised, {length});
+    case Layout::Kind::TooLarge: return Status::failure(Status::Code::TooManyTiles, {kMaxTiles});
+    case Layout::Kind::CutShort:
+        // Kept as its bits: a need beyond reach is the largest count there is.
+        return Status::failure(Status::Code::CutShort, {static_cast<std::int64_t>(bytesNeeded(layout)), length});
+    default: return Status::success();
+    }
 }
 
 std::string HeaderName(Layout::Header header)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "status.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,20 +65,12 @@ Layout PrgAsTilesLayout(std::uint64_t fileLength);
 /// "512 CHRs at $4010".
 std::string RegionText(const Layout& layout);
 
-/// The message for a file whose tile region exceeds kMaxTiles.
-std::string TooLargeMessage();
-/// The message for a file larger than kMaxFileBytes.
-std::string FileTooLargeMessage(std::uint64_t fileLength);
-/// The message for a file whose bytes the memory could not hold.
-std::string OutOfMemoryMessage(std::uint64_t fileLength);
-/// Why an empty file is refused.
-std::string EmptyFileMessage();
-/// Why a file with no NES header and a length that is no whole number of
-/// banks is not opened.
-std::string NotRecognisedMessage(std::uint64_t fileLength);
-
-/// The message for a CutShort layout: the bytes its header needs and the bytes the file has.
-std::string CutShortMessage(const Layout& layout, std::uint64_t fileLength);
+/// Why a file of fileLength bytes is not opened: empty, or larger than
+/// kMaxFileBytes; success for any other length.
+Status LengthProblem(std::uint64_t fileLength);
+/// Why a file of this layout is not opened (not recognised, too many tiles,
+/// cut short); success for a layout that opens.
+Status LayoutProblem(const Layout& layout, std::uint64_t fileLength);
 
 /// The header's name for the user: "raw CHR", "archaic iNES", "iNES" or "NES 2.0".
 std::string HeaderName(Layout::Header header);

@@ -135,8 +135,7 @@ const MasterPalette& DefaultMasterPalette()
 Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& palette)
 {
     if (bytes.size() < kMasterPaletteBytes)
-        return Status::failure("A palette file holds 64 colours in " + std::to_string(kMasterPaletteBytes)
-                               + " bytes, but this one has only " + std::to_string(bytes.size()) + " bytes.");
+        return Status::failure(Status::Code::MasterPaletteShort, {std::int64_t(bytes.size())});
     for (int i = 0; i < kNesColourCount; ++i)
         palette[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
     return Status::success();
@@ -146,9 +145,7 @@ Status CheckSetsFileSize(std::uint64_t size)
 {
     if (size == kSetsFileBytes || size == kBackgroundSetsFileBytes)
         return Status::success();
-    return Status::failure("A palette set file has " + std::to_string(kSetsFileBytes) + " bytes (or "
-                           + std::to_string(kBackgroundSetsFileBytes) + " for the background alone), but this one has "
-                           + std::to_string(size) + " bytes.");
+    return Status::failure(Status::Code::SetsFileSize, {std::int64_t(size)});
 }
 
 Status ParseSets(std::span<const std::uint8_t> bytes, PaletteSets& sets)
@@ -157,8 +154,7 @@ Status ParseSets(std::span<const std::uint8_t> bytes, PaletteSets& sets)
         return size;
     const auto bad = std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b > kLastNesColour; });
     if (bad != bytes.end())
-        return Status::failure("The byte at offset " + FormatOffset(bad - bytes.begin()) + " is " + FormatOffset(*bad)
-                               + ", which is not an NES colour ($00-$3F).");
+        return Status::failure(Status::Code::NotNesColour, {bad - bytes.begin(), *bad});
     sets.backdrop = bytes[0];
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (i % kColoursPerSet != 0)

@@ -166,7 +166,7 @@ Status ParsePaletteSettings(std::string_view text, PaletteSettings& settings)
     for (std::size_t i = 0; i <= steps.size(); ++i) {
         const bool good = i == steps.size() ? all.size() == steps.size() : i < all.size() && steps[i](all[i]);
         if (!good)
-            return Status::failure("The palette settings are damaged at line " + std::to_string(i + 1) + ".");
+            return Status::failure(Status::Code::PaletteSettingsDamaged, {std::int64_t(i + 1)});
     }
     settings = read;
     return Status::success();

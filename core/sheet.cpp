@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <string>
 
 namespace pw {
 
@@ -86,11 +85,6 @@ void readTile(const PixelPicture& sheet, Cell cell, std::uint8_t* bytes)
     }
 }
 
-std::string sizeText(int width, int height)
-{
-    return std::to_string(width) + "x" + std::to_string(height);
-}
-
 } // namespace
 
 PixelPicture TilesToSheet(const std::uint8_t* tileBytes, std::size_t tileCount, SheetOrder order)
@@ -104,14 +98,11 @@ PixelPicture TilesToSheet(const std::uint8_t* tileBytes, std::size_t tileCount, 
 Status CheckSheetSize(int width, int height, SheetOrder order)
 {
     if (width <= 0 || height <= 0)
-        return Status::failure("The image is empty (" + sizeText(width, height) + " pixels).");
+        return Status::failure(Status::Code::SheetEmpty, {width, height});
     if (width % kTileSide != 0 || height % kTileSide != 0)
-        return Status::failure("The image is " + sizeText(width, height)
-                               + " pixels; its width and height must be multiples of 8 to hold whole tiles.");
+        return Status::failure(Status::Code::SheetNotWholeTiles, {width, height});
     if (order == SheetOrder::Sprites8x16 && height % kPairHeight != 0)
-        return Status::failure(
-            "The image is " + std::to_string(height)
-            + " pixels high; in 8x16 order its height must be a multiple of 16 to hold whole tile pairs.");
+        return Status::failure(Status::Code::SheetNotWholePairs, {height});
     return Status::success();
 }
 

@@ -10,16 +10,6 @@ namespace pw {
 
 namespace {
 
-std::string tiles(std::int64_t n)
-{
-    return std::to_string(n) + (n == 1 ? " tile" : " tiles");
-}
-
-std::string bankHas(std::int32_t total)
-{
-    return "the file has " + tiles(total) + ".";
-}
-
 bool blankTile(const std::uint8_t* bytes)
 {
     return std::all_of(bytes, bytes + kTileBytes, [](std::uint8_t b) { return b == 0; });
@@ -30,11 +20,10 @@ bool blankTile(const std::uint8_t* bytes)
 Status FitExportRange(std::int32_t first, std::int32_t& count, std::int32_t total)
 {
     if (first < 1 || first > total)
-        return Status::failure("There is no tile " + TileName(first) + ": " + bankHas(total));
+        return Status::failure(Status::Code::NoSuchTile, {first, total});
     const std::int64_t available = std::int64_t(total) - first + 1;
     if (count < 0 || count > available)
-        return Status::failure(tiles(count) + " from tile " + TileName(first)
-                               + " would run past the end: " + bankHas(total));
+        return Status::failure(Status::Code::ExportPastEnd, {count, first, total});
     if (count == 0)
         count = static_cast<std::int32_t>(available);
     return Status::success();
@@ -44,21 +33,18 @@ Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, 
 {
     const std::int64_t held = std::int64_t(tileBytes.size() / kTileBytes);
     if (count < 0 || count > held)
-        return Status::failure("The image holds " + tiles(held) + ", not " + std::to_string(count) + ".");
+        return Status::failure(Status::Code::ImageHoldsFewer, {held, count});
     if (first < 1 || first > total)
-        return Status::failure("There is no tile " + TileName(first) + ": " + bankHas(total));
+        return Status::failure(Status::Code::NoSuchTile, {first, total});
     const std::int64_t room = std::int64_t(total) - first + 1;
     std::int64_t take = count == 0 ? held : count;
     if (count == 0)
         while (take > room && blankTile(tileBytes.data() + (take - 1) * kTileBytes))
             --take;
     if (take > room && take == held)
-        return Status::failure("The image holds " + tiles(take) + ", which from tile " + TileName(first)
-                               + " would run past the end: " + bankHas(total));
+        return Status::failure(Status::Code::ImportPastEnd, {take, first, total});
     if (take > room)
-        return Status::failure("The image holds " + tiles(held) + "; even without the blank ones at its end, the "
-                               + std::to_string(take) + " from tile " + TileName(first)
-                               + " would run past the end: " + bankHas(total));
+        return Status::failure(Status::Code::ImportPastEndWithoutBlanks, {held, take, first, total});
     tileBytes.resize(std::size_t(take) * kTileBytes);
     return Status::success();
 }

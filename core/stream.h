@@ -1,20 +1,12 @@
 #pragma once
 
+#include "status.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pw {
-
-/// The outcome of an operation that can fail; message says what failed.
-struct Status {
-    bool ok = true;
-    std::string message;
-
-    static Status success() { return {}; }
-    static Status failure(std::string why) { return {false, std::move(why)}; }
-    explicit operator bool() const { return ok; }
-};
 
 /// A random-access binary stream on an open file. The seam through which tiles are
 /// read and written, so that tests and fuzzers can run on memory or inject faults.

@@ -6,6 +6,7 @@
 #include "fileaccess.h"
 #include "messages.h"
 #include "nescolordialog.h"
+#include "problems.h"
 #include "savefile.h"
 
 #include <QAction>
@@ -105,7 +106,7 @@ void MainWindow::ViewLoadMaster_Action()
     }
     MasterPalette master = m_doc.masterPalette();
     if (const Status status = ParseMasterPalette(bytesOf(bytes), master); !status) {
-        dialogs().alert(this, messages::paletteNotLoaded(fileName(path), QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::paletteNotLoaded(fileName(path), messages::problem(status)));
         return;
     }
     m_doc.setMasterPalette(master);
@@ -130,7 +131,7 @@ void MainWindow::ViewLoadSets_Action()
     }
     // The size first, so that a large file chosen by mistake is not read at all.
     if (const Status size = CheckSetsFileSize(std::uint64_t(file.size())); !size) {
-        refuse(QString::fromStdString(size.message));
+        refuse(messages::problem(size));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -140,7 +141,7 @@ void MainWindow::ViewLoadSets_Action()
     }
     PaletteSets sets = m_doc.paletteSets();
     if (const Status status = ParseSets(bytesOf(bytes), sets); !status) {
-        refuse(QString::fromStdString(status.message));
+        refuse(messages::problem(status));
         return;
     }
     m_doc.setPaletteSets(sets);
@@ -159,10 +160,11 @@ void MainWindow::ViewSaveSets_Action()
     // Written beside and put in place in one step, so a failure keeps what was there.
     RemoveSaveLeftovers(path);
     const Status status = WriteNewFile(path, [&bytes, size](BinaryStream& out) {
-        return out.write(bytes.data(), size) ? Status::success() : Status::failure(out.errorString());
+        return out.write(bytes.data(), size) ? Status::success()
+                                             : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
     if (!status)
-        dialogs().alert(this, messages::setsNotSaved(fileName(path), QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::setsNotSaved(fileName(path), messages::problem(status)));
 }
 
 } // namespace pw

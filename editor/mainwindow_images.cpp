@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "filename.h"
 #include "messages.h"
+#include "problems.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
 
@@ -24,14 +25,14 @@ QString fileName(const QString& path)
     return displayFileNameOf(path);
 }
 
-QString exportFailed(const QString& path, const std::string& why)
+QString exportFailed(const QString& path, const QString& why)
 {
-    return messages::exportFailed(fileName(path), QString::fromStdString(why));
+    return messages::exportFailed(fileName(path), why);
 }
 
-QString importFailed(const QString& path, const std::string& why)
+QString importFailed(const QString& path, const Status& why)
 {
-    return messages::importFailed(fileName(path), QString::fromStdString(why));
+    return messages::importFailed(fileName(path), messages::problem(why));
 }
 
 // Beside the open file, named after it.
@@ -74,16 +75,17 @@ void MainWindow::FileExportImage_Action()
     // The count offered is "all": from a later first tile, that is all to the end.
     std::int32_t count = range->count == total ? 0 : range->count;
     if (const Status fits = FitExportRange(range->first, count, total); !fits) {
-        dialogs().alert(this, exportFailed(target, fits.message));
+        dialogs().alert(this, exportFailed(target, messages::problem(fits)));
         return;
     }
     const PixelPicture sheet = TilesToSheet(CHRData().bytes(range->first), std::size_t(count), range->order);
     QByteArray png;
-    Status status = EncodeSheetPng(sheet, m_doc.displayColours(), png, SheetRecord{range->first, count, range->order});
-    if (status)
-        status = WriteWholeFile(target, png);
-    if (!status)
-        dialogs().alert(this, exportFailed(target, status.message));
+    if (const Status status
+        = EncodeSheetPng(sheet, m_doc.displayColours(), png, SheetRecord{range->first, count, range->order});
+        !status)
+        dialogs().alert(this, exportFailed(target, messages::problem(status)));
+    else if (const Status written = WriteWholeFile(target, png); !written)
+        dialogs().alert(this, exportFailed(target, messages::imageWriteProblem(written)));
 }
 
 void MainWindow::FileImportImage_Action()
@@ -104,7 +106,7 @@ void MainWindow::FileImportImage_Action()
     if (status)
         status = CheckSheetSize(image.width(), image.height(), SheetOrder::Tiles8x8);
     if (!status) {
-        dialogs().alert(this, importFailed(source, status.message));
+        dialogs().alert(this, importFailed(source, status));
         return;
     }
     // A sheet that records what it holds offers exactly that, where it came from.
@@ -130,7 +132,7 @@ void MainWindow::FileImportImage_Action()
     if (status)
         status = FitImportRange(tiles.bytes, range->first, count, total);
     if (!status) {
-        dialogs().alert(this, importFailed(source, status.message));
+        dialogs().alert(this, importFailed(source, status));
         return;
     }
     m_doc.replaceTiles(range->first, tiles.bytes, tr("Import Tiles"));

@@ -7,6 +7,7 @@
 #include "fileaccess.h"
 #include "messages.h"
 #include "openahead.h"
+#include "problems.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 
@@ -86,9 +87,9 @@ bool MainWindow::openPath(const QString& path, bool atStartup)
     case OpenResult::Kind::NeedsPrgConfirmation:
     case OpenResult::Kind::NotRecognised:
     case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return refuseFile(path, QString::fromStdString(result.reason), atStartup);
+    case OpenResult::Kind::Refused: return refuseFile(path, messages::problem(result.problem), atStartup);
     case OpenResult::Kind::ReadFailed:
-        return refuseFile(path, messages::cannotRead(QString::fromStdString(result.reason)), atStartup);
+        return refuseFile(path, messages::cannotRead(messages::problem(result.problem)), atStartup);
     }
     // Temporary files of a save that was killed part way hold nothing the
     // file lacks: the file is whole, old or new.

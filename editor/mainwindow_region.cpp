@@ -7,6 +7,7 @@
 #include "filename.h"
 #include "messages.h"
 #include "numbers.h"
+#include "problems.h"
 
 #include <QAction>
 
@@ -117,7 +118,7 @@ bool MainWindow::moveRegionTo(std::int64_t location)
     if (m_saving || !confirmLeavingRegion())
         return false;
     if (const Status status = m_doc.moveRegion(location, kMaxTiles); !status) {
-        dialogs().alert(this, QString::fromStdString(status.message));
+        dialogs().alert(this, messages::problem(status));
         return false;
     }
     if (toWholeFile) {
@@ -178,7 +179,7 @@ void MainWindow::ViewWholeFile_Action()
     }
     if (wanted) {
         if (const Status status = m_doc.moveRegion(0, kMaxTiles); !status) {
-            dialogs().alert(this, QString::fromStdString(status.message));
+            dialogs().alert(this, messages::problem(status));
             followRegion();
             return;
         }
@@ -197,8 +198,7 @@ bool MainWindow::restoreRegion(std::int64_t location)
     if (const Status status = m_doc.moveRegion(location, kMaxTiles); !status) {
         m_wholeFile = false;
         followRegion();
-        dialogs().alert(this,
-                        messages::regionNotRestored(offsetText(location), QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::regionNotRestored(offsetText(location), messages::problem(status)));
         return false;
     }
     return true;

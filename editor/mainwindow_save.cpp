@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "filename.h"
 #include "messages.h"
+#include "problems.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 
@@ -51,12 +52,12 @@ bool MainWindow::saveToOpenFile()
     }
     // The size and the time are only a quick look: another program may have
     // written tiles and put both back. What the file holds decides.
-    bool unchanged = false;
-    if (const Status read = m_doc.core().fileUnchanged(*file, unchanged); !read) {
-        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(read.message), true));
+    const Result<bool> unchanged = m_doc.core().fileUnchanged(*file);
+    if (!unchanged) {
+        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), messages::problem(unchanged.status), true));
         return false;
     }
-    if (!unchanged) {
+    if (!unchanged.value) {
         const int answer = dialogs().question(this, messages::fileChangedBeforeSave(fileName(TheROM())));
         return answer == Dialogs::Yes && saveCopy();
     }
@@ -65,8 +66,8 @@ bool MainWindow::saveToOpenFile()
     if (!status) {
         // What holds after the failure: a new file that failed never touched
         // the old one; tiles written in place may have reached it in part.
-        dialogs().alert(this, messages::saveFailed(fileName(TheROM()), QString::fromStdString(status.message),
-                                                   method == SaveMethod::Replaced));
+        dialogs().alert(
+            this, messages::saveFailed(fileName(TheROM()), messages::problem(status), method == SaveMethod::Replaced));
         return false;
     }
     m_doc.markSaved();
@@ -161,7 +162,7 @@ bool MainWindow::saveCopy()
     RemoveSaveLeftovers(target);
     const Status status = WriteNewFile(target, [this](BinaryStream& out) { return m_doc.core().writeWhole(out); });
     if (!status) {
-        dialogs().alert(this, messages::copyFailed(fileName(target), QString::fromStdString(status.message)));
+        dialogs().alert(this, messages::copyFailed(fileName(target), messages::problem(status)));
         return false;
     }
     switchToCopy(target);

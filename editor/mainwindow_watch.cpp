@@ -6,6 +6,7 @@
 #include "fileaccess.h"
 #include "filewatcher.h"
 #include "messages.h"
+#include "problems.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -65,8 +66,8 @@ void MainWindow::checkFileOnDisk()
     } else if (!file->pathStillNamesOpenFile()) {
         change = Change::InPlace;
     } else {
-        bool unchanged = true;
-        if (m_doc.core().fileUnchanged(*file, unchanged) && !unchanged)
+        // A file that cannot be read now is left for the save to report.
+        if (const Result<bool> unchanged = m_doc.core().fileUnchanged(*file); unchanged && !unchanged.value)
             change = Change::InPlace;
     }
     if (change == Change::None)
@@ -120,7 +121,7 @@ MainWindow::FileReaction MainWindow::reactToFileChange(bool reload)
     } else if (const OpenResult result = fresh.open(*stream, opened.prgTiles); result.opened()) {
         readable = true;
     } else if (result.kind != OpenResult::Kind::NeedsPrgConfirmation) {
-        problem = QString::fromStdString(result.reason);
+        problem = messages::problem(result.problem);
     }
     if (readable && shown.regionMoved()) {
         // Only where the file's own layout is as it was: otherwise it is another file.

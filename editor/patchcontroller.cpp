@@ -5,6 +5,7 @@
 #include "filename.h"
 #include "messages.h"
 #include "patchproblems.h"
+#include "problems.h"
 #include "tiledocument.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ QString nameOf(const QString& path)
 
 QString why(const Status& status)
 {
-    return QString::fromStdString(status.message);
+    return messages::problem(status);
 }
 
 /// path with its extension replaced by suffix ("hack.nes" -> "hack.ips").
@@ -197,7 +198,7 @@ bool PatchController::readResult(const QString& patchName, std::vector<std::uint
         result = into.open(stream, true);
     }
     if (!result.opened()) {
-        m_dialogs.alert(m_parent, messages::patchResultRefused(patchName, QString::fromStdString(result.reason)));
+        m_dialogs.alert(m_parent, messages::patchResultRefused(patchName, messages::problem(result.problem)));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "editcommand.h"
 #include "filename.h"
 #include "messages.h"
+#include "problems.h"
 #include "savefile.h"
 #include "tiledocument.h"
 
@@ -191,7 +192,7 @@ bool RecoveryKeeper::readUntitled(const Found& found, Document& document, QStrin
     std::vector<std::uint8_t> bytes;
     // One byte over the kept length is enough to tell a longer file.
     if (const Status read = ReadFileBytes(basePathOf(found.path), bytes, found.data.fileSize + 1); !read) {
-        why = QString::fromStdString(read.message);
+        why = messages::problem(read);
         return false;
     }
     if (FitOfRecovery(found.data, bytes.data(), bytes.size()) != RecoveryFit::Fits) {
@@ -201,7 +202,7 @@ bool RecoveryKeeper::readUntitled(const Found& found, Document& document, QStrin
     MemoryStream stream(std::move(bytes));
     // The tiles were read from PRG banks only once the user agreed to it.
     if (const OpenResult opened = document.open(stream, true); !opened.opened()) {
-        why = QString::fromStdString(opened.reason);
+        why = messages::problem(opened.problem);
         return false;
     }
     return true;
@@ -308,10 +309,10 @@ bool RecoveryKeeper::write(const QString& path, const QByteArray& text, QString&
     const Status status = WriteNewFile(path, [&text](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(text.constData()), text.size())
                    ? Status::success()
-                   : Status::failure(out.errorString());
+                   : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
     if (!status)
-        why = QString::fromStdString(status.message);
+        why = messages::problem(status);
     return bool(status);
 }
 
@@ -324,7 +325,7 @@ bool RecoveryKeeper::writeBase(QString& why)
     RemoveSaveLeftovers(base);
     const Status status = WriteFileBytes(base, {core.fileData(), std::size_t(core.fileSize())});
     if (!status) {
-        why = QString::fromStdString(status.message);
+        why = messages::problem(status);
         return false;
     }
     m_baseWritten = true;

@@ -215,8 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PW_FUZZ_CHECK(wholeEdited.bytes() == expected);
     document.markSaved();
     PW_FUZZ_CHECK(!document.isModified() && document.fileSize() == std::int64_t(expected.size()));
-    bool unchanged = false;
-    PW_FUZZ_CHECK(document.fileUnchanged(file, unchanged) && unchanged);
+    const Result<bool> unchanged = document.fileUnchanged(file);
+    PW_FUZZ_CHECK(unchanged && unchanged.value);
     PW_FUZZ_CHECK(document.fileBytes() == expected);
     checkMovedRegion(document, expected, hashOf(expected));
     return 0;

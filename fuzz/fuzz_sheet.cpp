@@ -111,9 +111,9 @@ void checkSheet(const PixelPicture& picture, SheetOrder order)
 {
     std::vector<std::uint8_t> tiles(1, 0xAA);
     const Status status = SheetToTiles(picture, order, tiles);
-    PW_FUZZ_CHECK(status.ok == CheckSheetSize(picture.width, picture.height, order).ok);
+    PW_FUZZ_CHECK(status.code == CheckSheetSize(picture.width, picture.height, order).code);
     if (!status) {
-        PW_FUZZ_CHECK(tiles.empty() && !status.message.empty());
+        PW_FUZZ_CHECK(tiles.empty());
         return;
     }
     const std::size_t count = std::size_t(picture.width / kTileSide) * std::size_t(picture.height / kTileSide);
@@ -140,7 +140,7 @@ void checkIndexed(const Input& in, const MapResult& result)
     std::int64_t approximated = 0;
     const Status status
         = IndexedSheetToTiles(in.image, IndexedImageValues(in.image, in.colours), in.order, tiles, approximated);
-    PW_FUZZ_CHECK(status.ok == mapped.ok && status.message == mapped.message);
+    PW_FUZZ_CHECK(status.code == mapped.code && status.numbers == mapped.numbers);
     PW_FUZZ_CHECK(tiles == expected);
     PW_FUZZ_CHECK(approximated == (status ? result.approximated : 0));
 }
@@ -166,7 +166,7 @@ void checkFit(const PixelPicture& picture, SheetOrder order, const std::uint8_t*
     const std::vector<std::uint8_t> before = tiles;
     const Status status = FitImportRange(tiles, first, count, total);
     if (!status) {
-        PW_FUZZ_CHECK(tiles == before && !status.message.empty());
+        PW_FUZZ_CHECK(tiles == before);
         return;
     }
     const std::size_t kept = tiles.size() / kTileBytes;

@@ -7,31 +7,22 @@
 
 namespace pw {
 
-namespace {
-
-std::string text(const QString& s)
-{
-    return s.toStdString();
-}
-
-} // namespace
-
 Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes)
 {
     bytes.clear();
     QFile file;
     // A pipe or a device would never end, or never answer.
     if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
-        return Status::failure("could not open it: " + text(why) + ".");
+        return Status::failure(Status::Code::FileNotOpened, why.toStdString());
     const qint64 size = file.size();
     if (size > maxBytes)
-        return Status::failure("it is too large (" + std::to_string(size) + " bytes).");
+        return Status::failure(Status::Code::FileTooLarge, {size});
     bytes.resize(std::size_t(size));
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
         if (n < 0)
-            return Status::failure("could not read it: " + text(file.errorString()) + ".");
+            return Status::failure(Status::Code::FileNotRead, file.errorString().toStdString());
         if (n == 0)
             break; // cut short meanwhile: what is there is the file
         done += n;
@@ -44,7 +35,7 @@ Status WriteFileBytes(const QString& path, std::span<const std::uint8_t> bytes)
 {
     return WriteNewFile(path, [bytes](BinaryStream& out) {
         if (!bytes.empty() && !out.write(bytes.data(), std::int64_t(bytes.size())))
-            return Status::failure(out.errorString());
+            return Status::failure(Status::Code::FileNotWritten, out.errorString());
         return Status::success();
     });
 }

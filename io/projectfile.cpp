@@ -26,7 +26,7 @@ ProjectFileRead ReadProjectFile(const QString& path)
     std::vector<std::uint8_t> bytes;
     if (const Status read = ReadFileBytes(path, bytes, kMaxProjectFileBytes); !read) {
         result.kind = ProjectFileRead::Kind::Unreadable;
-        result.reason = read.message;
+        result.unread = read;
         return result;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -25,13 +25,13 @@ struct ProjectFileRead {
         Read,
         /// The file is there but is not a project Pixelwren can read (problem).
         Damaged,
-        /// The file could not be read at all (reason, from the system).
+        /// The file could not be read at all (unread says why).
         Unreadable,
     };
     Kind kind = Kind::Absent;
     Project project;
     ProjectProblem problem;
-    std::string reason;
+    Status unread;
 };
 
 /// Reads the project file at path. A damaged file is reported and never

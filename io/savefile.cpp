@@ -70,16 +70,16 @@ private:
     std::string m_error;
 };
 
-Status failure(const char* what, const std::string& why)
+Status failure(Status::Code step, const std::string& why)
 {
-    return Status::failure(std::string(what) + ": " + why);
+    return Status::failure(step, why);
 }
 
 Status saveInPlace(const Document& document, FileStream& file)
 {
     Status status = document.writeRegion(file);
     if (status && !file.flush())
-        status = failure("could not write the data to the disk", file.errorString());
+        status = failure(Status::Code::SaveNotSynced, file.errorString());
     return status;
 }
 
@@ -132,23 +132,23 @@ Status writeWholeInPlace(const QByteArray& targetName, const std::function<Statu
 {
     const int fd = ::open(targetName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return failure("could not write the file where it lies", systemReason());
+        return failure(Status::Code::SaveInPlaceNotOpened, systemReason());
     struct stat info { };
     Status status;
     if (::fstat(fd, &info) != 0)
-        status = failure("could not look at the file", systemReason());
+        status = failure(Status::Code::SaveNotExamined, systemReason());
     else if (!S_ISREG(info.st_mode))
-        status = Status::failure(NotRegularReason(info.st_mode).toStdString());
+        status = failure(Status::Code::SaveRefused, NotRegularReason(info.st_mode).toStdString());
     FdStream out(fd);
     if (status)
         status = write(out);
     const off_t length = status ? ::lseek(fd, 0, SEEK_CUR) : -1;
     if (status && (length < 0 || ::ftruncate(fd, length) != 0))
-        status = failure("could not set the file's length", systemReason());
+        status = failure(Status::Code::SaveLengthNotSet, systemReason());
     if (status && !out.flush())
-        status = failure("could not write the data to the disk", out.errorString());
+        status = failure(Status::Code::SaveNotSynced, out.errorString());
     if (::close(fd) != 0 && status)
-        status = failure("could not finish the file", systemReason());
+        status = failure(Status::Code::SaveInPlaceNotFinished, systemReason());
     return status;
 }
 
@@ -207,7 +207,7 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     const QFileInfo target(WriteTarget(path));
     const QByteArray targetName = encodeFileName(target.absoluteFilePath());
     if (const QString why = WriteTargetProblem(target.absoluteFilePath()); !why.isEmpty())
-        return Status::failure(why.toStdString());
+        return failure(Status::Code::SaveRefused, why.toStdString());
     struct stat old { };
     const bool existed = ::stat(targetName.constData(), &old) == 0;
     if (!existed) {
@@ -221,7 +221,7 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     const auto refused = [&](const char* why) {
         policy.reason = why;
         if (!policy.allowed)
-            return failure("the file cannot be replaced", why);
+            return failure(Status::Code::SaveNotReplaceable, why);
         policy.used = true;
         return writeWholeInPlace(targetName, write);
     };
@@ -232,7 +232,7 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     if (fd < 0) {
         if (existed && (errno == EACCES || errno == EPERM || errno == EROFS))
             return refused("the folder takes no new file");
-        return failure("could not create the new file", systemReason());
+        return failure(Status::Code::SaveNotCreated, systemReason());
     }
     FdStream out(fd);
     Status status = write(out);
@@ -240,15 +240,15 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
     if (status && existed)
         lost = keepWhoMayUse(targetName, old, fd);
     else if (status && ::fchmod(fd, old.st_mode & 07777) != 0)
-        status = failure("could not give the new file its permissions", systemReason());
+        status = failure(Status::Code::SavePermissionsNotGiven, systemReason());
     if (status && lost.empty() && !out.flush())
-        status = failure("could not write the data to the disk", out.errorString());
+        status = failure(Status::Code::SaveNotSynced, out.errorString());
     if (::close(fd) != 0 && status && lost.empty())
-        status = failure("could not finish the new file", systemReason());
+        status = failure(Status::Code::SaveNotFinished, systemReason());
     int renameError = 0;
     if (status && lost.empty() && ::rename(pattern.constData(), targetName.constData()) != 0) {
         renameError = errno;
-        status = failure("could not put the new file in place", systemReason());
+        status = failure(Status::Code::SaveNotPutInPlace, systemReason());
     }
     if (!status || !lost.empty())
         ::unlink(pattern.constData());
@@ -279,7 +279,7 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
     const QString real = canonicalFileName(path);
     struct stat old { };
     if (::stat(encodeFileName(real.isEmpty() ? path : real).constData(), &old) != 0)
-        return failure("could not look at the file", systemReason());
+        return failure(Status::Code::SaveNotExamined, systemReason());
     // Other hard links would keep the old data if the name got a new file.
     if (old.st_nlink > 1)
         return inPlace();
@@ -299,7 +299,7 @@ Status SaveDocument(const Document& document, const QString& path, FileStream& f
     // The stream still reaches the old file, which no name leads to any more.
     file.close();
     if (!file.open(path))
-        return failure("the tiles were saved, but the file could not be opened again", file.errorString());
+        return failure(Status::Code::SaveNotReopened, file.errorString());
     return Status::success();
 }
 

@@ -2,7 +2,6 @@
 
 #include "fileaccess.h"
 #include "layout.h"
-#include "numbers.h"
 #include "savefile.h"
 
 #include <QBuffer>
@@ -53,14 +52,14 @@ Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours
     png.clear();
     QImage image = SheetImage(picture, colours);
     if (image.isNull())
-        return Status::failure("there are no tiles to write.");
+        return Status::failure(Status::Code::NoTilesToWrite);
     if (record)
         image.setText(QString::fromLatin1(kSheetRecordKey), QString::fromStdString(FormatSheetRecord(*record)));
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        return Status::failure("could not make the PNG image: " + text(writer.errorString()));
+        return Status::failure(Status::Code::PngNotMade, text(writer.errorString()));
     return Status::success();
 }
 
@@ -112,7 +111,7 @@ Status DecodeImage(const QByteArray& bytes, QImage& image)
 {
     image = QImage();
     if (bytes.isEmpty())
-        return Status::failure("the file is empty.");
+        return Status::failure(Status::Code::ImageFileEmpty);
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -120,13 +119,11 @@ Status DecodeImage(const QByteArray& bytes, QImage& image)
     reader.setAllocationLimit(kImageAllocationLimitMiB);
     // The header's size first: a small file can hold an image of gigabytes.
     if (const QSize size = reader.size(); size.isValid() && qint64(size.width()) * size.height() > kMaxImagePixels)
-        return Status::failure("the image is " + std::to_string(size.width()) + "x" + std::to_string(size.height())
-                               + " pixels, more than the " + FormatCount(std::uint64_t(kMaxImagePixels))
-                               + " pixels of the most tiles a file can hold.");
+        return Status::failure(Status::Code::ImageTooLarge, {size.width(), size.height(), kMaxImagePixels});
     if (!reader.read(&image)) {
         if (reader.error() == QImageReader::UnsupportedFormatError)
-            return Status::failure("it is not an image in a format Pixelwren can read.");
-        return Status::failure("the image could not be read: " + text(reader.errorString()) + ".");
+            return Status::failure(Status::Code::NotAnImage);
+        return Status::failure(Status::Code::ImageNotRead, text(reader.errorString()));
     }
     return Status::success();
 }
@@ -181,29 +178,24 @@ Status ReadWholeFile(const QString& path, QByteArray& bytes)
     QFile file;
     if (path == QStringLiteral("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            return Status::failure("could not open it: " + text(file.errorString()) + ".");
+            return Status::failure(Status::Code::FileNotOpened, text(file.errorString()));
     } else if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
-        return Status::failure("could not open it: " + text(why) + ".");
+        return Status::failure(Status::Code::FileNotOpened, text(why));
     }
-    const auto tooLarge = [](const std::string& held) {
-        return Status::failure("it holds " + held + " bytes, more than the "
-                               + FormatCount(std::uint64_t(kMaxImageFileBytes))
-                               + " bytes that any image of tiles needs.");
-    };
     if (path != QStringLiteral("-") && file.size() > kMaxImageFileBytes)
-        return tooLarge(FormatCount(std::uint64_t(file.size())));
+        return Status::failure(Status::Code::ImageFileTooLarge, {file.size(), kMaxImageFileBytes});
     // In pieces until the end: standard input may be a pipe, whose size is
     // unknown and which may never end.
     constexpr qint64 kPiece = 1 << 20;
     for (;;) {
         const QByteArray piece = file.read(kPiece);
         if (file.error() != QFileDevice::NoError)
-            return Status::failure("could not read it: " + text(file.errorString()) + ".");
+            return Status::failure(Status::Code::FileNotRead, text(file.errorString()));
         if (piece.isEmpty())
             break;
         if (bytes.size() + piece.size() > kMaxImageFileBytes) {
             bytes.clear();
-            return tooLarge("more than " + FormatCount(std::uint64_t(kMaxImageFileBytes)));
+            return Status::failure(Status::Code::ImageStreamTooLarge, {kMaxImageFileBytes});
         }
         bytes += piece;
     }
@@ -215,16 +207,15 @@ Status WriteWholeFile(const QString& path, const QByteArray& bytes)
     if (path == QStringLiteral("-")) {
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-            return Status::failure("could not write to standard output: " + text(out.errorString()) + ".");
+            return Status::failure(Status::Code::StandardOutputNotWritten, text(out.errorString()));
         return Status::success();
     }
     RemoveSaveLeftovers(path);
-    const Status status = WriteNewFile(path, [&bytes](BinaryStream& out) {
+    return WriteNewFile(path, [&bytes](BinaryStream& out) {
         return out.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()), bytes.size())
                    ? Status::success()
-                   : Status::failure("could not write it: " + out.errorString());
+                   : Status::failure(Status::Code::FileWriteFailed, out.errorString());
     });
-    return status ? Status::success() : Status::failure(status.message + ".");
 }
 
 } // namespace pw

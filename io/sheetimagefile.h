@@ -33,7 +33,7 @@ std::optional<SheetRecord> ReadSheetRecord(const QImage& image);
 MapResult ImageValues(const QImage& image, const DisplayColours& colours);
 
 /// Decodes the bytes of an image file of any format Qt reads; the failure says
-/// why in words for the user (empty, not an image, damaged).
+/// why (empty, not an image, damaged).
 Status DecodeImage(const QByteArray& bytes, QImage& image);
 
 /// What an image file gave as tiles.
@@ -60,7 +60,7 @@ Status ReadWholeFile(const QString& path, QByteArray& bytes);
 
 /// Writes bytes as the whole file at path, or to standard output for "-". A
 /// file is replaced in one step once it is complete, so a failure leaves what
-/// was there before.
+/// was there before. The failure is worded by messages::imageWriteProblem.
 Status WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace pw

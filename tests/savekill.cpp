@@ -6,6 +6,7 @@
 // instance of the editor on the same file would.
 #include "document.h"
 #include "filestream.h"
+#include "problems.h"
 #include "recoverykeeper.h"
 #include "savefile.h"
 #include "tiledocument.h"
@@ -39,7 +40,7 @@ int keepRecovery(const QString& path, bool alsoSave)
             return 1;
         if (alsoSave && round % 2 == 0) {
             if (const Status status = SaveDocument(document.core(), path, *document.file()); !status) {
-                std::fprintf(stderr, "savekill: %s\n", status.message.c_str());
+                std::fprintf(stderr, "savekill: %s\n", qPrintable(messages::problem(status)));
                 return 1;
             }
             document.markSaved();
@@ -82,12 +83,12 @@ int main(int argc, char** argv)
         if (inPlace) {
             status = document.writeRegion(file);
             if (status && !file.flush())
-                status = Status::failure(file.errorString());
+                status = Status::failure(Status::Code::SaveNotSynced, file.errorString());
         } else {
             status = SaveDocument(document, path, file);
         }
         if (!status) {
-            std::fprintf(stderr, "savekill: %s\n", status.message.c_str());
+            std::fprintf(stderr, "savekill: %s\n", qPrintable(messages::problem(status)));
             return 1;
         }
         std::printf("%ld\n", round);

@@ -1,4 +1,5 @@
 #include "layout.h"
+#include "problems.h"
 
 #include <QTest>
 
@@ -155,7 +156,7 @@ private slots:
         QFETCH(QString, message);
         const Layout l = detect(head, length);
         QCOMPARE(l.kind, Layout::Kind::CutShort);
-        QCOMPARE(QString::fromStdString(CutShortMessage(l, length)), message);
+        QCOMPARE(messages::problem(LayoutProblem(l, length)), message);
     }
 };
 

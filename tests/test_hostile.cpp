@@ -232,11 +232,13 @@ private slots:
                                     << cannotOpen("hostile", "Permission denied");
         QTest::newRow("locked") << "locked" << pattern(8192) << 0 << -1 << "";
         QTest::newRow("over the size limit")
-            << "over the size limit" << QByteArray() << 0 << -1 << refused(QString::fromStdString(TooLargeMessage()));
+            << "over the size limit" << QByteArray() << 0 << -1
+            << refused("it holds more than 1,048,576 tiles (16 MiB of tile data), more than any NES ROM or CHR file");
         QTest::newRow("named pipe") << "fifo" << QByteArray() << 0 << -1 << notRegular;
         // One CHR bank after 40 GB of nothing: refused unread, never a crash.
         QTest::newRow("sparse 40 GB ROM") << "sparse 40 GB" << header(1, 1) << 0 << -1
-                                          << refused(QString::fromStdString(FileTooLargeMessage(qint64(40) << 30)));
+                                          << refused("it holds 42,949,672,960 bytes, more than any NES ROM or CHR file "
+                                                     "(Pixelwren opens 67,108,864 bytes at most)");
         QTest::newRow("symbolic link to a ROM") << "link" << ines(1, 1) << 0 << 512 << "";
     }
     void hostileFiles()

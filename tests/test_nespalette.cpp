@@ -1,5 +1,6 @@
 #include "nespalette.h"
 #include "palettesettings.h"
+#include "problems.h"
 
 #include <QTest>
 
@@ -43,7 +44,7 @@ Rgb grey(std::uint8_t level)
 
 QString text(const Status& status)
 {
-    return QString::fromStdString(status.message);
+    return messages::problem(status);
 }
 
 } // namespace
@@ -121,7 +122,7 @@ private slots:
         const Bytes bytes = counting(std::size_t(size));
         MasterPalette palette = DefaultMasterPalette();
         const Status status = ParseMasterPalette(bytes, palette);
-        QCOMPARE(status.ok, message.isEmpty());
+        QCOMPARE(status.ok(), message.isEmpty());
         QCOMPARE(text(status), message);
         if (!status) {
             QVERIFY(palette == DefaultMasterPalette());
@@ -158,7 +159,7 @@ private slots:
         PaletteSets sets = before;
         const Status status = ParseSets(bytes, sets);
         QCOMPARE(text(status), message);
-        QCOMPARE(status.ok, message.isEmpty());
+        QCOMPARE(status.ok(), message.isEmpty());
         if (!status) {
             QVERIFY(sets == before);
             return;

@@ -72,7 +72,7 @@ Bytes wholeOf(const Document& doc)
     MemoryStream out;
     const Status status = doc.writeWhole(out);
     if (!status)
-        qWarning("%s", status.message.c_str());
+        qWarning("failed with code %d", int(status.code));
     return out.bytes();
 }
 
@@ -81,7 +81,7 @@ Bytes inPlaceOver(const Document& doc, const Bytes& file)
     MemoryStream stream(file);
     const Status status = doc.writeRegion(stream);
     if (!status)
-        qWarning("%s", status.message.c_str());
+        qWarning("failed with code %d", int(status.code));
     return stream.bytes();
 }
 
@@ -109,7 +109,7 @@ private slots:
         const Bytes file = prgOnlyRom();
         Document doc;
         openAsTiles(doc, file);
-        QVERIFY(doc.setRegion(start, kMaxTiles).ok);
+        QVERIFY(doc.setRegion(start, kMaxTiles).ok());
         const std::int32_t total = std::int32_t((qint64(file.size()) - start) / kTileBytes);
         QCOMPARE(doc.location(), start);
         QCOMPARE(doc.total(), total);
@@ -132,22 +132,24 @@ private slots:
     void refusedStarts_data()
     {
         QTest::addColumn<qint64>("start");
+        QTest::addColumn<bool>("noSuchByte"); // else no whole tile there
         const qint64 length = qint64(prgOnlyRom().size());
-        QTest::newRow("before the file") << -1ll;
-        QTest::newRow("a partial tile only") << length - kTileBytes + 1;
-        QTest::newRow("the end") << length;
-        QTest::newRow("far past the end") << 0x100000000ll;
+        QTest::newRow("before the file") << -1ll << true;
+        QTest::newRow("a partial tile only") << length - kTileBytes + 1 << false;
+        QTest::newRow("the end") << length << false;
+        QTest::newRow("far past the end") << 0x100000000ll << true;
     }
     void refusedStarts()
     {
         // A refused move keeps the region and the edits made in it.
         QFETCH(qint64, start);
+        QFETCH(bool, noSuchByte);
         Document doc;
         openAsTiles(doc, prgOnlyRom());
         doc.setTileBytes(3, marked(3));
         const Status status = doc.setRegion(start, kMaxTiles);
-        QVERIFY(!status.ok);
-        QVERIFY(!status.message.empty());
+        QCOMPARE(status.code, noSuchByte ? Status::Code::NoSuchByte : Status::Code::NoWholeTileAt);
+        QCOMPARE(status.numbers[0], start);
         QCOMPARE(doc.location(), kInesHeaderBytes);
         QCOMPARE(doc.bank().tileBytes(3), marked(3));
         QVERIFY(doc.isModified());
@@ -163,7 +165,7 @@ private slots:
         doc.setTileBytes(2, marked(4));
         doc.markSaved();
         doc.setTileBytes(3, marked(5));
-        QVERIFY(doc.setRegion(0, kMaxTiles).ok);
+        QVERIFY(doc.setRegion(0, kMaxTiles).ok());
         QVERIFY(!doc.isModified());
         QCOMPARE(doc.bank().tileBytes(3), marked(4)); // byte 32 = old tile 2
         QCOMPARE(doc.bank().tileBytes(4), bytesAt(file, 48));
@@ -183,11 +185,11 @@ private slots:
         // A short region asked for stays short; a long one ends with the file.
         Document doc;
         openAsTiles(doc, prgOnlyRom());
-        QVERIFY(doc.setRegion(100, 5).ok);
+        QVERIFY(doc.setRegion(100, 5).ok());
         QCOMPARE(doc.total(), 5);
-        QVERIFY(doc.setRegion(100, kMaxTiles).ok);
+        QVERIFY(doc.setRegion(100, kMaxTiles).ok());
         QCOMPARE(doc.total(), std::int32_t((prgOnlyRom().size() - 100) / kTileBytes));
-        QVERIFY(!doc.setRegion(100, 0).ok);
+        QVERIFY(!doc.setRegion(100, 0).ok());
     }
 
     void headerThatPromisesMoreComesBack()
@@ -199,7 +201,7 @@ private slots:
         Document doc;
         MemoryStream stream(file);
         QVERIFY(doc.open(stream).opened());
-        QVERIFY(doc.setRegion(0, kMaxTiles).ok);
+        QVERIFY(doc.setRegion(0, kMaxTiles).ok());
         QCOMPARE(doc.total(), std::int32_t(file.size() / kTileBytes));
         doc.resetRegion();
         QCOMPARE(doc.total(), 512);

@@ -6,6 +6,7 @@
 #include "guitest.h"
 #include "layout.h"
 #include "mainwindow.h"
+#include "problems.h"
 #include "scripteddialogs.h"
 #include "stream.h"
 #include "testmain.h"
@@ -407,7 +408,7 @@ private slots:
         FailingStream stream(bytes, FailingStream::Step(step));
         const Status status = document.writeRegion(stream);
         QVERIFY(!status);
-        QCOMPARE(QString::fromStdString(status.message), message);
+        QCOMPARE(messages::problem(status), message);
         QCOMPARE(stream.bytes(), bytes);
         QVERIFY(document.isModified());
     }
@@ -421,16 +422,15 @@ private slots:
         Document document;
         const OpenResult result = document.open(broken);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
-        QCOMPARE(QString::fromStdString(result.reason), "could not read: Input/output error");
+        QCOMPARE(messages::problem(result.problem), "could not read: Input/output error");
         QCOMPARE(document.total(), 0);
 
         MemoryStream good(bytes);
         QVERIFY(document.open(good).opened());
-        bool unchanged = true;
-        const Status status = document.fileUnchanged(broken, unchanged);
-        QVERIFY(!status);
+        const Result<bool> unchanged = document.fileUnchanged(broken);
         QVERIFY(!unchanged);
-        QCOMPARE(QString::fromStdString(status.message), "could not read: Input/output error");
+        QVERIFY(!unchanged.value);
+        QCOMPARE(messages::problem(unchanged.status), "could not read: Input/output error");
     }
 
     void lengthFailureRefusesTheFile()
@@ -439,7 +439,7 @@ private slots:
         Document document;
         const OpenResult result = document.open(stream);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
-        QCOMPARE(QString::fromStdString(result.reason), "could not tell the file's length: Input/output error");
+        QCOMPARE(messages::problem(result.problem), "could not tell the file's length: Input/output error");
         QCOMPARE(document.total(), 0);
     }
 
@@ -458,8 +458,8 @@ private slots:
         Document document;
         const OpenResult result = document.open(huge);
         QCOMPARE(int(result.kind), int(OpenResult::Kind::TooLarge));
-        QCOMPARE(QString::fromStdString(result.reason),
-                 QString::fromStdString(FileTooLargeMessage(std::uint64_t(40) << 30)));
+        QCOMPARE(messages::problem(result.problem), "it holds 42,949,672,960 bytes, more than any NES ROM or CHR file "
+                                                    "(Pixelwren opens 67,108,864 bytes at most)");
         QCOMPARE(document.total(), 0);
     }
 

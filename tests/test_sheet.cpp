@@ -12,6 +12,7 @@ using namespace pw;
 
 Q_DECLARE_METATYPE(pw::SheetOrder)
 Q_DECLARE_METATYPE(pw::SourceImage::Kind)
+Q_DECLARE_METATYPE(pw::Status::Code)
 
 namespace {
 
@@ -196,30 +197,32 @@ private slots:
         QCOMPARE(got, cells);
     }
 
-    // Each row: a sheet size and order that cannot be read, and a word its message must hold.
+    // Each row: a sheet size and order that cannot be read, and why.
     void wrongSizes_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<SheetOrder>("order");
-        QTest::addColumn<QString>("says");
-        QTest::newRow("empty") << 0 << 0 << kRows << "empty";
-        QTest::newRow("no rows") << 128 << 0 << kRows << "empty";
-        QTest::newRow("width not a multiple of 8") << 12 << 8 << kRows << "12x8";
-        QTest::newRow("height not a multiple of 8") << 8 << 20 << kPairs << "8x20";
-        QTest::newRow("8x16 with a lone tile row") << 128 << 8 << kPairs << "16";
-        QTest::newRow("8x16 one and a half pairs high") << 16 << 24 << kPairs << "16";
+        QTest::addColumn<Status::Code>("code");
+        QTest::newRow("empty") << 0 << 0 << kRows << Status::Code::SheetEmpty;
+        QTest::newRow("no rows") << 128 << 0 << kRows << Status::Code::SheetEmpty;
+        QTest::newRow("width not a multiple of 8") << 12 << 8 << kRows << Status::Code::SheetNotWholeTiles;
+        QTest::newRow("height not a multiple of 8") << 8 << 20 << kPairs << Status::Code::SheetNotWholeTiles;
+        QTest::newRow("8x16 with a lone tile row") << 128 << 8 << kPairs << Status::Code::SheetNotWholePairs;
+        QTest::newRow("8x16 one and a half pairs high") << 16 << 24 << kPairs << Status::Code::SheetNotWholePairs;
     }
     void wrongSizes()
     {
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(SheetOrder, order);
-        QFETCH(QString, says);
+        QFETCH(Status::Code, code);
         std::vector<std::uint8_t> tiles(5, 1);
         const Status status = SheetToTiles(PixelPicture(width, height), order, tiles);
-        QVERIFY(!status);
-        QVERIFY2(QString::fromStdString(status.message).contains(says), status.message.c_str());
+        QCOMPARE(status.code, code);
+        // The sentence names the size it refuses.
+        const std::int64_t first = code == Status::Code::SheetNotWholePairs ? height : width;
+        QCOMPARE(status.numbers[0], first);
         QVERIFY(tiles.empty());
     }
 
@@ -444,7 +447,8 @@ private slots:
         std::int64_t counted = 0;
         const Status status = IndexedSheetToTiles(image, IndexedImageValues(image, kColours), kRows, tiles, counted);
         QVERIFY(!status);
-        QCOMPARE(status.message, refused.message);
+        QCOMPARE(status.code, refused.code);
+        QCOMPARE(status.numbers, refused.numbers);
         QVERIFY(tiles.empty());
         QCOMPARE(counted, 0);
     }
@@ -480,8 +484,7 @@ private slots:
             bytes[std::size_t(i) * kTileBytes + 15] = sheet.at(i) == 'x' ? 0x80 : 0;
         const std::vector<std::uint8_t> before = bytes;
         const Status status = FitImportRange(bytes, first, count, 10);
-        QCOMPARE(status.ok, kept >= 0);
-        QCOMPARE(status.message.empty(), kept >= 0);
+        QCOMPARE(status.ok(), kept >= 0);
         if (kept < 0)
             QVERIFY(bytes == before);
         else
@@ -506,7 +509,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, taken);
         std::int32_t n = count;
-        QCOMPARE(FitExportRange(first, n, 5).ok, taken >= 0);
+        QCOMPARE(FitExportRange(first, n, 5).ok(), taken >= 0);
         if (taken >= 0)
             QCOMPARE(n, taken);
     }

@@ -1,0 +1,214 @@
+#include "problems.h"
+
+#include "layout.h"
+#include "nespalette.h"
+#include "numbers.h"
+
+namespace pw::messages {
+
+namespace {
+
+using Code = Status::Code;
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString number(std::int64_t n)
+{
+    return QString::number(n);
+}
+
+// Counts are kept as their bits: a need beyond reach is the largest there is.
+QString count(std::int64_t n)
+{
+    return text(FormatCount(static_cast<std::uint64_t>(n)));
+}
+
+QString offset(std::int64_t n)
+{
+    return text(FormatOffset(n));
+}
+
+QString tileName(std::int64_t tile)
+{
+    return text(TileName(std::int32_t(tile)));
+}
+
+QString tiles(std::int64_t n)
+{
+    return n == 1 ? QStringLiteral("1 tile") : QStringLiteral("%1 tiles").arg(n);
+}
+
+// A step that failed for the system's reason.
+QString because(const QString& step, const Status& status)
+{
+    return step + QStringLiteral(": ") + text(status.reason);
+}
+
+QString streamProblem(const Status& s)
+{
+    switch (s.code) {
+    case Code::SeekFailed: return because(QStringLiteral("could not move to byte %1").arg(s.numbers[0]), s);
+    case Code::ReadFailed: return because(QStringLiteral("could not read"), s);
+    case Code::LengthUnknown: return because(QStringLiteral("could not tell the file's length"), s);
+    case Code::RewindFailed: return because(QStringLiteral("could not move to the start"), s);
+    case Code::HeaderNotWritten: return because(QStringLiteral("could not write the file's header"), s);
+    case Code::TilesNotWritten: return because(QStringLiteral("could not write the tiles"), s);
+    case Code::TailNotWritten: return because(QStringLiteral("could not write the data after the tiles"), s);
+    default: return {};
+    }
+}
+
+QString openProblem(const Status& s)
+{
+    const auto& n = s.numbers;
+    switch (s.code) {
+    case Code::FileEmpty: return QStringLiteral("the file is empty");
+    case Code::FileTooLargeToOpen:
+        return QStringLiteral("it holds %1 bytes, more than any NES ROM or CHR file (Pixelwren opens %2 bytes at most)")
+            .arg(count(n[0]), count(n[1]));
+    case Code::TooManyTiles:
+        return QStringLiteral("it holds more than %1 tiles (16 MiB of tile data), more than any NES ROM or CHR file")
+            .arg(count(n[0]));
+    case Code::OutOfMemory: return QStringLiteral("there is not enough memory to hold its %1 bytes").arg(count(n[0]));
+    case Code::NotRecognised:
+        if (n[0] == 0)
+            return QStringLiteral("it is empty");
+        return n[0] == 1 ? QStringLiteral("1 byte is not a whole number of 8 KiB banks, and there is no NES header")
+                         : QStringLiteral("%1 bytes is not a whole number of 8 KiB banks, and there is no NES header")
+                               .arg(count(n[0]));
+    case Code::CutShort: {
+        const auto needed = static_cast<std::uint64_t>(n[0]);
+        const QString neededText
+            = needed == kSizeBeyondReach ? QStringLiteral("more than %1").arg(count(n[0])) : count(n[0]);
+        return QStringLiteral("it is cut short: its NES 2.0 header needs %1 bytes, but the file has %2 bytes")
+            .arg(neededText, count(n[1]));
+    }
+    default: return {};
+    }
+}
+
+QString rangeProblem(const Status& s)
+{
+    const auto& n = s.numbers;
+    switch (s.code) {
+    case Code::NoSuchByte: return QStringLiteral("There is no byte %1 in this file.").arg(offset(n[0]));
+    case Code::NoWholeTileAt:
+        return QStringLiteral("No whole tile starts at %1: the file ends at %2.").arg(offset(n[0]), offset(n[1]));
+    case Code::SheetEmpty: return QStringLiteral("The image is empty (%1x%2 pixels).").arg(number(n[0]), number(n[1]));
+    case Code::SheetNotWholeTiles:
+        return QStringLiteral("The image is %1x%2 pixels; its width and height must be multiples of 8 to hold whole "
+                              "tiles.")
+            .arg(number(n[0]), number(n[1]));
+    case Code::SheetNotWholePairs:
+        return QStringLiteral("The image is %1 pixels high; in 8x16 order its height must be a multiple of 16 to hold "
+                              "whole tile pairs.")
+            .arg(number(n[0]));
+    case Code::NoSuchTile:
+        return QStringLiteral("There is no tile %1: the file has %2.").arg(tileName(n[0]), tiles(n[1]));
+    case Code::ExportPastEnd:
+        return QStringLiteral("%1 from tile %2 would run past the end: the file has %3.")
+            .arg(tiles(n[0]), tileName(n[1]), tiles(n[2]));
+    case Code::ImageHoldsFewer: return QStringLiteral("The image holds %1, not %2.").arg(tiles(n[0]), number(n[1]));
+    case Code::ImportPastEnd:
+        return QStringLiteral("The image holds %1, which from tile %2 would run past the end: the file has %3.")
+            .arg(tiles(n[0]), tileName(n[1]), tiles(n[2]));
+    case Code::ImportPastEndWithoutBlanks:
+        return QStringLiteral("The image holds %1; even without the blank ones at its end, the %2 from tile %3 would "
+                              "run past the end: the file has %4.")
+            .arg(tiles(n[0]), number(n[1]), tileName(n[2]), tiles(n[3]));
+    default: return {};
+    }
+}
+
+QString paletteProblem(const Status& s)
+{
+    const auto& n = s.numbers;
+    switch (s.code) {
+    case Code::MasterPaletteShort:
+        return QStringLiteral("A palette file holds 64 colours in %1 bytes, but this one has only %2 bytes.")
+            .arg(number(kMasterPaletteBytes), number(n[0]));
+    case Code::SetsFileSize:
+        return QStringLiteral("A palette set file has %1 bytes (or %2 for the background alone), but this one has %3 "
+                              "bytes.")
+            .arg(number(kSetsFileBytes), number(kBackgroundSetsFileBytes), number(n[0]));
+    case Code::NotNesColour:
+        return QStringLiteral("The byte at offset %1 is %2, which is not an NES colour ($00-$3F).")
+            .arg(offset(n[0]), offset(n[1]));
+    case Code::PaletteSettingsDamaged: return QStringLiteral("The palette settings are damaged at line %1.").arg(n[0]);
+    default: return {};
+    }
+}
+
+QString fileProblem(const Status& s)
+{
+    const auto& n = s.numbers;
+    const QString reason = text(s.reason);
+    switch (s.code) {
+    case Code::FileNotOpened: return QStringLiteral("could not open it: %1.").arg(reason);
+    case Code::FileTooLarge: return QStringLiteral("it is too large (%1 bytes).").arg(n[0]);
+    case Code::FileNotRead: return QStringLiteral("could not read it: %1.").arg(reason);
+    case Code::FileNotWritten: return reason;
+    case Code::FileWriteFailed: return because(QStringLiteral("could not write it"), s);
+    case Code::StandardOutputNotWritten: return QStringLiteral("could not write to standard output: %1.").arg(reason);
+    case Code::NoTilesToWrite: return QStringLiteral("there are no tiles to write.");
+    case Code::PngNotMade: return because(QStringLiteral("could not make the PNG image"), s);
+    case Code::ImageFileEmpty: return QStringLiteral("the file is empty.");
+    case Code::ImageTooLarge:
+        return QStringLiteral("the image is %1x%2 pixels, more than the %3 pixels of the most tiles a file can hold.")
+            .arg(number(n[0]), number(n[1]), count(n[2]));
+    case Code::NotAnImage: return QStringLiteral("it is not an image in a format Pixelwren can read.");
+    case Code::ImageNotRead: return QStringLiteral("the image could not be read: %1.").arg(reason);
+    case Code::ImageFileTooLarge:
+        return QStringLiteral("it holds %1 bytes, more than the %2 bytes that any image of tiles needs.")
+            .arg(count(n[0]), count(n[1]));
+    case Code::ImageStreamTooLarge:
+        return QStringLiteral("it holds more than %1 bytes, more than the %1 bytes that any image of tiles needs.")
+            .arg(count(n[0]));
+    default: return {};
+    }
+}
+
+QString saveProblem(const Status& s)
+{
+    switch (s.code) {
+    case Code::SaveRefused: return text(s.reason);
+    case Code::SaveNotSynced: return because(QStringLiteral("could not write the data to the disk"), s);
+    case Code::SaveInPlaceNotOpened: return because(QStringLiteral("could not write the file where it lies"), s);
+    case Code::SaveNotExamined: return because(QStringLiteral("could not look at the file"), s);
+    case Code::SaveLengthNotSet: return because(QStringLiteral("could not set the file's length"), s);
+    case Code::SaveInPlaceNotFinished: return because(QStringLiteral("could not finish the file"), s);
+    case Code::SaveNotReplaceable: return because(QStringLiteral("the file cannot be replaced"), s);
+    case Code::SaveNotCreated: return because(QStringLiteral("could not create the new file"), s);
+    case Code::SavePermissionsNotGiven:
+        return because(QStringLiteral("could not give the new file its permissions"), s);
+    case Code::SaveNotFinished: return because(QStringLiteral("could not finish the new file"), s);
+    case Code::SaveNotPutInPlace: return because(QStringLiteral("could not put the new file in place"), s);
+    case Code::SaveNotReopened:
+        return because(QStringLiteral("the tiles were saved, but the file could not be opened again"), s);
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString problem(const Status& status)
+{
+    for (const auto& words : {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, saveProblem})
+        if (QString said = words(status); !said.isEmpty())
+            return said;
+    return {};
+}
+
+QString imageWriteProblem(const Status& status)
+{
+    const QString said = problem(status);
+    // The steps of the save itself speak in clauses; standard output has its own full stop.
+    const bool saveStep = status.code == Code::FileWriteFailed
+                          || (status.code >= Code::SaveRefused && status.code <= Code::SaveNotReopened);
+    return saveStep ? said + QLatin1Char('.') : said;
+}
+
+} // namespace pw::messages
