@@ -283,7 +283,7 @@ TileBytes FlipTileBytes(const TileBytes& tile, bool horizontal, bool vertical)
     TileBytes out{};
     for (int plane = 0; plane < 2; ++plane) {
         for (int row = 0; row < kPlaneBytes; ++row) {
-            const std::uint8_t byte = tile[std::size_t(plane * kPlaneBytes + row)];
+            const std::uint8_t byte = tile[std::size_t(plane) * kPlaneBytes + std::size_t(row)];
             const int to = plane * kPlaneBytes + (vertical ? kPlaneBytes - 1 - row : row);
             out[std::size_t(to)] = horizontal ? kReversedBits[byte] : byte;
         }

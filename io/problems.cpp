@@ -145,7 +145,7 @@ QString paletteProblem(const Status& s)
 QString fileProblem(const Status& s)
 {
     const auto& n = s.numbers;
-    const QString reason = text(s.reason);
+    QString reason = text(s.reason);
     switch (s.code) {
     case Code::FileNotOpened: return QStringLiteral("could not open it: %1.").arg(reason);
     case Code::FileTooLarge: return QStringLiteral("it is too large (%1 bytes).").arg(n[0]);

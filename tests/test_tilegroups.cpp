@@ -23,7 +23,7 @@ TileBytes dot(int x, int y, int value = 3)
     if (value & 1)
         t[std::size_t(y)] |= std::uint8_t(0x80 >> x);
     if (value & 2)
-        t[std::size_t(8 + y)] |= std::uint8_t(0x80 >> x);
+        t[8 + std::size_t(y)] |= std::uint8_t(0x80 >> x);
     return t;
 }
 
@@ -40,6 +40,7 @@ TileBank bankOf(const std::vector<TileBytes>& tiles)
 TileBank numberedBank(int total)
 {
     std::vector<TileBytes> tiles;
+    tiles.reserve(std::size_t(total));
     for (int t = 0; t < total; ++t)
         tiles.push_back(dot(t % 8, t / 8 % 8, t / 64 + 1));
     return bankOf(tiles);
