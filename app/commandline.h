@@ -23,5 +23,6 @@ int RunImport(const cli::Invocation& invocation);
 int RunPatchCreate(const cli::Invocation& invocation);
 int RunPatchApply(const cli::Invocation& invocation);
 int RunScreen(const cli::Invocation& invocation);
+int RunTiles(const cli::Invocation& invocation);
 
 } // namespace pw

@@ -64,7 +64,8 @@ std::string missingValue(const OptionSpec& option)
     const std::string name(option.name);
     switch (option.value) {
     case ValueKind::TileNumber:
-    case ValueKind::TileNumbers: return messages::cli::needsNumber(name);
+    case ValueKind::TileNumbers:
+    case ValueKind::TileRun: return messages::cli::needsNumber(name);
     case ValueKind::NesColours: return messages::cli::nesColoursMissing();
     case ValueKind::Colours: return messages::cli::colorsMissing();
     case ValueKind::Choice: return messages::cli::notAChoice(name, {}, {option.choices.begin(), option.choices.end()});
@@ -136,6 +137,12 @@ const std::vector<CommandSpec>& commands()
          "cut the picture IN.png into tiles, each stored once, and write the CHR, the nametable (or with --sprites "
          "the metasprite) and the palette sets",
          &RunScreen},
+        {"tiles",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"}},
+         {"--copy", "--to", "--swap", "--count", "--find-duplicates", "--flips", "--output", "--prg-as-tiles"},
+         "copy a run of tiles of FILE to another place or swap two runs, writing FILE as import does, or print the "
+         "groups of tiles that show one picture",
+         &RunTiles},
     };
     return table;
 }
@@ -156,7 +163,8 @@ const std::vector<OptionSpec>& options()
          "N",
          {},
          FileKind::Any,
-         "how many tiles (default all of FILE for export, all the image holds for import)"},
+         "how many tiles (default all of FILE for export, all the image holds for import; for tiles --swap, the "
+         "length of each run)"},
         {"--8x16",
          {},
          ValueKind::None,
@@ -281,6 +289,37 @@ const std::vector<OptionSpec>& options()
          {},
          FileKind::Any,
          "compress the nametable with the RLE that NES libraries unpack"},
+        {"--copy",
+         {},
+         ValueKind::TileRun,
+         "FROM:COUNT",
+         {},
+         FileKind::Any,
+         "copy COUNT tiles from tile FROM on to the tiles from --to on, the tiles read before any is written, so "
+         "the runs may overlap"},
+        {"--to", {}, ValueKind::TileNumber, "N", {}, FileKind::Any, "the first tile --copy writes"},
+        {"--swap",
+         {},
+         ValueKind::TileRun,
+         "A:B",
+         {},
+         FileKind::Any,
+         "swap the --count tiles from tile A on with those from tile B on; the runs may not overlap"},
+        {"--find-duplicates",
+         {},
+         ValueKind::None,
+         {},
+         {},
+         FileKind::Any,
+         "print each group of tiles that show the same picture on a line of its own, as tile numbers from 1, "
+         "lowest first"},
+        {"--flips",
+         {},
+         ValueKind::None,
+         {},
+         {},
+         FileKind::Any,
+         "with --find-duplicates, a tile flipped left to right, top to bottom or both shows the same picture"},
         {"--help", "-h", ValueKind::None, {}, {}, FileKind::Any, "print this help and exit"},
         {"--version", {}, ValueKind::None, {}, {}, FileKind::Any, "print the version and exit"},
     };

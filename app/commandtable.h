@@ -17,6 +17,7 @@ enum class ValueKind {
     None, ///< a flag: present or not, and never given a value
     TileNumber, ///< a tile number
     TileNumbers, ///< tile numbers separated by commas
+    TileRun, ///< two numbers joined by a colon: a tile and a count, or two tiles
     NesColours, ///< NES colour numbers separated by commas
     Colours, ///< the four display colours
     File, ///< the name of a file, never empty

@@ -488,4 +488,17 @@ std::string alreadyWritten(const std::vector<std::string>& files)
     return files.empty() ? std::string(" Nothing was written.") : " Already written: " + list + ".";
 }
 
+std::string tilesNeedsOperation()
+{
+    return "give one of --copy FROM:COUNT, --swap A:B or --find-duplicates.";
+}
+
+std::string notTileRun(const std::string& option, const std::string& value, bool secondIsCount)
+{
+    const std::string what = secondIsCount ? "FROM:COUNT, a tile number and a number of tiles from 1"
+                                           : "A:B, two tile numbers";
+    return option + " takes " + what + " (decimal from 1, or hexadecimal from $00 after $ or 0x), not '" + value
+           + "'.";
+}
+
 } // namespace pw::messages::cli

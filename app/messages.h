@@ -180,4 +180,11 @@ std::string rleNoTag();
 /// Added to a failure after some outputs were already written.
 std::string alreadyWritten(const std::vector<std::string>& files);
 
+// The tiles command.
+
+/// tiles given none of its operations.
+std::string tilesNeedsOperation();
+/// A run of tiles that does not read: FROM:COUNT when secondIsCount, else A:B.
+std::string notTileRun(const std::string& option, const std::string& value, bool secondIsCount);
+
 } // namespace pw::messages::cli

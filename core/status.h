@@ -119,6 +119,10 @@ struct Status {
         /// width, height: a picture that does not hold whole tiles.
         ClipboardImageNotWholeTiles,
 
+        // Runs of tiles copied or swapped.
+        /// first tile of one run, of the other, tiles in each: runs that share tiles.
+        RunsOverlap,
+
         // The steps of a crash-safe save; each with its reason.
         /// reason: the file's own words why it is not one to write (a folder, a device).
         SaveRefused,

@@ -108,6 +108,9 @@ QString rangeProblem(const Status& s)
             .arg(number(n[0]));
     case Code::NoSuchTile:
         return QStringLiteral("There is no tile %1: the file has %2.").arg(tileName(n[0]), tiles(n[1]));
+    case Code::RunsOverlap:
+        return QStringLiteral("The %1 from tile %2 and the %1 from tile %3 overlap, so they cannot be swapped.")
+            .arg(tiles(n[2]), tileName(n[0]), tileName(n[1]));
     case Code::ExportPastEnd:
         return QStringLiteral("%1 from tile %2 would run past the end: the file has %3.")
             .arg(tiles(n[0]), tileName(n[1]), tiles(n[2]));

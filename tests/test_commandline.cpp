@@ -824,6 +824,127 @@ private slots:
         QCOMPARE(readFile(path("hack.nes")), hack);
     }
 
+    // pixelwren tiles --copy and --swap: the first eight tiles of a bank named by
+    // digits, the bytes after the operation as those digits, and what was written.
+    void tilesCommand_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
+        QTest::addColumn<QString>("after"); // the first eight tiles of bank.chr, or of copy.chr with --output
+        using A = QStringList;
+        QTest::newRow("copy") << A{"tiles", "bank.chr", "--copy", "1:2", "--to", "5"} << 0 << QByteArray()
+                              << "12341278";
+        QTest::newRow("copy forward over itself reads before it writes")
+            << A{"tiles", "bank.chr", "--copy", "1:4", "--to", "3"} << 0 << QByteArray() << "12123478";
+        QTest::newRow("copy backward over itself")
+            << A{"tiles", "bank.chr", "--copy", "3:4", "--to", "1"} << 0 << QByteArray() << "34565678";
+        QTest::newRow("hexadecimal counts tiles from $00")
+            << A{"tiles", "bank.chr", "--copy=$00:$2", "--to=0x06"} << 0 << QByteArray() << "12345612";
+        QTest::newRow("swap") << A{"tiles", "bank.chr", "--swap", "1:5", "--count", "2"} << 0 << QByteArray()
+                              << "56341278";
+        QTest::newRow("swap into a copy") << A{"tiles", "bank.chr", "--swap", "2:8", "--count", "1", "--output", "copy.chr"}
+                                          << 0 << QByteArray() << "18345672";
+        QTest::newRow("swap of runs that overlap")
+            << A{"tiles", "bank.chr", "--swap", "1:2", "--count", "2"} << 2
+            << QByteArray("The 2 tiles from tile 1 ($00) and the 2 tiles from tile 2 ($01) overlap") << "12345678";
+        QTest::newRow("copy past the last tile")
+            << A{"tiles", "bank.chr", "--copy", "511:3", "--to", "1"} << 1
+            << QByteArray("bank.chr: 3 tiles from tile 511 ($1FE) would run past the end: the file has 512 tiles. "
+                          "Nothing was written.")
+            << "12345678";
+        QTest::newRow("copy to past the last tile")
+            << A{"tiles", "bank.chr", "--copy", "1:2", "--to", "512"} << 1 << QByteArray("would run past the end")
+            << "12345678";
+        QTest::newRow("no such tile") << A{"tiles", "bank.chr", "--swap", "513:1", "--count", "1"} << 1
+                                      << QByteArray("There is no tile 513 ($200)") << "12345678";
+        QTest::newRow("past the end into a copy writes no copy")
+            << A{"tiles", "bank.chr", "--copy", "1:600", "--to", "2", "--output", "copy.chr"} << 1
+            << QByteArray("Nothing was written") << "";
+        QTest::newRow("run without its count") << A{"tiles", "bank.chr", "--copy", "3", "--to", "1"} << 2
+                                               << QByteArray("--copy takes FROM:COUNT") << "12345678";
+        QTest::newRow("count of none") << A{"tiles", "bank.chr", "--copy", "3:0", "--to", "1"} << 2
+                                       << QByteArray("--copy takes FROM:COUNT") << "12345678";
+        QTest::newRow("tile 0 in decimal") << A{"tiles", "bank.chr", "--swap", "0:2", "--count", "1"} << 2
+                                           << QByteArray("--swap takes A:B") << "12345678";
+        QTest::newRow("copy without --to") << A{"tiles", "bank.chr", "--copy", "1:2"} << 2
+                                           << QByteArray("give --to N.") << "12345678";
+        QTest::newRow("swap without --count") << A{"tiles", "bank.chr", "--swap", "1:3"} << 2
+                                              << QByteArray("give --count N.") << "12345678";
+        QTest::newRow("two operations") << A{"tiles", "bank.chr", "--copy", "1:2", "--to", "3", "--find-duplicates"}
+                                        << 2 << QByteArray("--find-duplicates does not go with --copy")
+                                        << "12345678";
+        QTest::newRow("no operation") << A{"tiles", "bank.chr"} << 2
+                                      << QByteArray("give one of --copy FROM:COUNT, --swap A:B or --find-duplicates.")
+                                      << "12345678";
+        QTest::newRow("--to without --copy") << A{"tiles", "bank.chr", "--swap", "1:3", "--count", "1", "--to", "4"}
+                                             << 2 << QByteArray("--to goes with --copy.") << "12345678";
+        QTest::newRow("missing file") << A{"tiles", "gone.chr", "--copy", "1:2", "--to", "3"} << 1
+                                      << QByteArray("gone.chr: there is no such file.") << "12345678";
+    }
+    void tilesCommand()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        QFETCH(QString, after);
+        // Tile n of the first eight is 16 bytes of the digit n; the others are random.
+        QByteArray bank = randomBytes(kChrBank, 26);
+        for (int n = 1; n <= 8; ++n)
+            bank.replace((n - 1) * kTileBytes, kTileBytes, QByteArray(kTileBytes, char('0' + n)));
+        writeFile(path("bank.chr"), bank);
+        QFile::remove(path("copy.chr"));
+
+        const Run result = run(args);
+        QCOMPARE(result.status, status);
+        if (err.isEmpty())
+            QCOMPARE(result.err, QByteArray());
+        else
+            QVERIFY2(result.err.contains(err), result.err.constData());
+        const bool copy = args.contains("--output");
+        const QByteArray written = readFile(path(copy ? "copy.chr" : "bank.chr"));
+        if (after.isEmpty()) {
+            QVERIFY(!QFile::exists(path("copy.chr")));
+        } else {
+            QByteArray digits;
+            for (int n = 0; n < 8; ++n)
+                digits += written.at(n * kTileBytes);
+            QCOMPARE(QString::fromLatin1(digits), after);
+            for (int n = 0; n < 8; ++n)
+                QCOMPARE(written.mid(n * kTileBytes, kTileBytes), QByteArray(kTileBytes, digits.at(n)));
+            QCOMPARE(written.mid(8 * kTileBytes), bank.mid(8 * kTileBytes));
+        }
+        if (copy)
+            QCOMPARE(readFile(path("bank.chr")), bank);
+    }
+
+    // --find-duplicates: the groups of a bank whose other tiles are all different.
+    void tilesFindDuplicates_data()
+    {
+        QTest::addColumn<QStringList>("flips");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("exact copies") << QStringList() << QByteArray("1 3\n2 6 9\n5 8\n");
+        QTest::newRow("flipped copies too") << QStringList{"--flips"} << QByteArray("1 3 4 7\n2 6 9\n5 8\n");
+    }
+    void tilesFindDuplicates()
+    {
+        QFETCH(QStringList, flips);
+        QFETCH(QByteArray, out);
+        // A: one pixel of value 1 in the upper left corner; B: all pixels 3.
+        const QByteArray a = tileOf({1}), b(kTileBytes, '\xFF');
+        QList<int> right(64, 0), bottom(64, 0);
+        right[7] = 1;
+        bottom[56] = 1;
+        const QByteArray blank(kTileBytes, '\0');
+        QByteArray bank = a + b + a + tileOf(right) + blank + b + tileOf(bottom) + blank + b;
+        bank += randomBytes(kChrBank - bank.size(), 7);
+        writeFile(path("dups.chr"), bank);
+        const Run result = run(QStringList{"tiles", "dups.chr", "--find-duplicates"} + flips);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, out);
+    }
+
     // pixelwren screen: what it writes, and the refusals that write nothing at all.
     void screenCommand_data()
     {

@@ -85,7 +85,7 @@ private slots:
                                         << "export";
         QTest::newRow("no word yet: commands and the editor's files")
             << "pixelwren "
-            << "TILES.CHR export game.nes import info patch raw.bin screen sub";
+            << "TILES.CHR export game.nes import info patch raw.bin screen sub tiles";
         QTest::newRow("every option first") << "pixelwren --p"
                                             << "--pal --palette --prg-as-tiles";
         QTest::newRow("help and version only as the first word") << "pixelwren info --"
