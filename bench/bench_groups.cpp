@@ -1,9 +1,15 @@
 // Tiles in groups on the largest file: finding every repeated tile, flipped
-// copies included, against one pass that only hashes each tile's 16 bytes.
+// copies included, against one pass that only hashes each tile's 16 bytes;
+// copying every tile to the clipboard against encoding them as a PNG alone.
 #include "benchutil.h"
 
 #include "chr.h"
+#include "sheet.h"
+#include "sheetimagefile.h"
+#include "tileclipboard.h"
 #include "tilegroups.h"
+
+#include <QMimeData>
 
 #include <cstdlib>
 #include <fstream>
@@ -49,6 +55,39 @@ void BM_SelectDuplicatesWithFlips(benchmark::State& state)
 }
 BENCHMARK(BM_SelectDuplicatesWithFlips)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What Copy does after Select All: every tile's bytes gathered in the
+// selection's order, then the clipboard's PNG and our own type made of them.
+void BM_SelectAllAndCopy(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TileSelection selection(g_bank.total());
+        selection.selectAll();
+        CopiedTiles copied;
+        const std::vector<std::int32_t> tiles = selection.tiles();
+        copied.tiles.reserve(tiles.size());
+        for (const std::int32_t t : tiles)
+            copied.tiles.push_back(g_bank.tileBytes(t));
+        const Result<std::unique_ptr<QMimeData>> data = TilesMimeData(copied, DefaultDisplayColours());
+        if (!data)
+            std::abort();
+        benchmark::DoNotOptimize(data.value.get());
+    }
+}
+BENCHMARK(BM_SelectAllAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same tiles as an indexed PNG, as File > Export writes a sheet of them.
+void BM_EncodeTilesAsPng(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QByteArray png;
+        const PixelPicture sheet = TilesToSheet(g_bank.bytes(1), std::size_t(g_bank.total()), SheetOrder::Tiles8x8);
+        if (!EncodeSheetPng(sheet, DefaultDisplayColours(), png))
+            std::abort();
+        benchmark::DoNotOptimize(png.data());
+    }
+}
+BENCHMARK(BM_EncodeTilesAsPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,5 +99,7 @@ int main(int argc, char** argv)
     bench::printHeader();
     bench::printRatio("11a. select duplicates with flips, ms (hash tiles)",
                       reporter.medianMs("BM_SelectDuplicatesWithFlips"), reporter.medianMs("BM_HashEveryTile"), 3);
+    bench::printRatio("11b. select all + copy, ms (PNG of the tiles)", reporter.medianMs("BM_SelectAllAndCopy"),
+                      reporter.medianMs("BM_EncodeTilesAsPng"), 2);
     return 0;
 }

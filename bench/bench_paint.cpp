@@ -7,8 +7,10 @@
 #include "browsergrid.h"
 #include "canvas.h"
 #include "chrpicker.h"
+#include "editcommand.h"
 #include "mainwindow.h"
 #include "tiledocument.h"
+#include "tilegroups.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -324,6 +326,48 @@ double strokeStepsHeap()
     return heapInUse() - before;
 }
 
+// --- a move of many tiles ---------------------------------------------------------
+
+/// Leaves one step on an empty undo stack: 4,096 tiles (512 rows of 8) moved
+/// 1,024 rows on, the cells they leave blank. Gives the step.
+const EditCommand& makeMoveStep()
+{
+    TileDocument& doc = document();
+    doc.undoStack()->clear();
+    const TileGrid grid{8, TileGrid::Order::Rows};
+    const std::optional<TileChanges> move
+        = DragRectangle(doc.core().bank(), grid, TileRect{0, 0, 8, 512}, {0, 1024}, DragMode::Move);
+    if (!move)
+        fail("the move was refused");
+    doc.changeTiles(*move, QStringLiteral("Move"));
+    if (doc.undoStack()->count() != 1)
+        fail("the move did not leave exactly one step");
+    QCoreApplication::processEvents();
+    return *static_cast<const EditCommand*>(doc.undoStack()->command(0));
+}
+
+/// Undo and redo of the move, each painted: the picker repaints what it shows
+/// once, not a cell at a time for tiles out of view.
+void BM_UndoRedoMoveAndPaint(benchmark::State& state)
+{
+    makeMoveStep();
+    TileDocument& doc = document();
+    CHRPicker* picker = chrPicker();
+    PaintSpy browser;
+    picker->TheIcons->installEventFilter(&browser);
+    for (auto _ : state) {
+        doc.undo();
+        QCoreApplication::processEvents();
+        doc.redo();
+        QCoreApplication::processEvents();
+    }
+    picker->TheIcons->removeEventFilter(&browser);
+    if (browser.count > 2 * state.iterations() || !picker->TheIcons->rect().contains(browser.last))
+        fail("undoing the move painted the picker more than once a step");
+    doc.undo();
+    doc.undoStack()->clear();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -369,6 +413,9 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }
+    benchmark::RegisterBenchmark("BM_UndoRedoMoveAndPaint", BM_UndoRedoMoveAndPaint)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     const std::unique_ptr<TileDocument> largest = openAlone(readWhole(rom));
     // A tiny file: one bank of 512 tiles.
     std::vector<std::uint8_t> tiny(512 * kTileBytes);
@@ -414,6 +461,17 @@ int main(int argc, char** argv)
     }
     bench::printRatio("8. edit + modified check, us (tiny file)", us("BM_EditAndCheckLargest"),
                       us("BM_EditAndCheckTiny"), 2.0);
+    {
+        const EditCommand& move = makeMoveStep();
+        constexpr double kKilobyte = 1e3;
+        const double kept = double(move.keptBytes()) / kKilobyte;
+        const double changed = double(move.tileCount() * kTileBytes) / kKilobyte;
+        bench::printRatio("11c. undo step of a 4,096-tile move, KB (changed)", kept, changed, 2.0);
+        bench::printRow("11d. its undo+redo, painted, us (repaint)", us("BM_UndoRedoMoveAndPaint"),
+                        us("BM_FullRepaint"), "-", "");
+        document().undo();
+        document().undoStack()->clear();
+    }
     constexpr double kMegabyte = 1e6;
     const double heap = strokeStepsHeap() / kMegabyte;
     const double bank = double(mainWindow()->CHRData().regionSize()) / kMegabyte;

@@ -126,16 +126,19 @@ std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& mat
     while (size < 2 * std::size_t(total))
         size *= 2;
     const std::size_t mask = size - 1;
-    // A slot holds a tile and a fingerprint of its key, so that a probe reads
-    // the bank again only when the fingerprints agree (nearly always a match).
-    struct Slot {
-        std::int32_t tile = 0;
-        std::uint32_t print = 0;
-    };
-    std::vector<Slot> slots(size);
+    // A slot is one word: the tile in the low bits and, above them, a
+    // fingerprint of its key, so that a probe reads the bank again only when
+    // the fingerprints agree (nearly always a match). One word a slot keeps the
+    // table for the largest file within the cache that the probes hit.
+    int tileBits = 1;
+    while (tileBits < 32 && (std::uint64_t(total) >> tileBits) != 0)
+        ++tileBits;
+    const int printBits = 32 - tileBits;
+    const std::uint32_t tileMask = tileBits >= 32 ? ~0u : (1u << tileBits) - 1;
+    std::vector<std::uint32_t> slots(size, 0);
     // Keys are worked out a few tiles ahead and their slots fetched early: the
-    // table is larger than the caches, and waiting for each probe would cost
-    // more than all the rest of the work.
+    // table is larger than the nearest caches, and waiting for each probe would
+    // cost more than all the rest of the work.
     constexpr std::int32_t kAhead = 8;
     std::array<TileKey, kAhead> keys{};
     std::array<std::uint64_t, kAhead> hashes{};
@@ -153,14 +156,15 @@ std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& mat
         const std::uint64_t hash = hashes[i];
         if (t + kAhead <= total)
             prepare(t + kAhead);
-        const auto print = std::uint32_t(hash >> 32);
+        const std::uint32_t print = printBits > 0 ? std::uint32_t(hash >> (64 - printBits)) << tileBits : 0;
         std::size_t at = hash & mask;
-        while (slots[at].tile != 0
-               && (slots[at].print != print || !(canonicalKey(bank.bytes(slots[at].tile), flips) == key)))
+        while (slots[at] != 0
+               && ((slots[at] & ~tileMask) != print
+                   || !(canonicalKey(bank.bytes(std::int32_t(slots[at] & tileMask)), flips) == key)))
             at = (at + 1) & mask;
-        if (slots[at].tile == 0)
-            slots[at] = {t, print};
-        first[std::size_t(t)] = slots[at].tile;
+        if (slots[at] == 0)
+            slots[at] = print | std::uint32_t(t);
+        first[std::size_t(t)] = std::int32_t(slots[at] & tileMask);
     }
     return first;
 }
