@@ -2,6 +2,8 @@
 // what a paste takes from it, ours or another program's.
 #include "imagefixtures.h"
 #include "problems.h"
+#include "stream.h"
+#include "tiledocument.h"
 #include "testmain.h"
 #include "tileclipboard.h"
 
@@ -66,6 +68,20 @@ TileBytes solidTile(int value)
     std::fill_n(tile.begin(), 8, (value & 1) ? 0xFF : 0x00);
     std::fill_n(tile.begin() + 8, 8, (value & 2) ? 0xFF : 0x00);
     return tile;
+}
+
+// A raw CHR file of 512 tiles whose every byte is seed plus its position, opened alone.
+std::unique_ptr<TileDocument> openBank(int seed)
+{
+    std::vector<std::uint8_t> bytes(512 * kTileBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(seed + i);
+    auto doc = std::make_unique<TileDocument>();
+    MemoryStream stream(std::move(bytes));
+    if (!doc->core().open(stream).opened())
+        qFatal("the bank did not open");
+    doc->adoptFile(QString(), nullptr);
+    return doc;
 }
 
 } // namespace
@@ -195,6 +211,39 @@ private slots:
             = TilesFromMimeData(throughClipboard(mimeWith(QString::fromLatin1(type), bytes)), DefaultDisplayColours());
         QVERIFY(!pasted);
         QCOMPARE(messages::pasteProblem(pasted.status), message);
+    }
+
+    // The clipboard holds the tiles themselves: the file they came from may be
+    // closed before they are pasted into another, as one undo step there.
+    void tilesCopiedInOneFilePasteIntoAnother()
+    {
+        CopiedTiles copied;
+        copied.width = 2;
+        {
+            const std::unique_ptr<TileDocument> from = openBank(0);
+            for (const std::int32_t t : {3, 4, 11, 12})
+                copied.tiles.push_back(from->core().bank().tileBytes(t));
+            Result<std::unique_ptr<QMimeData>> made = TilesMimeData(copied, DefaultDisplayColours());
+            QVERIFY(made);
+            QGuiApplication::clipboard()->setMimeData(made.value.release());
+        }
+        const std::unique_ptr<TileDocument> to = openBank(99);
+        const TileBank before = to->core().bank();
+        const Result<PastedTiles> pasted
+            = TilesFromMimeData(QGuiApplication::clipboard()->mimeData(), DefaultDisplayColours());
+        QVERIFY(pasted);
+        QCOMPARE(pasted.value.copied, copied);
+        const TileGrid grid{8, TileGrid::Order::Rows};
+        to->changeTiles(PlaceRectangle(to->core().bank(), grid, {6, 0}, pasted.value.copied.width,
+                                       pasted.value.copied.tiles),
+                        QStringLiteral("Paste"));
+        QCOMPARE(to->undoStack()->count(), 1);
+        QCOMPARE(to->core().bank().tileBytes(7), copied.tiles[0]);
+        QCOMPARE(to->core().bank().tileBytes(8), copied.tiles[1]);
+        QCOMPARE(to->core().bank().tileBytes(15), copied.tiles[2]);
+        QCOMPARE(to->core().bank().tileBytes(16), copied.tiles[3]);
+        to->undo();
+        QVERIFY(to->core().bank() == before);
     }
 
     // Damaged bytes of ours do not hide a good picture beside them.
