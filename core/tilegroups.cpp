@@ -115,6 +115,31 @@ TileKey canonicalKey(const std::uint8_t* bytes, const FlipMatch& flips)
     return key;
 }
 
+// A hash that every flipped copy of a tile shares, for the flips asked for
+// (closed, so that they and no flip make a group): the sums of the words of the
+// tile's images under those flips, which are the same images whichever of them
+// the tile is. Unlike the least image, it takes no branch on the tile's bits,
+// which made choosing the least image most of the work.
+std::uint64_t flipHash(const std::uint8_t* bytes, const FlipMatch& flips)
+{
+    const TileKey plain = keyOf(bytes);
+    TileKey sum = plain;
+    const auto add = [&sum](const TileKey& image) {
+        sum.low += image.low;
+        sum.high += image.high;
+    };
+    if (flips.vertical)
+        add(flipped(plain, false, true));
+    if (flips.horizontal || flips.both) {
+        const TileKey mirrored = flipped(plain, true, false);
+        if (flips.horizontal)
+            add(mirrored);
+        if (flips.both)
+            add(flipped(mirrored, false, true));
+    }
+    return hashOf(sum);
+}
+
 // For every tile, the lowest tile that shows the same picture (up to the
 // flips asked for): itself when it is the first of its kind.
 std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& match)
@@ -136,31 +161,33 @@ std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& mat
     const int printBits = 32 - tileBits;
     const std::uint32_t tileMask = tileBits >= 32 ? ~0u : (1u << tileBits) - 1;
     std::vector<std::uint32_t> slots(size, 0);
-    // Keys are worked out a few tiles ahead and their slots fetched early: the
-    // table is larger than the nearest caches, and waiting for each probe would
-    // cost more than all the rest of the work.
+    // Hashes are worked out a few tiles ahead and their slots fetched early:
+    // the table is larger than the nearest caches, and waiting for each probe
+    // would cost more than all the rest of the work.
     constexpr std::int32_t kAhead = 8;
-    std::array<TileKey, kAhead> keys{};
     std::array<std::uint64_t, kAhead> hashes{};
     const auto prepare = [&](std::int32_t t) {
         const auto i = std::size_t(t % kAhead);
-        keys[i] = canonicalKey(bank.bytes(t), flips);
-        hashes[i] = hashOf(keys[i]);
+        hashes[i] = flipHash(bank.bytes(t), flips);
         __builtin_prefetch(&slots[hashes[i] & mask]);
     };
     for (std::int32_t t = 1; t <= std::min(total, kAhead); ++t)
         prepare(t);
     for (std::int32_t t = 1; t <= total; ++t) {
-        const auto i = std::size_t(t % kAhead);
-        const TileKey key = keys[i];
-        const std::uint64_t hash = hashes[i];
+        const std::uint64_t hash = hashes[std::size_t(t % kAhead)];
         if (t + kAhead <= total)
             prepare(t + kAhead);
         const std::uint32_t print = printBits > 0 ? std::uint32_t(hash >> (64 - printBits)) << tileBits : 0;
+        // The least image is worked out only where the fingerprints agree.
+        std::optional<TileKey> key;
+        const auto sameTile = [&](std::int32_t other) {
+            if (!key)
+                key = canonicalKey(bank.bytes(t), flips);
+            return canonicalKey(bank.bytes(other), flips) == *key;
+        };
         std::size_t at = hash & mask;
         while (slots[at] != 0
-               && ((slots[at] & ~tileMask) != print
-                   || !(canonicalKey(bank.bytes(std::int32_t(slots[at] & tileMask)), flips) == key)))
+               && ((slots[at] & ~tileMask) != print || !sameTile(std::int32_t(slots[at] & tileMask))))
             at = (at + 1) & mask;
         if (slots[at] == 0)
             slots[at] = print | std::uint32_t(t);

@@ -213,6 +213,8 @@ private slots:
         QCOMPARE(DuplicateGroups(bank, {}), (std::vector<Group>{{1, 3}}));
         QCOMPARE(DuplicateGroups(bank, {true, false, false}), (std::vector<Group>{{1, 3, 4}}));
         QCOMPARE(DuplicateGroups(bank, {false, false, true}), (std::vector<Group>{{1, 3, 6}}));
+        // 4 and 6 are each other upside down, though neither is 1 upside down.
+        QCOMPARE(DuplicateGroups(bank, {false, true, false}), (std::vector<Group>{{1, 3}, {2, 5}, {4, 6}}));
         QCOMPARE(DuplicateGroups(bank, {true, true, false}), (std::vector<Group>{{1, 3, 4, 6}, {2, 5}}));
         QCOMPARE(RepeatedTiles(bank, {true, true, true}), (Group{3, 4, 5, 6}));
         QCOMPARE(FindTile(bank, x, {}), (Group{1, 3}));
