@@ -554,4 +554,10 @@ QString cutTilesStep()
     return QStringLiteral("Cut Tiles");
 }
 
+QString pastedColorsApproximated(std::int64_t pixels)
+{
+    return QStringLiteral("%1 of the pasted picture had none of the four display colours; each took the nearest one.")
+        .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels));
+}
+
 } // namespace pw::messages

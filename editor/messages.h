@@ -203,5 +203,7 @@ QString copyTilesStep();
 QString swapTilesStep();
 QString pasteTilesStep();
 QString cutTilesStep();
+/// Told after a picture pasted from another program had pixels of none of the display colours.
+QString pastedColorsApproximated(std::int64_t pixels);
 
 } // namespace pw::messages

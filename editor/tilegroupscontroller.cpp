@@ -4,10 +4,15 @@
 #include "dialogs.h"
 #include "editorstate.h"
 #include "messages.h"
+#include "problems.h"
+#include "tileclipboard.h"
 #include "tiledocument.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,7 +38,8 @@ constexpr std::array<TransformItem, 8> kTransforms{{
 }};
 
 /// The Edit commands that the selection takes while the picker is active.
-constexpr std::array<ActionId, 1> kTakenEditItems{ActionId::EditClear};
+constexpr std::array<ActionId, 4> kTakenEditItems{ActionId::EditCut, ActionId::EditCopy, ActionId::EditPaste,
+                                                  ActionId::EditClear};
 
 constexpr std::array<int, 3> kColumnChoices{8, 16, 32};
 constexpr int kPickerZooms = 4;
@@ -75,10 +81,23 @@ TileGroupsController::TileGroupsController(TileDocument& document, EditorState& 
             return true;
         });
     }
-    m_actions.takeOver(EditClear, [self = QPointer(this)] {
-        if (!self || !self->actsOnSelection())
+    const std::pair<ActionId, void (TileGroupsController::*)()> editItems[] = {
+        {EditClear, &TileGroupsController::deleteTiles},
+        {EditCut, &TileGroupsController::cut},
+        {EditCopy, &TileGroupsController::copy},
+    };
+    for (const auto& [id, handler] : editItems) {
+        m_actions.takeOver(id, [self = QPointer(this), handler = handler] {
+            if (!self || !self->actsOnSelection())
+                return false;
+            (self->*handler)();
+            return true;
+        });
+    }
+    m_actions.takeOver(EditPaste, [self = QPointer(this)] {
+        if (!self || !self->pastesInPicker())
             return false;
-        self->deleteTiles();
+        self->paste();
         return true;
     });
 
@@ -99,6 +118,10 @@ TileGroupsController::TileGroupsController(TileDocument& document, EditorState& 
     connect(&options, &ViewOptions::changed, this, showOptions);
     showOptions();
     connect(&m_state, &EditorState::selectionChanged, this, &TileGroupsController::followActiveWindow);
+    connect(&m_state, &EditorState::cursorTileChanged, this, &TileGroupsController::followActiveWindow);
+    for (std::size_t i = 0; i < kTakenEditItems.size(); ++i)
+        connect(m_actions.action(kTakenEditItems[i]), &QAction::enabledChanged, this,
+                [this, i](bool enabled) { keepEnabled(i, enabled); });
 }
 
 void TileGroupsController::setPicker(QWidget* picker)
@@ -123,19 +146,37 @@ bool TileGroupsController::actsOnSelection() const
     return m_picker && m_picker->isActiveWindow() && !m_state.selection().empty();
 }
 
+bool TileGroupsController::pastesInPicker() const
+{
+    return m_picker && m_picker->isActiveWindow() && (!m_state.selection().empty() || m_state.cursorTile() > 0);
+}
+
 void TileGroupsController::followActiveWindow()
 {
-    const bool acts = actsOnSelection();
-    if (acts && m_savedEnabled.empty()) {
-        for (ActionId id : kTakenEditItems) {
-            QAction* item = m_actions.action(id);
-            m_savedEnabled.emplace_back(id, item->isEnabled());
-            item->setEnabled(true);
-        }
-    } else if (!acts && !m_savedEnabled.empty()) {
-        for (const auto& [id, enabled] : m_savedEnabled)
-            m_actions.action(id)->setEnabled(enabled);
-        m_savedEnabled.clear();
+    const bool acts = pastesInPicker();
+    if (acts == m_holding)
+        return;
+    m_holding = acts;
+    for (std::size_t i = 0; i < kTakenEditItems.size(); ++i) {
+        QAction* item = m_actions.action(kTakenEditItems[i]);
+        if (acts)
+            m_savedEnabled[i] = item->isEnabled();
+        m_settingEnabled = true;
+        item->setEnabled(acts || m_savedEnabled[i]);
+        m_settingEnabled = false;
+    }
+}
+
+void TileGroupsController::keepEnabled(std::size_t index, bool enabled)
+{
+    if (!m_holding || m_settingEnabled)
+        return;
+    // The main window's choice for its box, given back when the picker lets go.
+    m_savedEnabled[index] = enabled;
+    if (!enabled) {
+        m_settingEnabled = true;
+        m_actions.action(kTakenEditItems[index])->setEnabled(true);
+        m_settingEnabled = false;
     }
 }
 
@@ -240,6 +281,79 @@ void TileGroupsController::dragTiles(const TileRect& from, TileGrid::Cell to, Dr
     m_state.setSelection(selection);
 }
 
+void TileGroupsController::copy()
+{
+    const TileSelection& selection = m_state.selection();
+    if (selection.empty()) {
+        dialogs().beep();
+        return;
+    }
+    const TileBank& bank = m_doc.core().bank();
+    CopiedTiles copied;
+    const auto& rect = selection.rectangle();
+    for (std::int32_t tile : rect ? RectangleTiles(grid(), *rect, bank.total()) : selection.tiles())
+        copied.tiles.push_back(bank.tileBytes(tile));
+    // A rectangle cut short by the bank's end goes as the run it is.
+    if (rect && std::int64_t(copied.tiles.size()) == rect->width * rect->height)
+        copied.width = rect->width;
+    Result<std::unique_ptr<QMimeData>> data = TilesMimeData(copied, m_doc.displayColours());
+    if (!data) {
+        dialogs().alert(m_picker, messages::problem(data.status));
+        return;
+    }
+    QGuiApplication::clipboard()->setMimeData(data.value.release());
+}
+
+void TileGroupsController::cut()
+{
+    if (m_state.selection().empty()) {
+        dialogs().beep();
+        return;
+    }
+    copy();
+    apply(SetTiles(m_doc.core().bank(), m_state.selection().tiles(), TileBytes{}), messages::cutTilesStep());
+}
+
+void TileGroupsController::paste()
+{
+    const TileSelection& selection = m_state.selection();
+    const std::int32_t at = selection.empty() ? m_state.cursorTile() : selection.first();
+    if (at < 1) {
+        dialogs().beep();
+        return;
+    }
+    Result<PastedTiles> pasted = TilesFromMimeData(QGuiApplication::clipboard()->mimeData(), m_doc.displayColours());
+    if (!pasted) {
+        dialogs().alert(m_picker, messages::pasteProblem(pasted.status));
+        return;
+    }
+    const CopiedTiles& copied = pasted.value.copied;
+    const TileBank& bank = m_doc.core().bank();
+    const TileGrid cells = grid();
+    // A rectangle starts at the selection's upper left cell, which in 8x16
+    // order need not hold its lowest tile.
+    const TileGrid::Cell cell = selection.rectangle()
+                                    ? TileGrid::Cell{selection.rectangle()->column, selection.rectangle()->row}
+                                    : cells.cellOf(at);
+    if (copied.isRectangle()) {
+        apply(PlaceRectangle(bank, cells, cell, copied.width, copied.tiles), messages::pasteTilesStep());
+        TileSelection placed(bank.total());
+        const std::int64_t rows = (std::int64_t(copied.tiles.size()) + copied.width - 1) / copied.width;
+        placed.selectRectangle(cells,
+                               {cell.column, cell.row, std::min(copied.width, cells.columns - cell.column), rows});
+        m_state.setSelection(placed);
+    } else {
+        const std::int64_t first = cells.tileAt(cell);
+        apply(PlaceRun(bank, std::int32_t(first), copied.tiles), messages::pasteTilesStep());
+        std::vector<std::int32_t> run;
+        for (std::int64_t t = first; t < first + std::int64_t(copied.tiles.size()) && t <= bank.total(); ++t)
+            run.push_back(std::int32_t(t));
+        select(run);
+    }
+    if (pasted.value.approximated > 0)
+        m_doc.tellStatus(messages::pastedColorsApproximated(pasted.value.approximated));
+}
+
 void TileGroupsController::findTile()
 {
     const TileSelection& selection = m_state.selection();
@@ -303,6 +417,9 @@ QMenu* TileGroupsController::contextMenu()
         QAction* item = m_menu->addAction(m_actions.action(id)->text(), this, handler);
         item->setObjectName(QStringLiteral("Picker") + m_actions.action(id)->objectName());
     };
+    add(ActionId::EditCut, [this] { cut(); });
+    add(ActionId::EditCopy, [this] { copy(); });
+    add(ActionId::EditPaste, [this] { paste(); });
     add(ActionId::EditClear, [this] { deleteTiles(); });
     m_menu->actions().back()->setText(tr("&Delete"));
     m_menu->addSeparator();

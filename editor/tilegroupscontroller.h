@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
     void setPicker(QWidget* picker);
     /// Whether the Edit and Tile commands act on the selection now.
     bool actsOnSelection() const;
+    /// Whether Paste puts tiles in the picker now: it is active, with tiles
+    /// selected or a cursor.
+    bool pastesInPicker() const;
 
     /// The grid the selection's rectangles are counted in, as the picker shows it.
     TileGrid grid() const;
@@ -51,6 +55,14 @@ public:
     void flipSelection(bool horizontal, bool vertical);
     /// The selected rectangle dragged so that its upper left cell lands on to.
     void dragTiles(const TileRect& from, TileGrid::Cell to, DragMode mode);
+    /// Copy: the selected tiles on the clipboard, as a picture and in our own type.
+    void copy();
+    /// Cut: copied, then set to 0.
+    void cut();
+    /// Paste: the clipboard's tiles at the selection's first cell, or else at
+    /// the cursor; a rectangle as a rectangle, a set as a run.
+    void paste();
+
     /// Selects every tile that shows the first selected tile's picture, or the
     /// active box's when nothing is selected.
     void findTile();
@@ -86,8 +98,15 @@ private:
     ActionRegistry& m_actions;
     QPointer<QWidget> m_picker;
     QMenu* m_menu = nullptr;
-    /// The Edit items' enabled state as the main window left it, while the picker has them.
-    std::vector<std::pair<ActionId, bool>> m_savedEnabled;
+    /// While the picker holds the Edit items, one the main window turns off is
+    /// turned on again, and the main window's choice kept for later.
+    void keepEnabled(std::size_t index, bool enabled);
+
+    /// Whether the picker holds the Edit items it takes, and their enabled
+    /// state as the main window wants it meanwhile.
+    bool m_holding = false;
+    bool m_settingEnabled = false;
+    std::array<bool, 4> m_savedEnabled{};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,12 +11,16 @@
 #include "fixtures.h"
 #include "mainwindow.h"
 #include "testmain.h"
+#include "tileclipboard.h"
 #include "tiledocument.h"
 #include "tiledrag.h"
 #include "tilegroupscontroller.h"
 #include "viewstate.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -468,6 +472,95 @@ private slots:
         // The context menu offers the same on the selection.
         QMenu* menu = groups()->contextMenu();
         QVERIFY(menu->findChild<QAction*>("PickerTileFlipSelectionH"));
+    }
+
+    // Cut, Copy and Paste of the selection while the picker is active: a
+    // rectangle pastes as a rectangle at the selection, a set as a run at the
+    // cursor, in this file or one opened after it; a picture from another
+    // program pastes when its sides are multiples of 8.
+    void clipboardRoundTrips()
+    {
+        startWithTiles(numberedTiles(64));
+        const std::vector<TileBytes> first = bankBytes();
+        activate(chrPicker());
+        selectRect(1, 0, 2, 2); // tiles 2, 3, 10, 11
+        commandNamed("EditCopy")->trigger();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasFormat(kTilesMimeType));
+        const QImage picture = QImage::fromData(data->data("image/png"));
+        QCOMPARE(picture.size(), QSize(16, 16));
+        QCOMPARE(picture.format(), QImage::Format_Indexed8);
+        selectRect(5, 4, 1, 1);
+        commandNamed("EditPaste")->trigger();
+        std::vector<TileBytes> expected = first;
+        expected[37] = first[1];
+        expected[38] = first[2];
+        expected[45] = first[9];
+        expected[46] = first[10];
+        QCOMPARE(bankBytes(), expected);
+        QCOMPARE(state().selection().tiles(), (std::vector<std::int32_t>{38, 39, 46, 47}));
+        mainWindow()->document().undoStack()->undo();
+        QCOMPARE(bankBytes(), first);
+
+        // A set goes as a run, to the cursor when nothing is selected.
+        TileSelection set(64);
+        set.selectTiles({1, 9, 30});
+        state().setSelection(set);
+        commandNamed("EditCut")->trigger();
+        QCOMPARE(mainWindow()->CHRData().tileBytes(9), TileBytes{});
+        commandNamed("EditSelectNone")->trigger();
+        state().setCursorTile(62);
+        commandNamed("EditPaste")->trigger();
+        // The run stops at the bank's end.
+        QCOMPARE(mainWindow()->CHRData().tileBytes(62), first[0]);
+        QCOMPARE(mainWindow()->CHRData().tileBytes(64), first[29]);
+
+        // Into a file opened afterwards.
+        selectRect(1, 0, 2, 1);
+        commandNamed("EditCopy")->trigger();
+        startWithTiles(QByteArray(32 * kTileBytes, 0));
+        activate(chrPicker());
+        selectRect(3, 2, 1, 1);
+        commandNamed("EditPaste")->trigger();
+        QCOMPARE(mainWindow()->CHRData().tileBytes(20), first[1]);
+        QCOMPARE(mainWindow()->CHRData().tileBytes(21), first[2]);
+    }
+
+    void pasteOtherPrograms_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("pastes");
+        QTest::newRow("16 x 8: two tiles") << QSize(16, 8) << true;
+        QTest::newRow("10 x 8 refused") << QSize(10, 8) << false;
+    }
+    void pasteOtherPrograms()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, pastes);
+        startWithTiles(numberedTiles(64));
+        const std::vector<TileBytes> before = bankBytes();
+        // Colour 3 of the display colours all over, but one pixel of a colour of no value.
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(mainWindow()->document().displayColours()[3]));
+        image.setPixel(0, 0, qRgb(1, 200, 90));
+        auto* data = new QMimeData;
+        data->setImageData(image);
+        QGuiApplication::clipboard()->setMimeData(data);
+        activate(chrPicker());
+        selectRect(0, 1, 1, 1);
+        commandNamed("EditPaste")->trigger();
+        if (!pastes) {
+            QCOMPARE(bankBytes(), before);
+            QCOMPARE(m_dialogs->alerts.size(), 1);
+            QVERIFY2(m_dialogs->alerts.front().contains("10"), qPrintable(m_dialogs->alerts.front()));
+            return;
+        }
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        TilePixels three = filled(3);
+        QCOMPARE(mainWindow()->CHRData().tileBytes(10), bytesOf(encoded(three)));
+        QVERIFY(mainWindow()->CHRData().tileBytes(9) != before[8]);
+        QVERIFY2(chrPicker()->StatBar->text().startsWith("1 pixel of the pasted picture"),
+                 qPrintable(chrPicker()->StatBar->text()));
     }
 
     // Columns and zoom: the window's width follows, and the next run shows them again.
