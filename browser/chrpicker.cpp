@@ -186,7 +186,7 @@ void CHRPicker::startAfresh()
 void CHRPicker::followViewOptions()
 {
     // The tile at the top left stays in view through a change of columns or zoom.
-    const TileGrid before = tileGrid();
+    const TileGrid before = m_shown.tileGrid();
     const std::int32_t top = std::int32_t(std::min<std::int64_t>(before.tileAt({0, Scroller->value()}), total()));
     SizeUp();
     if (top >= 1)
@@ -243,6 +243,7 @@ void CHRPicker::SizeUp()
         return;
     m_sizing = true;
     const grid::Layout grid = layout();
+    m_shown = grid;
     const int width = grid.windowWidth();
     setMinimumSize(width, grid.fit(0).windowHeight);
     setMaximumSize(width, kMaxWindowHeight);

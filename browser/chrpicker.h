@@ -123,6 +123,8 @@ private:
     bool m_glyphsAsked = false;
     bool m_sizing = false;
     std::int32_t m_hover = 0;
+    /// The grid as the window was last sized for it.
+    grid::Layout m_shown;
 
     /// Where a Shift+click or Shift+arrow spans the selection from.
     std::optional<TileGrid::Cell> m_anchor;

@@ -578,6 +578,15 @@ private slots:
         // 300 tiles in 32 columns: ten rows, all in view at 2x.
         QCOMPARE(chrPicker()->Scroller->maximum(), 0);
         QCOMPARE(chrPicker()->cellRect(33), QRect(0, wide.cellSize(), wide.cellSize(), wide.cellSize()));
+        // Back to 8 columns at 4x, scrolled down: the tile at the top left stays in view.
+        chrPicker()->Scroller->setValue(0);
+        commandNamed("ViewColumns8")->trigger();
+        commandNamed("ViewZoom4")->trigger();
+        chrPicker()->Scroller->setValue(20);
+        commandNamed("ViewColumns16")->trigger();
+        QVERIFY(!chrPicker()->cellRect(161).isEmpty());
+        commandNamed("ViewColumns32")->trigger();
+        commandNamed("ViewZoom2")->trigger();
 
         app()->closeWindows();
         QVERIFY(startWith(path("tiles.nes"), {Dialogs::Yes}));
