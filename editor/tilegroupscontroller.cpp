@@ -67,7 +67,13 @@ TileGroupsController::TileGroupsController(TileDocument& document, EditorState& 
                                     {EditSelectDuplicates, &TileGroupsController::selectDuplicates},
                                     {EditFillSelection, &TileGroupsController::fillSelection},
                                 });
-    m_actions.onToggled(EditMatchFlips, this, [] {});
+    // Turning the option over asks the search that made the selection again.
+    m_actions.onToggled(EditMatchFlips, this, [this] {
+        if (m_lastSearch == Search::Find)
+            findTile();
+        else if (m_lastSearch == Search::Duplicates)
+            selectDuplicates();
+    });
     m_actions.onTriggered(TileFlipSelectionH, this, [this] { flipSelection(true, false); });
     m_actions.onTriggered(TileFlipSelectionV, this, [this] { flipSelection(false, true); });
 
@@ -117,7 +123,12 @@ TileGroupsController::TileGroupsController(TileDocument& document, EditorState& 
     };
     connect(&options, &ViewOptions::changed, this, showOptions);
     showOptions();
-    connect(&m_state, &EditorState::selectionChanged, this, &TileGroupsController::followActiveWindow);
+    connect(&m_state, &EditorState::selectionChanged, this, [this] {
+        // A selection made any other way is no search's.
+        if (!m_searching)
+            m_lastSearch = Search::None;
+        followActiveWindow();
+    });
     connect(&m_state, &EditorState::cursorTileChanged, this, &TileGroupsController::followActiveWindow);
     for (std::size_t i = 0; i < kTakenEditItems.size(); ++i)
         connect(m_actions.action(kTakenEditItems[i]), &QAction::enabledChanged, this,
@@ -212,6 +223,14 @@ void TileGroupsController::select(const std::vector<std::int32_t>& tiles)
     TileSelection selection(m_doc.core().total());
     selection.selectTiles(tiles);
     m_state.setSelection(selection);
+}
+
+void TileGroupsController::selectFound(const std::vector<std::int32_t>& tiles, Search search)
+{
+    m_searching = true;
+    select(tiles);
+    m_searching = false;
+    m_lastSearch = search;
 }
 
 void TileGroupsController::selectAll()
@@ -360,7 +379,7 @@ void TileGroupsController::findTile()
     const TileBytes bytes = selection.empty() ? bytesOf(m_doc.box(m_state.activeBox()).pixels)
                                               : m_doc.core().bank().tileBytes(selection.first());
     const std::vector<std::int32_t> found = FindTile(m_doc.core().bank(), bytes, flipMatch());
-    select(found);
+    selectFound(found, Search::Find);
     m_doc.tellStatus(messages::tilesFound(int(found.size())));
     if (!found.empty()) {
         m_state.setCursorTile(found.front());
@@ -399,7 +418,7 @@ void TileGroupsController::findPrevious()
 void TileGroupsController::selectDuplicates()
 {
     const std::vector<std::int32_t> repeated = RepeatedTiles(m_doc.core().bank(), flipMatch());
-    select(repeated);
+    selectFound(repeated, Search::Duplicates);
     m_doc.tellStatus(repeated.empty() ? messages::noDuplicates() : messages::tilesFound(int(repeated.size())));
     if (!repeated.empty()) {
         m_state.setCursorTile(repeated.front());

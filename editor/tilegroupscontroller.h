@@ -89,6 +89,9 @@ private:
     void apply(const TileChanges& changes, const QString& text);
     void select(const std::vector<std::int32_t>& tiles);
     void stepMatch(int direction);
+    /// The search whose matches are the selection, asked again when Match Flipped Copies changes.
+    enum class Search { None, Find, Duplicates };
+    void selectFound(const std::vector<std::int32_t>& tiles, Search search);
     /// Enables the Edit commands that the selection takes while the picker is
     /// active, and gives back the main window's choice when it is not.
     void followActiveWindow();
@@ -98,6 +101,8 @@ private:
     ActionRegistry& m_actions;
     QPointer<QWidget> m_picker;
     QMenu* m_menu = nullptr;
+    Search m_lastSearch = Search::None;
+    bool m_searching = false;
     /// While the picker holds the Edit items, one the main window turns off is
     /// turned on again, and the main window's choice kept for later.
     void keepEnabled(std::size_t index, bool enabled);

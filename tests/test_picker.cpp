@@ -195,6 +195,10 @@ private slots:
         QTest::mouseClick(grid, Qt::LeftButton, {}, cellPoint(3, 7));
         QCOMPARE(mainWindow()->TempCHRID(next), 32);
         QCOMPARE(state().selection().count(), 6);
+        // A right click that drags nothing opens the context menu.
+        QTest::mouseClick(grid, Qt::RightButton, {}, cellPoint(5, 5));
+        QTRY_VERIFY(groups()->contextMenu()->isVisible());
+        groups()->contextMenu()->hide();
     }
 
     // The arrows move the cursor and scroll to it, Shift+arrows extend the
@@ -434,6 +438,11 @@ private slots:
         QCOMPARE(state().cursorTile(), found.back());
 
         commandNamed("EditSelectDuplicates")->trigger();
+        QCOMPARE(state().selection().tiles(), duplicates);
+        // Turning the option over asks again.
+        commandNamed("EditMatchFlips")->setChecked(!flips);
+        QCOMPARE(state().selection().count() > int(duplicates.size()), !flips);
+        commandNamed("EditMatchFlips")->setChecked(flips);
         QCOMPARE(state().selection().tiles(), duplicates);
 
         // From the active box when nothing is selected: B's copies.
