@@ -20,6 +20,7 @@
 #include "savefile.h"
 #include "signalwatcher.h"
 #include "tiledocument.h"
+#include "tilegroupscontroller.h"
 #include "version.h"
 #include "viewmemory.h"
 
@@ -140,7 +141,7 @@ CHRPicker* App::chrPicker()
 {
     if (!m_chrPicker) {
         MainWindow* window = mainWindow();
-        auto* picker = new CHRPicker(*document());
+        auto* picker = new CHRPicker(*document(), window->state());
         m_chrPicker = picker;
         // The menu's shortcuts are application-wide: they reach the browser
         // without being added to it.
@@ -148,6 +149,13 @@ CHRPicker* App::chrPicker()
         // The colour keys work while the browser has the focus, as they do in the window.
         window->takeColorKeysIn(picker);
         connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
+        // What is done to the tiles selected in the browser.
+        auto* groups = new TileGroupsController(*document(), window->state(), *actions(), picker);
+        groups->setPicker(picker);
+        connect(picker, &CHRPicker::tilesDragged, groups, &TileGroupsController::dragTiles);
+        connect(picker, &CHRPicker::contextMenuRequested, groups, &TileGroupsController::showContextMenu);
+        connect(picker, &CHRPicker::deleteRequested, groups, &TileGroupsController::deleteTiles);
+        connect(groups, &TileGroupsController::tileToShow, picker, &CHRPicker::scrollToTile);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,
                 [picker, window] { picker->placeBeside(*window, CHRPicker::kFollowGap); });

@@ -212,7 +212,8 @@ QString saveProblem(const Status& s)
 
 QString problem(const Status& status)
 {
-    for (const auto& words : {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, clipboardProblem, saveProblem})
+    for (const auto& words :
+         {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, clipboardProblem, saveProblem})
         if (QString said = words(status); !said.isEmpty())
             return said;
     return {};
