@@ -6,6 +6,8 @@
 #include "editorstate.h"
 #include "fileaccess.h"
 #include "largepages.h"
+#include "editingcontroller.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "messages.h"
@@ -45,7 +47,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
         if (m_startingUp)
             SignalWatcher::endAsSignalled(signal);
         if (m_mainWindow)
-            m_mainWindow->endBySignal();
+            m_mainWindow->files().endBySignal();
         else
             QCoreApplication::exit(0);
     });
@@ -88,7 +90,7 @@ MainWindow* App::mainWindow()
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
-        connect(m_mainWindow, &MainWindow::fileOpened, this, [this](const QString& path) { recentFiles()->add(path); });
+        connect(&m_mainWindow->files(), &FileController::fileOpened, this, [this](const QString& path) { recentFiles()->add(path); });
     }
     return m_mainWindow;
 }
@@ -107,7 +109,7 @@ RecentFiles* App::recentFiles()
                 m_recentFiles->remove(path);
                 return;
             }
-            mainWindow()->openFromUser(path);
+            mainWindow()->files().openFromUser(path);
         });
     }
     return m_recentFiles;
@@ -144,10 +146,10 @@ CHRPicker* App::chrPicker()
         m_chrPicker = picker;
         // The menu's shortcuts are application-wide: they reach the browser
         // without being added to it.
-        connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
+        connect(picker, &CHRPicker::tilePicked, &window->editing(), &EditingController::pickIntoNextBox);
         // The colour keys work while the browser has the focus, as they do in the window.
         window->takeColorKeysIn(picker);
-        connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
+        connect(picker, &CHRPicker::fileDropped, &window->files(), &FileController::openFromUser);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,
                 [picker, window] { picker->placeBeside(*window, CHRPicker::kFollowGap); });
@@ -164,8 +166,8 @@ bool App::start(const QString& file)
     MainWindow* window = mainWindow();
     if (const QPixmap picture = pw::icon(); !picture.isNull())
         setWindowIcon(QIcon(picture));
-    window->setChosenFile(file);
-    window->setOpenAhead(std::move(ahead));
+    window->files().setChosenFile(file);
+    window->files().setOpenAhead(std::move(ahead));
     if (!m_viewMemory) {
         m_viewMemory = new ViewMemory(document()->viewOptions(), this);
         m_viewMemory->load();

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "canvas.h"
+#include "colourscontroller.h"
 #include "dialogs.h"
 #include "editgeometry.h"
 #include "editorstate.h"
@@ -90,7 +91,7 @@ bool MainWindow::ColorPicker_MouseDown(int x, int /*y*/, bool contextual)
 {
     const int swatch = std::clamp(x / 32, 0, 3);
     if (contextual) {
-        chooseNesColor(swatch);
+        m_colours->chooseNesColour(swatch);
     } else {
         m_state->setPen(swatch);
         ColorChange(false, true);
