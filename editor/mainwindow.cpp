@@ -143,34 +143,26 @@ void MainWindow::buildControls()
     // that later ones lie above the group boxes that frame them.
     makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
     for (int box = 0; box < kBoxCount; ++box) {
-        auto* canvas = new Canvas(boxName(box, "Edit"), editGeometry(box), content);
-        m_boxViews[box].edit = canvas;
-        canvas->setPaintHandler([this, box](QPainter& p, const QRect& area) { Edit_Paint(box, p, area); });
-        canvas->setPressHandler([this, box](int x, int y, bool) { return Edit_MouseDown(box, x, y); });
-        canvas->setDragHandler([this, box](int x, int y) { Edit_MouseDrag(box, x, y); });
-        canvas->setReleaseHandler([this, box] { Edit_MouseUp(box); });
+        m_boxViews[box].edit
+            = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
     }
     for (int box = 0; box < kBoxCount; ++box)
         buildBox(box);
 
     makeGroup("ColorPickerBox", QStringLiteral("Color Picker:"), {20, 328, 160, 78}, content);
-    auto* picker = new Canvas(QStringLiteral("ColorPicker"), {36, 358, 128, 32}, content);
-    picker->setPaintHandler([this](QPainter& p, const QRect&) { ColorPicker_Paint(p); });
-    picker->setPressHandler([this](int x, int y, bool contextual) { return ColorPicker_MouseDown(x, y, contextual); });
+    auto* picker = new SwatchBar({36, 358, 128, 32}, m_doc, *m_state, content);
+    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colours->chooseNesColour(swatch); });
 
     auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
     for (int box = 0; box < kBoxCount; ++box) {
-        auto* preview = new Canvas(boxName(box, "Preview"), previewGeometry(box), content);
-        m_boxViews[box].preview = preview;
-        preview->setPaintHandler([this, box](QPainter& p, const QRect&) { Preview_Paint(box, p); });
+        m_boxViews[box].preview
+            = new BoxPreview(box, boxName(box, "Preview"), previewGeometry(box), m_doc, *m_state, content);
     }
 
     auto* next = makeGroup("NextBoxGroup", QStringLiteral("Next:"), {412, 328, 64, 78}, content);
     next->setToolTip(QStringLiteral("Determines where the next Tile will be loaded"));
-    auto* loadInto = new Canvas(QStringLiteral("LoadInto"), {428, 358, 32, 32}, content);
-    loadInto->setPaintHandler([this](QPainter& p, const QRect&) { LoadInto_Paint(p); });
-    loadInto->setPressHandler([this](int x, int y, bool) { return LoadInto_MouseDown(x, y); });
+    new NextBoxIndicator({428, 358, 32, 32}, *m_state, content);
 
     // Tab runs box by box: the check box on the group's top edge, then the
     // buttons below it.
@@ -271,12 +263,8 @@ QAction* MainWindow::action(ActionId id) const
 
 void MainWindow::followDocument()
 {
-    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::showBox);
-    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int x, int y) {
-        // Only the pixel's square is asked for, so the paint that follows fills
-        // that square alone instead of rendering the whole canvas again.
-        editCanvas(box)->update(PixelSquare(x, y, m_state->gridShown()));
-        previewCanvas(box)->update();
+    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::updateCaption);
+    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int, int) {
         // The stroke may make the box differ from its tile or match it again,
         // which no other announcement tells when the file as a whole was
         // already modified. Looked at per pixel, so the caption is rebuilt
@@ -284,7 +272,6 @@ void MainWindow::followDocument()
         if (m_doc.boxUncommitted(box) != m_boxViews[box].markedUncommitted)
             updateCaption(box);
     });
-    connect(&m_doc, &TileDocument::colorsChanged, this, [this] { ColorChange(true, true); });
     connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {
         setWindowModified(modified);
         // A box's caption marks its uncommitted pixels, which a commit or an
@@ -301,7 +288,7 @@ void MainWindow::followDocument()
     connect(&m_doc, &TileDocument::reset, this, [this] {
         updateTitle();
         for (int box = 0; box < kBoxCount; ++box)
-            showBox(box);
+            updateCaption(box);
     });
     connect(&m_doc, &TileDocument::pathChanged, this, &MainWindow::updateTitle);
     // Every change of what can be undone or redone, and of their names, moves
@@ -342,7 +329,6 @@ bool MainWindow::Event_Open()
     // The preferences step also brings back the colours of the last run.
     if (m_prefsStep)
         m_prefsStep();
-    ColorChange(true, true);
 
     // The document put tiles 1 to 4 in the boxes when it took the file.
     m_state->setNextBox(0);
@@ -372,12 +358,6 @@ void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
     m_doc.setBoxPixels(box, pixels, tr("Paste"));
 }
 
-void MainWindow::showBox(int box)
-{
-    repaintBox(box);
-    updateCaption(box);
-}
-
 void MainWindow::updateCaption(int box)
 {
     // The number says which tile the box is bound to; an asterisk, that it
@@ -402,12 +382,6 @@ void MainWindow::updateCaption(int box)
     const QString caption = uncommitted ? view.captionBase + QLatin1Char('*') : view.captionBase;
     if (view.group->title() != caption)
         view.group->setTitle(caption);
-}
-
-void MainWindow::repaintBox(int box)
-{
-    editCanvas(box)->update();
-    previewCanvas(box)->update();
 }
 
 QImage MainWindow::TempCHRPicture(int box, int scale) const
@@ -436,35 +410,6 @@ void MainWindow::showBoxEnabled(int box, bool on)
         control(boxName(box, role))->setEnabled(on);
     // Qt repaints a widget whose enabled state changes, so the box shows its
     // switched-off or switched-on look at once.
-}
-
-void MainWindow::Preview_Paint(int box, QPainter& painter)
-{
-    if (m_state->boxEnabled(box))
-        painter.drawImage(0, 0, TempCHRPicture(box, kPreviewScale));
-}
-
-bool MainWindow::LoadInto_MouseDown(int x, int y)
-{
-    m_state->setNextBox(x / 16 + 2 * (y / 16));
-    return false;
-}
-
-void MainWindow::LoadInto_Paint(QPainter& painter)
-{
-    painter.fillRect(0, 0, 31, 31, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawLine(0, 0, 0, 31);
-    painter.drawLine(0, 0, 31, 0);
-    painter.drawLine(0, 31, 31, 31);
-    painter.drawLine(31, 0, 31, 31);
-    painter.drawLine(15, 0, 15, 31);
-    painter.drawLine(0, 15, 31, 15);
-    // The quadrant of the next box, solid up to and including its border lines.
-    const int next = m_state->nextBox();
-    const int left = next % 2 ? 15 : 0;
-    const int top = next / 2 ? 15 : 0;
-    painter.fillRect(left, top, next % 2 ? 31 : 15, next / 2 ? 31 : 15, Qt::black);
 }
 
 // --- window events -------------------------------------------------------------
@@ -502,7 +447,8 @@ void MainWindow::Event_EnableMenuItems()
 bool MainWindow::Event_KeyDown(const QString& key)
 {
     m_state->setPen(colorOfKey(key));
-    ColorChange(false, true);
+    // Any key typed shows on the swatches, even one that leaves the pen.
+    control(QStringLiteral("ColorPicker"))->update();
     return false;
 }
 

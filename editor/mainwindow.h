@@ -2,6 +2,7 @@
 
 #include "actionid.h"
 #include "boxinfo.h"
+#include "boxwidgets.h"
 #include "chr.h"
 #include "tiledocument.h"
 
@@ -30,8 +31,6 @@ class EditorState;
 class Tools;
 class PatchController;
 
-inline constexpr int kEditScale = 16;
-inline constexpr int kPreviewScale = 2;
 
 /// The editor's document window: the four edit boxes and the palette of the
 /// open file, with every control of the fixed layout. What it shows comes from
@@ -90,7 +89,6 @@ public:
 
     // --- palette ----------------------------------------------------------
     const Palette& Colors() const { return m_doc.colors(); }
-    void ColorChange(bool repaintBoxes, bool updatePen);
 
     // --- commands -----------------------------------------------------------
     void EditUndo_Action();
@@ -105,15 +103,6 @@ public:
     // --- per-box control handlers ---------------------------------------------
     void BoxSave_Action(int box);
     void BoxRevert_Action(int box);
-    bool Edit_MouseDown(int box, int x, int y);
-    void Edit_MouseDrag(int box, int x, int y);
-    void Edit_MouseUp(int box);
-    void Edit_Paint(int box, QPainter& painter, const QRect& area);
-    void Preview_Paint(int box, QPainter& painter);
-    bool LoadInto_MouseDown(int x, int y);
-    void LoadInto_Paint(QPainter& painter);
-    bool ColorPicker_MouseDown(int x, int y, bool contextual);
-    void ColorPicker_Paint(QPainter& painter);
 
     /// A control of this window by its name ("ULEdit", "LRSave", ...).
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
@@ -150,9 +139,7 @@ private:
     void followDocument();
     void updateTitle();
     void updateUndoItems();
-    void showBox(int box);
     void updateCaption(int box);
-    void repaintBox(int box);
     void addViewMenuHandlers();
 
     void addToolHandlers();
@@ -182,8 +169,8 @@ private:
     /// pixel, and a lookup by name walks every control of the window. The
     /// box's pixels and tile live in the document.
     struct BoxView {
-        Canvas* edit = nullptr;
-        Canvas* preview = nullptr;
+        EditCanvas* edit = nullptr;
+        BoxPreview* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
         /// Whether the caption shows the uncommitted mark.

@@ -68,19 +68,14 @@ void MainWindow::addToolHandlers()
 
 void MainWindow::followState()
 {
-    connect(m_state, &EditorState::penChanged, this, [this] { ColorChange(false, true); });
-    connect(m_state, &EditorState::nextBoxChanged, this, [this] { control(QStringLiteral("LoadInto"))->update(); });
     connect(m_state, &EditorState::activeBoxChanged, this, &MainWindow::showActiveBox);
     connect(m_state, &EditorState::toolChanged, this, &MainWindow::showTool);
     connect(m_state, &EditorState::wholeBlockChanged, this, [this](bool on) {
         action(ActionId::TileWholeBlock)->setChecked(on);
         placeActiveFrame();
     });
-    connect(m_state, &EditorState::gridShownChanged, this, [this](bool shown) {
-        action(ActionId::ViewGrid)->setChecked(shown);
-        for (int box = 0; box < kBoxCount; ++box)
-            editCanvas(box)->update();
-    });
+    connect(m_state, &EditorState::gridShownChanged, this,
+            [this](bool shown) { action(ActionId::ViewGrid)->setChecked(shown); });
     connect(m_state, &EditorState::boxEnabledChanged, this, &MainWindow::showBoxEnabled);
     showActiveBox(m_state->activeBox());
     showTool();

@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(picker->Scroller->maximum(), 128 - picker->TheIcons->height() / kCellSize);
         QCOMPARE(picker->cellRect(2), QRect(0, kCellSize, kCellSize, kCellSize));
 
-        w->LoadInto_MouseDown(20, 4); // next: upper right
+        QTest::mouseClick(w->control("LoadInto"), Qt::LeftButton, {}, QPoint(20, 4)); // next: upper right
         w->document().undoStack()->clear();
         picker->TheIcons_MouseDown(2 * kCellSize + 3, kCellSize + 3); // tile 6, lower of the pair 5-6
         QCOMPARE(w->TempCHRID(1), 5);

@@ -110,7 +110,6 @@ class TestTools : public GuiTest {
     void choosePen(int value)
     {
         m_window->state().setPen(value);
-        m_window->ColorChange(false, true);
     }
     void setWholeBlock(bool on) { item("TileWholeBlock")->setChecked(on); }
     void disableBox(int box)
