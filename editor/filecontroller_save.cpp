@@ -30,6 +30,8 @@ FileController::~FileController()
     // The worker reads the document: it must not outlive it.
     if (auto* watcher = findChild<QFutureWatcher<SaveOutcome>*>())
         watcher->waitForFinished();
+    if (m_saving)
+        QApplication::restoreOverrideCursor();
 }
 
 void FileController::save()
