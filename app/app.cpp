@@ -6,6 +6,8 @@
 #include "editorstate.h"
 #include "fileaccess.h"
 #include "largepages.h"
+#include "editingcontroller.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "messages.h"
@@ -46,7 +48,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
         if (m_startingUp)
             SignalWatcher::endAsSignalled(signal);
         if (m_mainWindow)
-            m_mainWindow->endBySignal();
+            m_mainWindow->files().endBySignal();
         else
             QCoreApplication::exit(0);
     });
@@ -89,7 +91,7 @@ MainWindow* App::mainWindow()
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
-        connect(m_mainWindow, &MainWindow::fileOpened, this, [this](const QString& path) { recentFiles()->add(path); });
+        connect(&m_mainWindow->files(), &FileController::fileOpened, this, [this](const QString& path) { recentFiles()->add(path); });
     }
     return m_mainWindow;
 }
@@ -108,7 +110,7 @@ RecentFiles* App::recentFiles()
                 m_recentFiles->remove(path);
                 return;
             }
-            mainWindow()->openFromUser(path);
+            mainWindow()->files().openFromUser(path);
         });
     }
     return m_recentFiles;
@@ -145,10 +147,10 @@ CHRPicker* App::chrPicker()
         m_chrPicker = picker;
         // The menu's shortcuts are application-wide: they reach the browser
         // without being added to it.
-        connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
+        connect(picker, &CHRPicker::tilePicked, &window->editing(), &EditingController::pickIntoNextBox);
         // The colour keys work while the browser has the focus, as they do in the window.
         window->takeColorKeysIn(picker);
-        connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
+        connect(picker, &CHRPicker::fileDropped, &window->files(), &FileController::openFromUser);
         // What is done to the tiles selected in the browser.
         auto* groups = new TileGroupsController(*document(), window->state(), *actions(), picker);
         groups->setPicker(picker);
@@ -172,8 +174,8 @@ bool App::start(const QString& file)
     MainWindow* window = mainWindow();
     if (const QPixmap picture = pw::icon(); !picture.isNull())
         setWindowIcon(QIcon(picture));
-    window->setChosenFile(file);
-    window->setOpenAhead(std::move(ahead));
+    window->files().setChosenFile(file);
+    window->files().setOpenAhead(std::move(ahead));
     if (!m_viewMemory) {
         m_viewMemory = new ViewMemory(document()->viewOptions(), this);
         m_viewMemory->load();

@@ -25,13 +25,25 @@ Canvas::Canvas(const QString& name, const QRect& geometry, QWidget* parent) : QW
     setAutoFillBackground(true);
 }
 
+void Canvas::paint(QPainter&, const QRect&) { }
+
+bool Canvas::press(int, int, bool)
+{
+    return false;
+}
+
+void Canvas::drag(int, int) { }
+
+void Canvas::release() { }
+
 void Canvas::paintEvent(QPaintEvent* event)
 {
-    if (!m_paint)
-        return;
     QPainter painter(this);
     painter.setPen(Qt::black);
-    m_paint(painter, event->rect());
+    if (m_paint)
+        m_paint(painter, event->rect());
+    else
+        paint(painter, event->rect());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)
@@ -42,25 +54,30 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     m_pressModifiers = event->modifiers();
     const bool contextual = event->button() == Qt::RightButton
                             || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
-    m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : false;
+    m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : press(p.x(), p.y(), contextual);
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging || event->buttons() == Qt::NoButton)
         return;
-    if (m_drag) {
-        const QPoint p = canvasPoint(event);
+    const QPoint p = canvasPoint(event);
+    if (m_drag)
         m_drag(p.x(), p.y());
-    }
+    else
+        drag(p.x(), p.y());
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent*)
 {
     const bool dragging = m_dragging;
     m_dragging = false;
-    if (dragging && m_release)
+    if (!dragging)
+        return;
+    if (m_release)
         m_release();
+    else
+        release();
 }
 
 } // namespace pw

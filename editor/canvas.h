@@ -7,8 +7,9 @@
 
 namespace pw {
 
-/// A plain drawing surface whose paint and mouse events are handled by its
-/// window: every canvas of the editor is one of these, named by object name.
+/// A plain drawing surface named by object name. A kind of canvas paints and
+/// takes the mouse itself by overriding paint(), press(), drag() and
+/// release(); a plain one is given handlers instead, which win over those.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,14 @@ public:
     Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
 
 protected:
+    /// Draws area; nothing by default.
+    virtual void paint(QPainter& painter, const QRect& area);
+    /// A press at (x, y); answers whether drags follow (none by default).
+    virtual bool press(int x, int y, bool contextual);
+    virtual void drag(int x, int y);
+    /// The button let go after a press that asked for drags.
+    virtual void release();
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

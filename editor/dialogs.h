@@ -100,6 +100,29 @@ public:
         = 0;
 };
 
+/// The application's dialogs as they are at each call, for a controller that
+/// keeps its Dialogs: tests install their own after the windows are built.
+class ApplicationDialogs final : public Dialogs {
+public:
+    QString openFile(QWidget* parent) override;
+    QString saveFile(QWidget* parent, const QString& suggested) override;
+    QString openFileOf(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) override;
+    void alert(QWidget* parent, const QString& text) override;
+    int question(QWidget* parent, const QString& text) override;
+    int offer(QWidget* parent, const QString& text) override;
+    SaveChoice askToSave(QWidget* parent, const QString& text) override;
+    std::optional<QColor> chooseColor(QWidget* parent, const QString& prompt, const QColor& initial) override;
+    NesColorChoice chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette, int current) override;
+    std::optional<std::pair<int, int>> chooseValuePair(QWidget* parent, const QString& prompt, const std::array<QColor, 4>& colors) override;
+    std::optional<QString> askText(QWidget* parent, const QString& prompt, const QString& initial) override;
+    int choose(QWidget* parent, const QString& text, const QStringList& choices) override;
+    void beep() override;
+    QString openImage(QWidget* parent) override;
+    QString saveImage(QWidget* parent, const QString& suggested) override;
+    std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial, std::int32_t total, std::int32_t maxCount, NumberStyle style) override;
+};
+
 /// The application's dialogs; set once at start-up (tests install their own).
 Dialogs& dialogs();
 void setDialogs(Dialogs* dialogs);

@@ -6,19 +6,23 @@
 #include "editcommand.h"
 #include "editgeometry.h"
 #include "editorstate.h"
+#include "colourscontroller.h"
+#include "editingcontroller.h"
+#include "filecontroller.h"
+#include "regioncontroller.h"
 #include "filename.h"
 #include "fonts.h"
 #include "messages.h"
-#include "openahead.h"
 #include "patchcontroller.h"
 #include "pictures.h"
-#include "recoverykeeper.h"
 #include "tools.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
@@ -72,6 +76,13 @@ QString place(int box)
     return QString::fromLatin1(kBoxes[box].place);
 }
 
+/// The controllers ask the dialogs installed at the time of asking.
+Dialogs& applicationDialogs()
+{
+    static ApplicationDialogs dialogs;
+    return dialogs;
+}
+
 const std::array<QString, 4>& defaultKeys()
 {
     static const std::array<QString, 4> keys{QStringLiteral("z"), QStringLiteral("x"), QStringLiteral("c"),
@@ -89,19 +100,16 @@ MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar
         setMenuBar(menuBar);
     setWindowTitle(QStringLiteral("Pixelwren"));
     m_keys = &defaultKeys();
-    m_recovery = std::make_unique<RecoveryKeeper>(m_doc);
-    connect(m_recovery.get(), &RecoveryKeeper::notProtected, this, [this](const QString& folder, const QString& why) {
-        dialogs().alert(this, messages::recoveryNotProtected(folder, why));
-    });
     setAcceptDrops(true);
     m_state = new EditorState(this);
+    m_files = new FileController(m_doc, *m_state, applicationDialogs(), this);
     m_tools = new Tools(m_doc, *m_state, this);
     buildControls();
     buildActiveFrame();
     AddMenuHandlers();
-    AddPaletteHandlers();
+    m_colours = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
     addToolHandlers();
-    AddImageMenuHandlers();
+    m_editing = new EditingController(m_doc, *m_state, m_actions, applicationDialogs(), this);
     followDocument();
     followState();
     setUpKeyboard();
@@ -135,34 +143,26 @@ void MainWindow::buildControls()
     // that later ones lie above the group boxes that frame them.
     makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
     for (int box = 0; box < kBoxCount; ++box) {
-        auto* canvas = new Canvas(boxName(box, "Edit"), editGeometry(box), content);
-        m_boxViews[box].edit = canvas;
-        canvas->setPaintHandler([this, box](QPainter& p, const QRect& area) { Edit_Paint(box, p, area); });
-        canvas->setPressHandler([this, box](int x, int y, bool) { return Edit_MouseDown(box, x, y); });
-        canvas->setDragHandler([this, box](int x, int y) { Edit_MouseDrag(box, x, y); });
-        canvas->setReleaseHandler([this, box] { Edit_MouseUp(box); });
+        m_boxViews[box].edit
+            = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
     }
     for (int box = 0; box < kBoxCount; ++box)
         buildBox(box);
 
     makeGroup("ColorPickerBox", QStringLiteral("Color Picker:"), {20, 328, 160, 78}, content);
-    auto* picker = new Canvas(QStringLiteral("ColorPicker"), {36, 358, 128, 32}, content);
-    picker->setPaintHandler([this](QPainter& p, const QRect&) { ColorPicker_Paint(p); });
-    picker->setPressHandler([this](int x, int y, bool contextual) { return ColorPicker_MouseDown(x, y, contextual); });
+    auto* picker = new SwatchBar({36, 358, 128, 32}, m_doc, *m_state, content);
+    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colours->chooseNesColour(swatch); });
 
     auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
     for (int box = 0; box < kBoxCount; ++box) {
-        auto* preview = new Canvas(boxName(box, "Preview"), previewGeometry(box), content);
-        m_boxViews[box].preview = preview;
-        preview->setPaintHandler([this, box](QPainter& p, const QRect&) { Preview_Paint(box, p); });
+        m_boxViews[box].preview
+            = new BoxPreview(box, boxName(box, "Preview"), previewGeometry(box), m_doc, *m_state, content);
     }
 
     auto* next = makeGroup("NextBoxGroup", QStringLiteral("Next:"), {412, 328, 64, 78}, content);
     next->setToolTip(QStringLiteral("Determines where the next Tile will be loaded"));
-    auto* loadInto = new Canvas(QStringLiteral("LoadInto"), {428, 358, 32, 32}, content);
-    loadInto->setPaintHandler([this](QPainter& p, const QRect&) { LoadInto_Paint(p); });
-    loadInto->setPressHandler([this](int x, int y, bool) { return LoadInto_MouseDown(x, y); });
+    new NextBoxIndicator({428, 358, 32, 32}, *m_state, content);
 
     // Tab runs box by box: the check box on the group's top edge, then the
     // buttons below it.
@@ -189,14 +189,14 @@ void MainWindow::buildBox(int box)
         const char* role;
         QPixmap (*picture)();
         QString tip;
-        void (MainWindow::*action)(int);
+        void (*run)(MainWindow& window, int box);
     };
     const ButtonKind kinds[] = {
-        {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"), &MainWindow::BoxSave_Action},
-        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), &MainWindow::BoxRevert_Action},
-        {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"), &MainWindow::BoxCopy_Action},
+        {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"), [](MainWindow& w, int b) { w.BoxSave_Action(b); }},
+        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), [](MainWindow& w, int b) { w.BoxRevert_Action(b); }},
+        {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"), [](MainWindow& w, int b) { w.m_editing->copyBox(b); }},
         {"Paste", &paste, QStringLiteral("Pastes the contents of the Clipboard to the %1 Tile"),
-         &MainWindow::BoxPaste_Action},
+         [](MainWindow& w, int b) { w.m_editing->pasteIntoBox(b); }},
     };
     int left = 336;
     for (const ButtonKind& kind : kinds) {
@@ -209,7 +209,7 @@ void MainWindow::buildBox(int box)
         // Tab reaches it; a click leaves the focus where it was, so that Space
         // never presses the last button clicked.
         button->setFocusPolicy(Qt::TabFocus);
-        connect(button, &QPushButton::clicked, this, [this, box, action = kind.action] { (this->*action)(box); });
+        connect(button, &QPushButton::clicked, this, [this, box, run = kind.run] { run(*this, box); });
         left += 34;
     }
 
@@ -229,20 +229,24 @@ void MainWindow::AddMenuHandlers()
 {
     using enum ActionId;
     m_actions.onTriggered(this, {
-                                    {FileQuit, &MainWindow::FileQuit_Action},
-                                    {FileSave, &MainWindow::FileSave_Action},
-                                    {FileSaveAs, &MainWindow::FileSaveAs_Action},
-                                    {FileOpen, &MainWindow::FileOpen_Action},
                                     {AppleAbout, &MainWindow::AppleAbout_Action},
                                     {ApplePrefs, &MainWindow::ApplePrefs_Action},
                                     {EditUndo, &MainWindow::EditUndo_Action},
                                     {EditRedo, &MainWindow::EditRedo_Action},
                                 });
-    addRegionMenuHandlers();
+    m_actions.onTriggered(m_files, {
+                                             {FileQuit, &FileController::quit},
+                                             {FileSave, &FileController::save},
+                                             {FileSaveAs, &FileController::saveAs},
+                                             {FileOpen, &FileController::open},
+                                         });
+    m_region = new RegionController(m_doc, *m_files, m_actions, applicationDialogs(), this);
+    addViewMenuHandlers();
     // A patch's result opens as any file the user opens, after the same questions.
-    m_patches = new PatchController(m_doc, dialogs(), this,
-                                    [this](Document&& bytes, const QString& name, const QString& suggested) {
-                                        return openUntitled(std::move(bytes), name, suggested);
+    m_patches = new PatchController(m_doc, applicationDialogs(), this,
+                                    [this](Document&& bytes, const QString& name, const QString& suggested,
+                                           std::function<void()> then) {
+                                        m_files->openUntitled(std::move(bytes), name, suggested, std::move(then));
                                     });
     m_actions.onTriggered(FileCreatePatch, m_patches, &PatchController::createPatch);
     m_actions.onTriggered(FileApplyPatch, m_patches, &PatchController::applyPatch);
@@ -259,12 +263,8 @@ QAction* MainWindow::action(ActionId id) const
 
 void MainWindow::followDocument()
 {
-    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::showBox);
-    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int x, int y) {
-        // Only the pixel's square is asked for, so the paint that follows fills
-        // that square alone instead of rendering the whole canvas again.
-        editCanvas(box)->update(PixelSquare(x, y, m_state->gridShown()));
-        previewCanvas(box)->update();
+    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::updateCaption);
+    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int, int) {
         // The stroke may make the box differ from its tile or match it again,
         // which no other announcement tells when the file as a whole was
         // already modified. Looked at per pixel, so the caption is rebuilt
@@ -272,7 +272,6 @@ void MainWindow::followDocument()
         if (m_doc.boxUncommitted(box) != m_boxViews[box].markedUncommitted)
             updateCaption(box);
     });
-    connect(&m_doc, &TileDocument::colorsChanged, this, [this] { ColorChange(true, true); });
     connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {
         setWindowModified(modified);
         // A box's caption marks its uncommitted pixels, which a commit or an
@@ -289,7 +288,7 @@ void MainWindow::followDocument()
     connect(&m_doc, &TileDocument::reset, this, [this] {
         updateTitle();
         for (int box = 0; box < kBoxCount; ++box)
-            showBox(box);
+            updateCaption(box);
     });
     connect(&m_doc, &TileDocument::pathChanged, this, &MainWindow::updateTitle);
     // Every change of what can be undone or redone, and of their names, moves
@@ -325,91 +324,18 @@ void MainWindow::updateUndoItems()
 
 bool MainWindow::Event_Open()
 {
-    if (!LoadData())
+    if (!m_files->openAtStartup())
         return false;
     // The preferences step also brings back the colours of the last run.
     if (m_prefsStep)
         m_prefsStep();
-    ColorChange(true, true);
 
     // The document put tiles 1 to 4 in the boxes when it took the file.
     m_state->setNextBox(0);
 
     if (m_browserStep)
         m_browserStep();
-    offerRecovery();
-    offerUntitledRecovery();
-    return true;
-}
-
-void MainWindow::offerRecovery()
-{
-    // Every instance that ended with work on this file left its own.
-    for (const RecoveryKeeper::Found& found : RecoveryKeeper::findAll(TheROM()))
-        offerRecovery(found.path, found.data);
-}
-
-void MainWindow::offerRecovery(const QString& keptAt, const RecoveryData& kept)
-{
-    const QString name = displayFileNameOf(TheROM());
-    const Document& core = m_doc.core();
-    const RecoveryFit fit = FitOfRecovery(kept, core.fileData(), std::size_t(core.fileSize()));
-    if (fit != RecoveryFit::Fits) {
-        // Another file at the same path: the tiles would land on other data.
-        const QString why = fit == RecoveryFit::OtherSize ? messages::recoveryOtherSize(kept.fileSize, core.fileSize())
-                                                          : messages::recoveryOtherContent();
-        const QString copy = RecoveryKeeper::setAside(keptAt);
-        dialogs().alert(this, messages::recoveryNotForThisFile(name, why, copy, RecoveryKeeper::kDiscardedDays));
-        return;
-    }
-    const QString text
-        = messages::offerRecovery(name, kept.tiles.size(), RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
-    // Declined work is set aside, not deleted: a Return pressed too fast, or
-    // a No regretted, can still be undone by hand for a while.
-    if (dialogs().offer(this, text) != Dialogs::Yes || !restoreKept(keptAt, kept))
-        RecoveryKeeper::setAside(keptAt);
-}
-
-void MainWindow::offerUntitledRecovery()
-{
-    // One document is open at a time: after the first taken up, the others
-    // wait for a later start.
-    for (const RecoveryKeeper::Found& found : RecoveryKeeper::findUntitled()) {
-        const RecoveryData& kept = found.data;
-        const QString name = QString::fromStdString(kept.untitledName);
-        const QString text
-            = messages::offerUntitledRecovery(name, RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
-        if (dialogs().offer(this, text) != Dialogs::Yes) {
-            RecoveryKeeper::setAside(found.path);
-            continue;
-        }
-        Document bytes;
-        if (QString why; !RecoveryKeeper::readUntitled(found, bytes, why)) {
-            const QString copy = RecoveryKeeper::setAside(found.path);
-            dialogs().alert(this, messages::untitledNotRecovered(name, why, copy, RecoveryKeeper::kDiscardedDays));
-            continue;
-        }
-        // Cancelled at the question about the open file: it is offered again next time.
-        if (!openUntitled(std::move(bytes), name, decodeFileName(QByteArray::fromStdString(kept.suggestedPath))))
-            return;
-        if (!restoreKept(found.path, kept))
-            RecoveryKeeper::setAside(found.path);
-        return;
-    }
-}
-
-bool MainWindow::restoreKept(const QString& keptAt, const RecoveryData& kept)
-{
-    if (kept.regionStart >= 0 && !restoreRegion(kept.regionStart))
-        return false;
-    std::array<BoxContent, kBoxCount> boxes;
-    for (int b = 0; b < kBoxCount; ++b)
-        boxes[b] = {DecodeTile(kept.boxes[b].pixels), kept.boxes[b].tile};
-    m_doc.restoreWork(kept.tiles, boxes);
-    // The work is this instance's now, kept under its own name before the
-    // old one goes.
-    if (m_recovery->writeNow() && keptAt != m_recovery->keptAt())
-        RecoveryKeeper::removeKept(keptAt);
+    m_files->offerRecoveries();
     return true;
 }
 
@@ -422,18 +348,6 @@ void MainWindow::LoadTemp(std::int32_t tile, int box)
     m_doc.pickTile(box, tile);
 }
 
-void MainWindow::pickIntoNextBox(std::int32_t tile)
-{
-    if (m_doc.viewOptions().spritePairs()) {
-        pickPairIntoNextColumn(tile);
-        return;
-    }
-    const int box = m_state->nextBox();
-    LoadTemp(tile, box);
-    m_state->setActiveBox(box);
-    m_state->setNextBox((box + 1) % kBoxCount);
-}
-
 void MainWindow::Save(int box)
 {
     m_doc.commitBox(box);
@@ -442,12 +356,6 @@ void MainWindow::Save(int box)
 void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
 {
     m_doc.setBoxPixels(box, pixels, tr("Paste"));
-}
-
-void MainWindow::showBox(int box)
-{
-    repaintBox(box);
-    updateCaption(box);
 }
 
 void MainWindow::updateCaption(int box)
@@ -476,12 +384,6 @@ void MainWindow::updateCaption(int box)
         view.group->setTitle(caption);
 }
 
-void MainWindow::repaintBox(int box)
-{
-    editCanvas(box)->update();
-    previewCanvas(box)->update();
-}
-
 QImage MainWindow::TempCHRPicture(int box, int scale) const
 {
     return m_doc.boxPicture(box, scale);
@@ -500,52 +402,14 @@ void MainWindow::BoxRevert_Action(int box)
 {
     m_doc.revertBox(box);
 }
-void MainWindow::BoxCopy_Action(int box)
-{
-    CopyToClipboard(box);
-}
-void MainWindow::BoxPaste_Action(int box)
-{
-    PasteToBox(box);
-}
 
 void MainWindow::showBoxEnabled(int box, bool on)
 {
     m_boxViews[box].enabled->setChecked(on);
     for (const char* role : {"Edit", "Save", "Revert", "Copy", "Paste", "Preview"})
         control(boxName(box, role))->setEnabled(on);
-    updateEditItems();
     // Qt repaints a widget whose enabled state changes, so the box shows its
     // switched-off or switched-on look at once.
-}
-
-void MainWindow::Preview_Paint(int box, QPainter& painter)
-{
-    if (m_state->boxEnabled(box))
-        painter.drawImage(0, 0, TempCHRPicture(box, kPreviewScale));
-}
-
-bool MainWindow::LoadInto_MouseDown(int x, int y)
-{
-    m_state->setNextBox(x / 16 + 2 * (y / 16));
-    return false;
-}
-
-void MainWindow::LoadInto_Paint(QPainter& painter)
-{
-    painter.fillRect(0, 0, 31, 31, Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawLine(0, 0, 0, 31);
-    painter.drawLine(0, 0, 31, 0);
-    painter.drawLine(0, 31, 31, 31);
-    painter.drawLine(31, 0, 31, 31);
-    painter.drawLine(15, 0, 15, 31);
-    painter.drawLine(0, 15, 31, 15);
-    // The quadrant of the next box, solid up to and including its border lines.
-    const int next = m_state->nextBox();
-    const int left = next % 2 ? 15 : 0;
-    const int top = next / 2 ? 15 : 0;
-    painter.fillRect(left, top, next % 2 ? 31 : 15, next / 2 ? 31 : 15, Qt::black);
 }
 
 // --- window events -------------------------------------------------------------
@@ -577,13 +441,14 @@ void MainWindow::Event_EnableMenuItems()
     for (const ActionId id : {ActionId::AppleAbout, ActionId::FileSave, ActionId::ViewGrid})
         action(id)->setEnabled(true);
     // Save stays available on a file opened read-only: it goes to Save As.
-    clipboardChanged();
+    m_editing->clipboardChanged();
 }
 
 bool MainWindow::Event_KeyDown(const QString& key)
 {
     m_state->setPen(colorOfKey(key));
-    ColorChange(false, true);
+    // Any key typed shows on the swatches, even one that leaves the pen.
+    control(QStringLiteral("ColorPicker"))->update();
     return false;
 }
 
@@ -608,48 +473,30 @@ void MainWindow::moveEvent(QMoveEvent* event)
         Event_Moved();
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (FileController::acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (!FileController::acceptsDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    m_files->openDropped(event->mimeData());
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // The window system may offer a close button or Alt+F4 all the same: that is
     // the Quit command, not a window vanishing while the run goes on.
-    if (m_quitting) {
+    if (m_files->isQuitting()) {
         event->accept();
         return;
     }
     event->ignore();
-    FileQuit_Action();
-}
-
-void MainWindow::FileQuit_Action()
-{
-    if (m_saving || !confirmDiscard())
-        return;
-    // Saved or given up by the user: nothing is left to recover.
-    m_recovery->remove();
-    endRun();
-}
-
-void MainWindow::endBySignal()
-{
-    if (m_saving) {
-        m_endAfterSave = true;
-        return;
-    }
-    {
-        // Ending is not the moment for a message box: it would hold the end up.
-        const QSignalBlocker quiet(m_recovery.get());
-        m_recovery->writeNow();
-    }
-    endRun();
-}
-
-void MainWindow::endRun()
-{
-    m_doc.closeFile();
-    m_quitting = true;
-    // exit(), not quit(): quit() first asks every window to close, and the tile
-    // browser refuses to be closed on its own.
-    QCoreApplication::exit(0);
+    m_files->quit();
 }
 
 } // namespace pw

@@ -1,19 +1,11 @@
-// The active box, the Tile menu's transforms and tools, and the Edit commands
-// that act on the active box.
+// The active box, the tools, Whole Block and the grid as the window shows them.
 #include "mainwindow.h"
 
 #include "actionregistry.h"
-#include "blockedits.h"
 #include "canvas.h"
-#include "dialogs.h"
 #include "editorstate.h"
-#include "messages.h"
-#include "tileclipboard.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPainter>
 #include <QRegion>
 
@@ -27,38 +19,8 @@ namespace {
 /// beneath the canvases, so it shows along the box's outer edges.
 constexpr int kFrameWidth = 3;
 
-struct TransformItem {
-    ActionId id;
-    TileTransform transform;
-    const char* text; ///< the undo step's name
-};
-constexpr TransformItem kTransformItems[] = {
-    {ActionId::TileFlipH, TileTransform::FlipHorizontal, "Flip Horizontal"},
-    {ActionId::TileFlipV, TileTransform::FlipVertical, "Flip Vertical"},
-    {ActionId::TileRotateCW, TileTransform::RotateClockwise, "Rotate Clockwise"},
-    {ActionId::TileRotateCCW, TileTransform::RotateCounterClockwise, "Rotate Counter-clockwise"},
-    {ActionId::TileShiftLeft, TileTransform::ShiftLeft, "Shift Left"},
-    {ActionId::TileShiftRight, TileTransform::ShiftRight, "Shift Right"},
-    {ActionId::TileShiftUp, TileTransform::ShiftUp, "Shift Up"},
-    {ActionId::TileShiftDown, TileTransform::ShiftDown, "Shift Down"},
-};
-
 /// The Tile menu's tool items, in the order of EditorState::Tool.
 constexpr std::array<ActionId, 3> kToolItems{ActionId::TilePen, ActionId::TileFill, ActionId::TilePick};
-
-QString transformText(TileTransform transform)
-{
-    for (const TransformItem& item : kTransformItems)
-        if (item.transform == transform)
-            return QString::fromLatin1(item.text);
-    return {};
-}
-
-bool clipboardHoldsTile()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasFormat(QString::fromLatin1(kTileMimeType));
-}
 
 } // namespace
 
@@ -92,15 +54,6 @@ void MainWindow::placeActiveFrame()
 
 void MainWindow::addToolHandlers()
 {
-    for (const TransformItem& item : kTransformItems)
-        m_actions.onTriggered(item.id, this, [this, transform = item.transform] { TileTransform_Action(transform); });
-    m_actions.onTriggered(this, {
-                                    {ActionId::TileSwapColors, &MainWindow::TileSwapColors_Action},
-                                    {ActionId::EditCut, &MainWindow::EditCut_Action},
-                                    {ActionId::EditCopy, &MainWindow::EditCopy_Action},
-                                    {ActionId::EditPaste, &MainWindow::EditPaste_Action},
-                                    {ActionId::EditClear, &MainWindow::EditClear_Action},
-                                });
     for (int tool = 0; tool < int(kToolItems.size()); ++tool)
         m_actions.onTriggered(kToolItems[std::size_t(tool)], this,
                               [this, tool] { m_state->setTool(static_cast<EditorState::Tool>(tool)); });
@@ -109,27 +62,20 @@ void MainWindow::addToolHandlers()
     // Checkable items: Qt flips the check mark, and the state takes it from there.
     m_actions.onToggled(ActionId::TileWholeBlock, m_state, &EditorState::setWholeBlock);
     m_actions.onToggled(ActionId::ViewGrid, m_state, &EditorState::setGridShown);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::clipboardChanged);
-    clipboardChanged();
 }
 
 // --- showing the editor state -------------------------------------------------------
 
 void MainWindow::followState()
 {
-    connect(m_state, &EditorState::penChanged, this, [this] { ColorChange(false, true); });
-    connect(m_state, &EditorState::nextBoxChanged, this, [this] { control(QStringLiteral("LoadInto"))->update(); });
     connect(m_state, &EditorState::activeBoxChanged, this, &MainWindow::showActiveBox);
     connect(m_state, &EditorState::toolChanged, this, &MainWindow::showTool);
     connect(m_state, &EditorState::wholeBlockChanged, this, [this](bool on) {
         action(ActionId::TileWholeBlock)->setChecked(on);
         placeActiveFrame();
     });
-    connect(m_state, &EditorState::gridShownChanged, this, [this](bool shown) {
-        action(ActionId::ViewGrid)->setChecked(shown);
-        for (int box = 0; box < kBoxCount; ++box)
-            editCanvas(box)->update();
-    });
+    connect(m_state, &EditorState::gridShownChanged, this,
+            [this](bool shown) { action(ActionId::ViewGrid)->setChecked(shown); });
     connect(m_state, &EditorState::boxEnabledChanged, this, &MainWindow::showBoxEnabled);
     showActiveBox(m_state->activeBox());
     showTool();
@@ -139,7 +85,6 @@ void MainWindow::showActiveBox(int box)
 {
     placeActiveFrame();
     action(activeBoxAction(box))->setChecked(true);
-    updateEditItems();
 }
 
 void MainWindow::showTool()
@@ -150,73 +95,6 @@ void MainWindow::showTool()
     for (int box = 0; box < kBoxCount; ++box)
         editCanvas(box)->setCursor(kShapes[tool]);
     action(kToolItems[tool])->setChecked(true);
-}
-
-void MainWindow::clipboardChanged()
-{
-    m_clipboardHoldsTile = clipboardHoldsTile();
-    updateEditItems();
-}
-
-void MainWindow::updateEditItems()
-{
-    const bool on = m_state->boxEnabled(m_state->activeBox());
-    for (const ActionId id : {ActionId::EditCut, ActionId::EditCopy, ActionId::EditClear})
-        action(id)->setEnabled(on);
-    action(ActionId::EditPaste)->setEnabled(on && m_clipboardHoldsTile);
-}
-
-// --- Tile menu -------------------------------------------------------------------------
-
-void MainWindow::TileTransform_Action(TileTransform transform)
-{
-    if (!TransformBoxes(m_doc, *m_state, transform, transformText(transform)))
-        dialogs().beep();
-}
-
-void MainWindow::TileSwapColors_Action()
-{
-    const std::array<bool, kBoxCount> targets = SwapTargets(*m_state);
-    if (std::none_of(targets.begin(), targets.end(), [](bool target) { return target; })) {
-        dialogs().beep();
-        return;
-    }
-    const auto pair = dialogs().chooseValuePair(this, messages::swapWhichColors(), Colors());
-    if (!pair)
-        return;
-    const auto a = static_cast<std::uint8_t>(pair->first & 3);
-    const auto b = static_cast<std::uint8_t>(pair->second & 3);
-    SwapValuesInBoxes(m_doc, targets, a, b, tr("Swap Colors"));
-}
-
-// --- Edit menu ---------------------------------------------------------------------------
-
-void MainWindow::EditCut_Action()
-{
-    const int box = m_state->activeBox();
-    if (!m_state->boxEnabled(box))
-        return;
-    CopyToClipboard(box);
-    m_doc.setBoxPixels(box, TilePixels{}, tr("Cut"));
-}
-
-void MainWindow::EditCopy_Action()
-{
-    if (m_state->boxEnabled(m_state->activeBox()))
-        CopyToClipboard(m_state->activeBox());
-}
-
-void MainWindow::EditPaste_Action()
-{
-    if (m_state->boxEnabled(m_state->activeBox()))
-        PasteToBox(m_state->activeBox());
-}
-
-void MainWindow::EditClear_Action()
-{
-    const int box = m_state->activeBox();
-    if (m_state->boxEnabled(box))
-        m_doc.setBoxPixels(box, TilePixels{}, tr("Clear"));
 }
 
 } // namespace pw

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <memory>
+
 namespace pw {
 
 namespace {
@@ -233,10 +235,12 @@ bool PatchController::applyPatch()
     const bool untitled = m_doc.isUntitled();
     const QString name = untitled ? sourceName : messages::untitledPatched(sourceName);
     const QString suggested = untitled ? m_doc.suggestedPath() : patchedPath(m_doc.path());
-    if (!m_openUntitled(std::move(patched), name, suggested))
-        return false;
-    m_doc.tellStatus(messages::patchAppliedUnsaved(patchName, sourceName));
-    return true;
+    auto opened = std::make_shared<bool>(false);
+    m_openUntitled(std::move(patched), name, suggested, [this, patchName, sourceName, opened] {
+        *opened = true;
+        m_doc.tellStatus(messages::patchAppliedUnsaved(patchName, sourceName));
+    });
+    return *opened;
 }
 
 } // namespace pw

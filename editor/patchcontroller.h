@@ -25,8 +25,10 @@ class PatchController : public QObject {
 public:
     /// Puts a document with no file behind it in place of the open one, as
     /// File > Open does (asking about unsaved work first): the bytes, the name
-    /// it is shown by and the path Save suggests. Answers whether it was taken.
-    using OpenUntitled = std::function<bool(Document&& bytes, const QString& name, const QString& suggestedPath)>;
+    /// it is shown by and the path Save suggests; then runs once they are in
+    /// place (not when the user cancelled), which may be after a save.
+    using OpenUntitled = std::function<void(Document&& bytes, const QString& name, const QString& suggestedPath,
+                                            std::function<void()> then)>;
 
     PatchController(TileDocument& document, Dialogs& dialogs, QWidget* parent, OpenUntitled openUntitled);
 
@@ -35,7 +37,8 @@ public:
     bool createPatch();
     /// Asks for a patch, applies it to the open file's bytes and opens the
     /// result as a new, unsaved document; the open file is never changed.
-    /// False when the result was not opened.
+    /// False when the result is not open now: refused, cancelled, or waiting
+    /// for a save the user asked for first.
     bool applyPatch();
 
     /// Where Save suggests putting a patch's result applied to the file at

@@ -632,7 +632,6 @@ private slots:
         constexpr double kVisible = 3.0;
         for (int pen = 0; pen < 4; ++pen) {
             m_window->state().setPen(pen);
-            m_window->ColorChange(false, true);
             const QImage image = picker->grab().toImage();
             const Rgb under = NesRgb(m_window->Colors()[pen]);
             // The marker's pixels in the swatch (rows 16-19) and below it (20-31).

@@ -3,6 +3,7 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "imagefixtures.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -199,7 +200,7 @@ private slots:
         // Into another bank: every other tile must stay as it is there.
         const QByteArray other = randomBytes(kTiles * 16, 12);
         writeFile(path("other.chr"), other);
-        QVERIFY(w->openFromUser(path("other.chr")));
+        QVERIFY(w->files().openFromUser(path("other.chr")));
         m_dialogs->openImageAnswers = {path("part.png")};
         const int first = at > 0 ? at : exported.first;
         m_dialogs->rangeAnswers = {Range{first, 0, at > 0 ? SheetOrder::Tiles8x8 : exported.order}};

@@ -4,6 +4,7 @@
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "prefswindow.h"
 #include "scripteddialogs.h"
@@ -340,6 +341,7 @@ private slots:
         if (command.isEmpty())
             QCOMPARE(m_window->document().undoStack()->index(), steps);
         if (command == "FileSave") {
+            waitForSave();
             QVERIFY(!m_window->hasUnsavedTiles());
             QVERIFY(readFile(m_file) != pattern(kTiles * kTileBytes));
         }

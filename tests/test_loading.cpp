@@ -4,6 +4,7 @@
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "numbers.h"
 #include "scripteddialogs.h"
@@ -285,7 +286,8 @@ private slots:
             // And Save writes into the copy from then on, without asking where.
             w->setBoxPixels(0, filled(1));
             w->Save(0);
-            w->FileSave_Action();
+            w->files().save();
+            waitForSave();
             QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
             QCOMPARE(readFile(path("copy.chr")).mid(6 * 16, 16), QByteArray(8, char(0xFF)) + QByteArray(8, '\0'));
             QVERIFY(!w->isWindowModified());

@@ -6,7 +6,9 @@
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
+#include "regioncontroller.h"
 #include "recoverykeeper.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -219,6 +221,7 @@ private slots:
         w->setBoxPixels(1, filled(2));
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice(choice)};
         trigger("ViewOffsetForwardTile");
+        waitForSave();
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
         QVERIFY(m_dialogs->saveChoiceQuestions.first().contains("before showing other tiles"));
 
@@ -248,6 +251,7 @@ private slots:
         w->setBoxPixels(2, stripes());
         w->Save(2);
         trigger("FileSave");
+        waitForSave();
         QVERIFY(m_dialogs->alerts.isEmpty());
         QByteArray expected = m_bytes;
         expected.replace(0x21 + 2 * kTileBytes, kTileBytes, encoded(stripes()));
@@ -278,7 +282,7 @@ private slots:
         QFETCH(qint64, location);
         startChrRom();
         MainWindow* w = mainWindow();
-        QVERIFY(!w->regionMovable());
+        QVERIFY(!w->region().regionMovable());
         for (const char* item : {"ViewGoToOffset", "ViewOffsetForwardByte", "ViewOffsetBackTile"})
             QVERIFY(commandNamed(item)->isEnabled());
         if (how == "goto") {
@@ -304,8 +308,8 @@ private slots:
     {
         startChrRom();
         MainWindow* w = mainWindow();
-        QVERIFY(!w->regionMovable());
-        w->ViewGoToOffset_Action(); // cancelled
+        QVERIFY(!w->region().regionMovable());
+        w->region().goToOffset(); // cancelled
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
@@ -324,7 +328,7 @@ private slots:
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QCOMPARE(w->CHRLocation(), 16400);
         QCOMPARE(w->CHRTotal(), 512);
-        QVERIFY(!w->regionMovable());
+        QVERIFY(!w->region().regionMovable());
         QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
     }
 
@@ -365,7 +369,7 @@ private slots:
         MainWindow* w = mainWindow();
         w->setBoxPixels(1, stripes());
         w->Save(1);
-        QVERIFY(w->recovery().writeNow());
+        QVERIFY(w->files().recovery().writeNow());
         app()->closeWindows();
 
         m_dialogs->openAnswers = {m_file};
@@ -378,6 +382,7 @@ private slots:
         QCOMPARE(w->CHRData().tileBytes(3), tileAt(m_bytes, location + 2 * kTileBytes));
         m_dialogs->saveAnswers = {};
         trigger("FileSave");
+        waitForSave();
         QByteArray expected = m_bytes;
         expected.replace(location + kTileBytes, kTileBytes, encoded(stripes()));
         QCOMPARE(readFile(m_file), expected);
@@ -433,7 +438,7 @@ private slots:
         QCOMPARE(picker->Scroller->maximum(), 128 - picker->TheIcons->height() / kCellSize);
         QCOMPARE(picker->cellRect(2), QRect(0, kCellSize, kCellSize, kCellSize));
 
-        w->LoadInto_MouseDown(20, 4); // next: upper right
+        QTest::mouseClick(w->control("LoadInto"), Qt::LeftButton, {}, QPoint(20, 4)); // next: upper right
         w->document().undoStack()->clear();
         picker->TheIcons_MouseDown(2 * kCellSize + 3, kCellSize + 3); // tile 6, lower of the pair 5-6
         QCOMPARE(w->TempCHRID(1), 5);

@@ -7,7 +7,9 @@
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
+#include "regioncontroller.h"
 #include "recentfiles.h"
 #include "recoverykeeper.h"
 #include "scripteddialogs.h"
@@ -212,6 +214,7 @@ private slots:
 
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice(answer)};
         openThroughMenu(path("b.chr"));
+        waitForSave();
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
         QVERIFY2(m_dialogs->saveChoiceQuestions[0].startsWith(
                      "Do you want to save the tiles you changed in \"a.chr\" before opening another file?"),
@@ -264,7 +267,7 @@ private slots:
         commit(7, stripes());
         w->LoadTemp(9, 2);
         w->setBoxPixels(1, filled(3));
-        QVERIFY(w->recovery().writeNow());
+        QVERIFY(w->files().recovery().writeNow());
         const TileBank bank = w->CHRData();
         std::array<BoxContent, kBoxCount> boxes;
         for (int b = 0; b < kBoxCount; ++b)
@@ -281,7 +284,7 @@ private slots:
         if (kind == "no memory")
             FailAllocationsFrom(std::size_t(content.size()));
         const auto memoryBack = qScopeGuard([] { FailAllocationsFrom(0); });
-        QVERIFY(!w->openFromUser(refused));
+        QVERIFY(!w->files().openFromUser(refused));
         FailAllocationsFrom(0);
 
         // Named and explained, without the end of the run that start-up adds.
@@ -298,7 +301,8 @@ private slots:
         QVERIFY(QFile::exists(RecoveryKeeper::pathFor(file)));
         QCOMPARE(recentShown(), QStringList{file});
         // The file is still watched, and saved where it was.
-        w->FileSave_Action();
+        w->files().save();
+        waitForSave();
         QCOMPARE(readFile(file), withTile(pattern(8192), 6 * kTileBytes, stripes()));
     }
 
@@ -312,7 +316,7 @@ private slots:
         }
         QVERIFY(startWith(files[0]));
         for (int i = 1; i < files.size(); ++i)
-            QVERIFY(mainWindow()->openFromUser(files[i]));
+            QVERIFY(mainWindow()->files().openFromUser(files[i]));
         QStringList expected;
         for (int i = 9; i >= 2; --i)
             expected << files[i];
@@ -320,7 +324,7 @@ private slots:
         QCOMPARE(recentMenu()->actions().first()->text(), QStringLiteral("&1 r9.chr"));
 
         // Opened again, a file moves to the top rather than showing twice.
-        QVERIFY(mainWindow()->openFromUser(files[5]));
+        QVERIFY(mainWindow()->files().openFromUser(files[5]));
         expected.move(expected.indexOf(files[5]), 0);
         QCOMPARE(recentShown(), expected);
 
@@ -366,10 +370,10 @@ private slots:
         MainWindow* w = mainWindow();
         w->action(ActionId::ViewWholeFile)->trigger();
         QCOMPARE(w->CHRLocation(), 0);
-        QVERIFY(w->openFromUser(path("b.nes")));
+        QVERIFY(w->files().openFromUser(path("b.nes")));
         QCOMPARE(w->CHRLocation(), kInesTiles);
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
-        QVERIFY(!w->regionMovable()); // an iNES file's tiles lie where its header puts them
+        QVERIFY(!w->region().regionMovable()); // an iNES file's tiles lie where its header puts them
     }
 
     // Read-only belongs to the file opened: its title and its Save item follow it.
@@ -389,10 +393,10 @@ private slots:
         QVERIFY(startWith(path("a.chr")));
         MainWindow* w = mainWindow();
         m_dialogs->choiceAnswers = {0};
-        QVERIFY(w->openFromUser(locked));
+        QVERIFY(w->files().openFromUser(locked));
         QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
         QVERIFY(w->action(ActionId::FileSave)->isEnabled()); // it goes to Save As
-        QVERIFY(w->openFromUser(path("a.chr")));
+        QVERIFY(w->files().openFromUser(path("a.chr")));
         QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
         QVERIFY(w->action(ActionId::FileSave)->isEnabled());
     }
@@ -515,7 +519,9 @@ private slots:
         QVERIFY(w->CHRData() == mine);
         QVERIFY(w->isWindowModified());
 
-        w->FileSave_Action();
+        w->files().save();
+
+        waitForSave();
         QVERIFY(m_dialogs->questions.isEmpty());
         QVERIFY(m_dialogs->saveSuggestions.isEmpty());
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -549,7 +555,8 @@ private slots:
         QCOMPARE(m_dialogs->choiceTexts.size(), 1);
 
         m_dialogs->saveAnswers = {path("copy.nes")};
-        w->FileSave_Action();
+        w->files().save();
+        waitForSave();
         QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
         QCOMPARE(readFile(file), theirs);
         QCOMPARE(readFile(path("copy.nes")), withTile(ines(1, 1), tileOffset(9), stripes()));
@@ -557,7 +564,8 @@ private slots:
 
         // Saves of the copy go into it.
         commit(10, filled(1));
-        w->FileSave_Action();
+        w->files().save();
+        waitForSave();
         QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
         QCOMPARE(readFile(path("copy.nes")).mid(tileOffset(10), kTileBytes), encoded(filled(1)));
     }
@@ -575,9 +583,10 @@ private slots:
         writeFile(file, ines(2, 1));
         waitForQuestion();
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
-        QVERIFY(w->openFromUser(path("b.chr")));
+        QVERIFY(w->files().openFromUser(path("b.chr")));
         commit(1, stripes());
-        w->FileSave_Action();
+        w->files().save();
+        waitForSave();
         QVERIFY(m_dialogs->saveSuggestions.isEmpty());
         QCOMPARE(readFile(path("b.chr")), withTile(pattern(8192), 0, stripes()));
     }
@@ -608,7 +617,7 @@ private slots:
         MainWindow* w = mainWindow();
         if (unsaved) {
             commit(9, stripes());
-            QVERIFY(w->recovery().writeNow());
+            QVERIFY(w->files().recovery().writeNow());
         }
         const TileBank before = w->CHRData();
         const int steps = w->document().undoStack()->count();
@@ -630,13 +639,14 @@ private slots:
         QCOMPARE(w->CHRLocation(), kInesTiles);
         QCOMPARE(w->isWindowModified(), unsaved);
         QCOMPARE(w->document().undoStack()->count(), steps);
-        QVERIFY(w->recovery().writeNow());
+        QVERIFY(w->files().recovery().writeNow());
         QCOMPARE(QFileInfo::exists(RecoveryKeeper::pathFor(file)), unsaved);
         if (!unsaved)
             return;
         // The tiles can only go to another file now.
         m_dialogs->saveAnswers = {path("copy.nes")};
-        w->FileSave_Action();
+        w->files().save();
+        waitForSave();
         QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
         QCOMPARE(readFile(file), theirs);
         QCOMPARE(readFile(path("copy.nes")), withTile(ines(1, 1), tileOffset(9), stripes()));

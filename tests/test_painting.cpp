@@ -129,7 +129,6 @@ class TestPainting : public GuiTest {
     void choosePen(int value)
     {
         m_window->state().setPen(value);
-        m_window->ColorChange(false, true);
         settle();
     }
 
@@ -315,11 +314,13 @@ private slots:
         // The pen changed in the middle of a stroke: the next drag event on the
         // same pixel writes the new value.
         choosePen(3);
-        m_window->Edit_MouseDown(0, 40, 40);
+        auto* canvas = control("ULEdit");
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 2)], 3);
         choosePen(1);
-        m_window->Edit_MouseDrag(0, 41, 41);
+        QTest::mouseMove(canvas, QPoint(41, 41));
         QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 2)], 1);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(41, 41));
     }
 
     void disabledBoxTakesNoPresses()
@@ -408,7 +409,7 @@ private slots:
         // Scribble over the area on screen, then ask for it alone.
         canvas->setPaintHandler([](QPainter& p, const QRect&) { p.fillRect(0, 0, 129, 129, Qt::magenta); });
         canvas->repaint();
-        canvas->setPaintHandler([this](QPainter& p, const QRect& rect) { m_window->Edit_Paint(0, p, rect); });
+        canvas->setPaintHandler({}); // the canvas paints itself again
         canvas->update(area);
         settle();
 

@@ -4,6 +4,7 @@
 #include "filewatcher.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "patch.h"
 #include "patchcontroller.h"
@@ -66,13 +67,13 @@ private:
         m_takeUntitled = true;
         m_patches = std::make_unique<PatchController>(
             *m_doc, *m_dialogs, m_window.get(),
-            [this](Document&& bytes, const QString& name, const QString& suggested) {
+            [this](Document&& bytes, const QString& name, const QString& suggested, std::function<void()> then) {
                 m_opened << name;
                 if (!m_takeUntitled)
-                    return false;
+                    return;
                 m_doc->core() = std::move(bytes);
                 m_doc->adoptUntitled(name, suggested);
-                return true;
+                then();
             });
         auto stream = std::make_unique<FileStream>();
         QVERIFY(stream->open(m_romPath));
@@ -425,7 +426,7 @@ private slots:
         MainWindow* w = mainWindow();
         w->document().replaceTiles(2, toVector(encoded(filled(3))), QStringLiteral("Paste"));
         wanted.replace(16 + 16384 + 16, 16, encoded(filled(3)));
-        QSignalSpy opened(w, &MainWindow::fileOpened);
+        QSignalSpy opened(&w->files(), &FileController::fileOpened);
         if (!cancel)
             m_dialogs->saveAnswers = {path("mine.nes")};
         w->action(ActionId::FileSave)->trigger();
@@ -447,6 +448,7 @@ private slots:
         // From now on Save writes there without asking.
         w->document().replaceTiles(3, toVector(encoded(filled(1))), QStringLiteral("Paste"));
         w->action(ActionId::FileSave)->trigger();
+        waitForSave();
         QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
         wanted.replace(16 + 16384 + 32, 16, encoded(filled(1)));
         QCOMPARE(readFile(path("mine.nes")), wanted);
@@ -467,7 +469,7 @@ private slots:
         const QByteArray wanted = applyFromTheMenu();
         MainWindow* w = mainWindow();
         writeFile(path("other.nes"), ines(1, 1, 9));
-        const auto leave = [&] { quit ? w->FileQuit_Action() : void(w->openFromUser(path("other.nes"))); };
+        const auto leave = [&] { quit ? w->files().quit() : void(w->files().openFromUser(path("other.nes"))); };
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Cancel};
         leave();
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 2);

@@ -5,6 +5,7 @@
 #include "filename.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "patch.h"
 #include "recovery.h"
@@ -224,7 +225,7 @@ private slots:
 
         // A clean Quit with nothing to save leaves nothing to recover.
         QVERIFY(QFileInfo::exists(RecoveryKeeper::pathFor(file)));
-        w->FileQuit_Action();
+        w->files().quit();
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
     }
 
@@ -298,7 +299,7 @@ private slots:
 
         // Given up at Quit, nothing of it is left to offer.
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
-        w->FileQuit_Action();
+        w->files().quit();
         QVERIFY(!QFileInfo::exists(kept));
         QVERIFY(!QFileInfo::exists(keptBytes));
         QCOMPARE(readFile(file), pattern(8192));
@@ -311,15 +312,16 @@ private slots:
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
         commit(2, filled(3));
-        QVERIFY(w->recovery().pending());
+        QVERIFY(w->files().recovery().pending());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(RecoveryKeeper::pathFor(file)), RecoveryKeeper::kDelayMs + 2000);
-        w->FileSave_Action();
+        w->files().save();
+        waitForSave();
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
 
         // Declined work is set aside for a week, as the question says, and
         // copies older than that go.
         commit(2, filled(1));
-        QVERIFY(w->recovery().writeNow());
+        QVERIFY(w->files().recovery().writeNow());
         const QByteArray kept = readFile(RecoveryKeeper::pathFor(file));
         const QDateTime now = QDateTime::currentDateTime();
         const QString dated = "discarded-%1-x.recovery";
@@ -355,7 +357,7 @@ private slots:
         writeFile(file, pattern(8192));
         QVERIFY(startWith(file));
         commit(9, stripes());
-        QVERIFY(mainWindow()->recovery().writeNow());
+        QVERIFY(mainWindow()->files().recovery().writeNow());
         writeFile(file, other);
 
         QVERIFY(startWith(file, {Dialogs::Yes}));
@@ -367,7 +369,7 @@ private slots:
         QVERIFY(!mainWindow()->isWindowModified());
         QCOMPARE(setAside().size(), 1);
         QVERIFY(m_dialogs->alerts[0].contains(setAside()[0]));
-        mainWindow()->FileQuit_Action();
+        mainWindow()->files().quit();
         QCOMPARE(readFile(file), other);
     }
 
@@ -397,7 +399,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(recoveryOf(file, kEndedPid - 2)));
         QVERIFY(QFileInfo::exists(RecoveryKeeper::pathFor(file)));
 
-        w->FileSave_Action();
+        w->files().save();
+
+        waitForSave();
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
         QVERIFY(QFileInfo::exists(recoveryOf(file, running)));
 
@@ -429,7 +433,7 @@ private slots:
         writeFileAt(raw, pattern(8192));
         QVERIFY(startWith(file));
         commit(9, stripes());
-        QVERIFY(mainWindow()->recovery().writeNow());
+        QVERIFY(mainWindow()->files().recovery().writeNow());
         QVERIFY(startWith(file, {Dialogs::Yes}));
         QCOMPARE(m_dialogs->offers.size(), 1);
         // Shown with U+FFFD for each byte that is not text, never with the bytes.
@@ -448,9 +452,9 @@ private slots:
         writeFile(file, pattern(8192));
         QVERIFY(startWith(file));
         commit(9, stripes());
-        QVERIFY(!mainWindow()->recovery().writeNow());
+        QVERIFY(!mainWindow()->files().recovery().writeNow());
         commit(10, stripes());
-        QVERIFY(!mainWindow()->recovery().writeNow());
+        QVERIFY(!mainWindow()->files().recovery().writeNow());
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].contains(RecoveryKeeper::folder())
                      && m_dialogs->alerts[0].contains("Your work is not protected"),
@@ -521,7 +525,8 @@ private slots:
         // Save sees the change and offers Save As; the copy is whole.
         m_dialogs->questionAnswers = {Dialogs::Yes};
         m_dialogs->saveAnswers = {path("rescued.nes")};
-        mainWindow()->FileSave_Action();
+        mainWindow()->files().save();
+        waitForSave();
         QCOMPARE(m_dialogs->questions.size(), 1);
         QCOMPARE(readFile(path("rescued.nes")), withTile(ines(2, 1), 16 + 2 * 16384, stripes()));
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -557,7 +562,8 @@ private slots:
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
 
         m_dialogs->questionAnswers = {Dialogs::No};
-        mainWindow()->FileSave_Action();
+        mainWindow()->files().save();
+        waitForSave();
         QCOMPARE(m_dialogs->questions.size(), 1);
         QVERIFY(m_dialogs->questions.first().contains("changed by another program"));
         QCOMPARE(readFile(file), changed);
@@ -576,7 +582,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(path(".rom.chr.pixelwren-save-Ab12Cd")));
         QVERIFY(QFileInfo::exists(path(".rom.chr.pixelwren-save-notours")));
         commit(1, stripes());
-        mainWindow()->FileSave_Action();
+        mainWindow()->files().save();
+        waitForSave();
         QVERIFY(m_dialogs->alerts.isEmpty());
         QCOMPARE(readFile(file), withTile(pattern(8192), 0, stripes()));
         struct stat after { };
@@ -584,7 +591,8 @@ private slots:
         QCOMPARE(after.st_mode & 07777, mode_t(0640));
         // Later saves reach the new file.
         commit(2, filled(2));
-        mainWindow()->FileSave_Action();
+        mainWindow()->files().save();
+        waitForSave();
         QCOMPARE(readFile(file), withTile(withTile(pattern(8192), 0, stripes()), 16, filled(2)));
     }
 };

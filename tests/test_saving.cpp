@@ -5,6 +5,7 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "layout.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "problems.h"
 #include "scripteddialogs.h"
@@ -112,7 +113,14 @@ class TestSaving : public EditingTest {
     {
         QTimer stillRunning;
         stillRunning.setSingleShot(true);
-        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        // A save the user asked for at the question comes first.
+        connect(&stillRunning, &QTimer::timeout, [&stillRunning] {
+            const FileController& files = mainWindow()->files();
+            if (files.isSaving())
+                stillRunning.start(10);
+            else if (!files.isQuitting())
+                QCoreApplication::exit(1);
+        });
         QTimer::singleShot(0, qApp, [&] {
             trigger();
             stillRunning.start(0);
@@ -524,7 +532,7 @@ private slots:
 
             // Quitting offers Save; a Save that fails keeps the run going.
             m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Save};
-            QVERIFY(!quits([] { mainWindow()->FileQuit_Action(); }));
+            QVERIFY(!quits([] { mainWindow()->files().quit(); }));
             checkFailureAlert(file, "File too large");
 
             saveAs(path("copy"));
@@ -540,7 +548,7 @@ private slots:
         saveAs(path("copy"));
         QCOMPARE(readFile(path("copy")), complete);
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Cancel};
-        QVERIFY(quits([] { mainWindow()->FileQuit_Action(); }));
+        QVERIFY(quits([] { mainWindow()->files().quit(); }));
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1); // asked only while the save was due
     }
 
@@ -693,7 +701,7 @@ private slots:
             if (byClosing)
                 w->close();
             else
-                w->FileQuit_Action();
+                w->files().quit();
         });
         QCOMPARE(quitted, quit);
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), choice >= 0 ? 1 : 0);

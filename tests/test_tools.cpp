@@ -4,6 +4,7 @@
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "editingcontroller.h"
 #include "mainwindow.h"
 #include "pixelfixtures.h"
 #include "scripteddialogs.h"
@@ -109,7 +110,6 @@ class TestTools : public GuiTest {
     void choosePen(int value)
     {
         m_window->state().setPen(value);
-        m_window->ColorChange(false, true);
     }
     void setWholeBlock(bool on) { item("TileWholeBlock")->setChecked(on); }
     void disableBox(int box)
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(m_window->state().activeBox(), 2);
         QVERIFY(item("TileBoxLL")->isChecked());
         m_window->state().setNextBox(3);
-        m_window->pickIntoNextBox(9);
+        m_window->editing().pickIntoNextBox(9);
         QCOMPARE(m_window->state().activeBox(), 3);
         QCOMPARE(m_window->TempCHRID(3), 9);
 

@@ -5,6 +5,7 @@
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "paintlog.h"
 #include "scripteddialogs.h"
@@ -380,6 +381,7 @@ class TestUndo : public GuiTest {
             return QStringLiteral("redo");
         case Save:
             item("FileSave")->trigger();
+            waitForSave();
             model.save();
             return QStringLiteral("save");
         }
@@ -588,6 +590,7 @@ private slots:
         m_window->setBoxPixels(0, edited);
         m_window->Save(0);
         item("FileSave")->trigger();
+        waitForSave();
         const QByteArray saved = onDisk();
         QCOMPARE(decodeFile(saved)[0], edited);
         QVERIFY(!m_window->isWindowModified());
@@ -602,6 +605,7 @@ private slots:
         // Save writes the bank as it is now. The box still holds the pixels
         // whose commit was undone, so the work is not all saved.
         item("FileSave")->trigger();
+        waitForSave();
         QCOMPARE(onDisk(), m_opened);
         QVERIFY(!m_doc->core().isModified());
         QCOMPARE(m_doc->box(0).pixels, edited);

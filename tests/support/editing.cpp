@@ -28,12 +28,14 @@ void EditingTest::commit(std::int32_t tile, const TilePixels& pixels)
 void EditingTest::save()
 {
     mainWindow()->action(ActionId::FileSave)->trigger();
+    waitForSave();
 }
 
 void EditingTest::saveAs(const QString& target)
 {
     m_dialogs->saveAnswers = {target};
     mainWindow()->action(ActionId::FileSaveAs)->trigger();
+    waitForSave(); // onto the open file, it is a Save
 }
 
 } // namespace pw

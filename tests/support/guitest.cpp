@@ -2,6 +2,8 @@
 
 #include "actionregistry.h"
 #include "app.h"
+#include "filecontroller.h"
+#include "mainwindow.h"
 #include "viewmemory.h"
 
 #include <QApplication>
@@ -30,6 +32,11 @@ void GuiTest::installDialogs()
     QFile::remove(ViewMemory::filePath());
     m_dialogs = new ScriptedDialogs;
     app()->setDialogs(m_dialogs);
+}
+
+void GuiTest::waitForSave()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!mainWindow()->files().isSaving(), 30000);
 }
 
 void GuiTest::settle()

@@ -26,6 +26,8 @@ protected:
     ScriptedDialogs* m_dialogs = nullptr;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    /// Lets the save under way in the main window finish; fails the test when it does not.
+    static void waitForSave();
     /// Lets every asked-for paint happen, so that what is on screen is current.
     static void settle();
     /// What the widget shows on screen now: its window's last painted image.

@@ -1,16 +1,15 @@
-// The open file and other programs: watching it, and files dropped on the window.
-#include "mainwindow.h"
+// The open file and other programs: watching it, and what to do about a change.
+#include "filecontroller.h"
 
 #include "dialogs.h"
-#include "droppedfile.h"
+#include "document.h"
 #include "fileaccess.h"
+#include "filename.h"
 #include "filewatcher.h"
 #include "messages.h"
 #include "problems.h"
+#include "tiledocument.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTimer>
 
 namespace pw {
@@ -20,28 +19,23 @@ namespace {
 /// A build writes a file in several steps; one question after the last of them.
 constexpr int kWatchDelayMs = 400;
 
-QString fileName(const QString& path)
-{
-    return displayFileNameOf(path);
-}
-
 } // namespace
 
-void MainWindow::watchFile()
+void FileController::watchFile()
 {
     if (!m_watcher) {
         m_watcher = new FileWatcher(this);
         m_watchDelay = new QTimer(this);
         m_watchDelay->setSingleShot(true);
         m_watchDelay->setInterval(kWatchDelayMs);
-        connect(m_watchDelay, &QTimer::timeout, this, &MainWindow::checkFileOnDisk);
+        connect(m_watchDelay, &QTimer::timeout, this, &FileController::checkFileOnDisk);
         connect(m_watcher, &FileWatcher::changed, this, [this] { m_watchDelay->start(); });
     }
     m_toldState.reset();
-    m_watcher->watch(TheROM());
+    m_watcher->watch(path());
 }
 
-void MainWindow::checkFileOnDisk()
+void FileController::checkFileOnDisk()
 {
     FileStream* file = m_doc.file();
     if (!file || !file->isOpen())
@@ -52,7 +46,7 @@ void MainWindow::checkFileOnDisk()
         m_watchDelay->start();
         return;
     }
-    const QString path = TheROM();
+    const QString path = this->path();
     const PathState state = StateOfPath(path);
     if (m_toldState == state)
         return;
@@ -75,7 +69,7 @@ void MainWindow::checkFileOnDisk()
 
     m_askingAboutFile = true;
     if (change == Change::Deleted) {
-        dialogs().alert(this, messages::fileDeletedOutside(fileName(path)));
+        m_dialogs.alert(m_parent, messages::fileDeletedOutside(displayFileNameOf(path)));
         m_toldState = state;
         m_askingAboutFile = false;
         return;
@@ -90,9 +84,9 @@ void MainWindow::checkFileOnDisk()
         if (done != FileReaction::Kept)
             m_doc.tellStatus(messages::reloadedQuietly(undoable));
     } else {
-        const int choice
-            = dialogs().choose(this, messages::fileChangedOutside(fileName(path), change == Change::Replaced),
-                               messages::fileChangedChoices());
+        const int choice = m_dialogs.choose(
+            m_parent, messages::fileChangedOutside(displayFileNameOf(path), change == Change::Replaced),
+            messages::fileChangedChoices());
         reactToFileChange(choice == 0);
     }
     // Kept over another layout, or refused, the same change is not news again.
@@ -105,9 +99,9 @@ void MainWindow::checkFileOnDisk()
     m_askingAboutFile = false;
 }
 
-MainWindow::FileReaction MainWindow::reactToFileChange(bool reload)
+FileController::FileReaction FileController::reactToFileChange(bool reload)
 {
-    const QString path = TheROM();
+    const QString path = this->path();
     auto stream = std::make_unique<FileStream>();
     Document fresh;
     // Read as the user chose to see it: PRG banks as tiles were asked for once,
@@ -143,28 +137,11 @@ MainWindow::FileReaction MainWindow::reactToFileChange(bool reload)
     } else if (reload) {
         // Reading it would give up the tiles for good (an emptied file, one
         // that cannot be read, another layout): they stay, for Save As.
-        dialogs().alert(this, problem.isEmpty() ? messages::reloadRefusedOtherLayout(fileName(path))
-                                                : messages::reloadRefused(fileName(path), problem));
+        m_dialogs.alert(m_parent, problem.isEmpty() ? messages::reloadRefusedOtherLayout(displayFileNameOf(path))
+                                                    : messages::reloadRefused(displayFileNameOf(path), problem));
     }
     m_mustSaveAs = true;
     return FileReaction::Kept;
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!DroppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event)
-{
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // Opened after the drop is over, so that the source program is not kept
-    // waiting by the questions opening may ask.
-    QTimer::singleShot(0, this, [this, path] { openFromUser(path); });
 }
 
 } // namespace pw

@@ -1,13 +1,14 @@
-// The NES colours: the chooser, the sets in View > Palette, and palette files.
-#include "mainwindow.h"
+#include "colourscontroller.h"
 
 #include "actionregistry.h"
 #include "dialogs.h"
 #include "fileaccess.h"
 #include "messages.h"
 #include "nescolordialog.h"
+#include "palettesetname.h"
 #include "problems.h"
 #include "savefile.h"
+#include "tiledocument.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,34 +49,36 @@ QIcon setIcon(const std::array<Rgb, kColoursPerSet>& colours)
 
 } // namespace
 
-void MainWindow::AddPaletteHandlers()
+ColoursController::ColoursController(TileDocument& document, ActionRegistry& actions, Dialogs& dialogs,
+                                     QWidget* parent)
+    : QObject(parent), m_doc(document), m_actions(actions), m_dialogs(dialogs), m_parent(parent)
 {
     for (int set = 0; set < kSetCount; ++set)
-        m_actions.onTriggered(paletteSetAction(set), this, [this, set] { ViewPalette_Action(set); });
+        m_actions.onTriggered(paletteSetAction(set), this, [this, set] { showSet(set); });
     m_actions.onTriggered(this, {
-                                    {ActionId::ViewLoadMaster, &MainWindow::ViewLoadMaster_Action},
-                                    {ActionId::ViewResetMaster, &MainWindow::ViewResetMaster_Action},
-                                    {ActionId::ViewLoadSets, &MainWindow::ViewLoadSets_Action},
-                                    {ActionId::ViewSaveSets, &MainWindow::ViewSaveSets_Action},
+                                    {ActionId::ViewLoadMaster, &ColoursController::loadMaster},
+                                    {ActionId::ViewResetMaster, &ColoursController::resetMaster},
+                                    {ActionId::ViewLoadSets, &ColoursController::loadSets},
+                                    {ActionId::ViewSaveSets, &ColoursController::saveSets},
                                 });
-    connect(&m_doc, &TileDocument::paletteChanged, this, &MainWindow::updatePaletteItems);
+    connect(&m_doc, &TileDocument::paletteChanged, this, &ColoursController::updatePaletteItems);
     updatePaletteItems();
 }
 
-void MainWindow::updatePaletteItems()
+void ColoursController::updatePaletteItems()
 {
     for (int set = 0; set < kSetCount; ++set) {
-        QAction* item = action(paletteSetAction(set));
+        QAction* item = m_actions.action(paletteSetAction(set));
         item->setChecked(set == m_doc.shownSet());
         item->setIcon(setIcon(SetColours(m_doc.paletteSets(), set, m_doc.masterPalette())));
     }
 }
 
-void MainWindow::chooseNesColor(int swatch)
+void ColoursController::chooseNesColour(int swatch)
 {
     const int number = m_doc.shownNumbers()[swatch];
     const QString title = messages::swatchTitle(swatch, PaletteSetName(m_doc.shownSet()));
-    const NesColorChoice choice = dialogs().chooseNesColor(this, title, m_doc.masterPalette(), number);
+    const NesColorChoice choice = m_dialogs.chooseNesColor(m_parent, title, m_doc.masterPalette(), number);
     switch (choice.kind) {
     case NesColorChoice::Kind::Number: m_doc.setNesColor(swatch, choice.number); break;
     case NesColorChoice::Kind::Other: m_doc.setMasterColor(number, choice.other); break;
@@ -83,7 +86,7 @@ void MainWindow::chooseNesColor(int swatch)
     }
 }
 
-void MainWindow::ViewPalette_Action(int set)
+void ColoursController::showSet(int set)
 {
     m_doc.showSet(set);
     // An exclusive group has already moved the check mark; a set that was
@@ -91,9 +94,9 @@ void MainWindow::ViewPalette_Action(int set)
     updatePaletteItems();
 }
 
-void MainWindow::ViewLoadMaster_Action()
+void ColoursController::loadMaster()
 {
-    const QString path = dialogs().openFileOf(this, messages::loadMasterTitle(), messages::masterPaletteFilter());
+    const QString path = m_dialogs.openFileOf(m_parent, messages::loadMasterTitle(), messages::masterPaletteFilter());
     if (path.isEmpty())
         return;
     QFile file;
@@ -101,29 +104,29 @@ void MainWindow::ViewLoadMaster_Action()
     // Only the first 64 colours are used: longer files add emphasis variants.
     const QByteArray bytes = why.isEmpty() ? file.read(kMasterPaletteBytes) : QByteArray();
     if (!why.isEmpty() || file.error() != QFileDevice::NoError) {
-        dialogs().alert(this, messages::paletteUnreadable(fileName(path), why.isEmpty() ? file.errorString() : why));
+        m_dialogs.alert(m_parent, messages::paletteUnreadable(fileName(path), why.isEmpty() ? file.errorString() : why));
         return;
     }
     MasterPalette master = m_doc.masterPalette();
     if (const Status status = ParseMasterPalette(bytesOf(bytes), master); !status) {
-        dialogs().alert(this, messages::paletteNotLoaded(fileName(path), messages::problem(status)));
+        m_dialogs.alert(m_parent, messages::paletteNotLoaded(fileName(path), messages::problem(status)));
         return;
     }
     m_doc.setMasterPalette(master);
 }
 
-void MainWindow::ViewResetMaster_Action()
+void ColoursController::resetMaster()
 {
     m_doc.setMasterPalette(DefaultMasterPalette());
 }
 
-void MainWindow::ViewLoadSets_Action()
+void ColoursController::loadSets()
 {
-    const QString path = dialogs().openFileOf(this, messages::loadSetsTitle(), messages::paletteSetsFilter());
+    const QString path = m_dialogs.openFileOf(m_parent, messages::loadSetsTitle(), messages::paletteSetsFilter());
     if (path.isEmpty())
         return;
     const auto refuse
-        = [&](const QString& why) { dialogs().alert(this, messages::setsNotLoaded(fileName(path), why)); };
+        = [&](const QString& why) { m_dialogs.alert(m_parent, messages::setsNotLoaded(fileName(path), why)); };
     QFile file;
     if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
         refuse(why);
@@ -147,12 +150,12 @@ void MainWindow::ViewLoadSets_Action()
     m_doc.setPaletteSets(sets);
 }
 
-void MainWindow::ViewSaveSets_Action()
+void ColoursController::saveSets()
 {
     const QFileInfo rom(m_doc.suggestedPath());
     const QString suggested = rom.dir().filePath(rom.completeBaseName() + QStringLiteral("-palettes.dat"));
     const QString path
-        = dialogs().saveFileOf(this, messages::saveSetsTitle(), suggested, messages::paletteSetsFilter());
+        = m_dialogs.saveFileOf(m_parent, messages::saveSetsTitle(), suggested, messages::paletteSetsFilter());
     if (path.isEmpty())
         return;
     const std::vector<std::uint8_t> bytes = FormatSets(m_doc.paletteSets());
@@ -164,7 +167,7 @@ void MainWindow::ViewSaveSets_Action()
                                              : Status::failure(Status::Code::FileNotWritten, out.errorString());
     });
     if (!status)
-        dialogs().alert(this, messages::setsNotSaved(fileName(path), messages::problem(status)));
+        m_dialogs.alert(m_parent, messages::setsNotSaved(fileName(path), messages::problem(status)));
 }
 
 } // namespace pw
