@@ -135,6 +135,22 @@ QString copyFailed(const QString& name, const QString& why)
         .arg(name, why);
 }
 
+// The damaged file stays on disk as it is: the user may mend it by hand
+// before saving replaces it.
+QString projectNotRead(const QString& projectName, const QString& why)
+{
+    return QStringLiteral("The arrangements in \"%1\" could not be read: %2.\nThe file opens without them; "
+                          "\"%1\" is left as it is until you save, which replaces it.")
+        .arg(projectName, why);
+}
+
+QString projectNotSaved(const QString& projectName, const QString& why)
+{
+    return QStringLiteral("The tiles were saved, but the arrangements could not be saved to \"%1\":\n%2\n"
+                          "Your arrangements are kept: try again, or use Save As.")
+        .arg(projectName, why);
+}
+
 QString fileGoneBeforeSave(const QString& name)
 {
     return QStringLiteral("The file \"%1\" has been deleted or replaced by another program since it was "

@@ -63,6 +63,10 @@ QString fileGoneBeforeSave(const QString& name);
 QString fileChangedBeforeSave(const QString& name);
 /// Shown when the copy made by Save As was written but cannot be taken up.
 QString copyNotTakenUp(const QString& copyName, const QString& why, const QString& openName);
+/// Shown when the arrangements kept beside a file that was opened cannot be taken.
+QString projectNotRead(const QString& projectName, const QString& why);
+/// Shown when the tiles were saved but their arrangements could not be.
+QString projectNotSaved(const QString& projectName, const QString& why);
 /// Asked before changes are given up; before says what is about to happen.
 QString saveChangesBefore(const QString& name, const QString& before);
 /// The before of saveChangesBefore when the program is about to end.
