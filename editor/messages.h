@@ -154,6 +154,30 @@ QString importFailed(const QString& name, const QString& why);
 /// Shown after an import in which some pixels had none of the display colours.
 QString colorsApproximated(const QString& name, std::int64_t pixels);
 
+// Arrangements.
+
+/// Asked for the name of a new or renamed arrangement.
+QString arrangementNamePrompt();
+/// Asked for the shape of a new arrangement.
+QString arrangementShapePrompt();
+/// Shown when a shape typed for a new arrangement is not one.
+QString arrangementShapeRefused(const QString& typed);
+/// Shown when a name typed for an arrangement is empty or another's.
+QString arrangementNameRefused(const QString& name);
+/// Titles and filters of an arrangement's file dialogs.
+QString arrangementPngTitle(bool import);
+QString nametableFileTitle(bool attributes, bool load);
+QString nametableFileFilter(bool attributes);
+/// Shown when a .nam or .atr file has a size that is not one of them.
+QString nametableFileWrongSize(const QString& name, std::size_t size, bool attributes);
+/// Shown when an arrangement's file could not be read or written.
+QString arrangementFileNotRead(const QString& name, const QString& why);
+QString arrangementFileNotWritten(const QString& name, const QString& why);
+/// Shown when a picture is not the size of the arrangement it is imported into.
+QString arrangementPictureWrongSize(int width, int height, int expectedWidth, int expectedHeight);
+/// Told after a picture was read into an arrangement's tiles.
+QString arrangementImported(const QString& name, std::int64_t approximated, std::int64_t conflicts);
+
 // Patches.
 
 /// Asked by Create Patch: against which original; says when pixels painted in
