@@ -188,29 +188,14 @@ void ArrangementCanvas::tilePixelChanged(std::int32_t tile, int x, int y)
 void ArrangementCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect area = event->rect();
     if (m_picture.isNull()) {
-        painter.fillRect(area, palette().window());
+        painter.fillRect(event->rect(), palette().window());
         return;
     }
-    const QRect source(area.x() / m_zoom, area.y() / m_zoom, area.width() / m_zoom + 2, area.height() / m_zoom + 2);
-    painter.drawImage(QRect(source.topLeft() * m_zoom, source.size() * m_zoom), m_picture, source);
-    // Two tones, dark under a light dash, show on any colour a cell has.
-    QPen dark(QColor(0, 0, 0, 160), 0);
-    QPen light(QColor(255, 255, 255, 200), 0, Qt::DashLine);
-    const auto lines = [&](int step, int left, int top, int right, int bottom) {
-        for (const QPen& pen : {dark, light}) {
-            painter.setPen(pen);
-            for (int x = left - left % step; x <= right; x += step)
-                painter.drawLine(x, top, x, bottom);
-            for (int y = top - top % step; y <= bottom; y += step)
-                painter.drawLine(left, y, right, y);
-        }
-    };
-    if (m_pixelGrid && m_zoom >= 4)
-        lines(m_zoom, area.left(), area.top(), area.right(), area.bottom());
-    if (m_tileGrid)
-        lines(kTileSide * m_zoom, area.left(), area.top(), area.right(), area.bottom());
+    // A stroke asks for a square in each cell showing its tile, far apart on
+    // the screen: each is painted alone, never the rectangle around them all.
+    for (const QRect& area : event->region())
+        paintArea(painter, area);
     if (hasFocus()) {
         painter.setPen(QPen(Qt::black, 0));
         const QRect cell(m_cell * kTileSide * m_zoom, QSize(kTileSide, kTileSide) * m_zoom);
@@ -218,6 +203,32 @@ void ArrangementCanvas::paintEvent(QPaintEvent* event)
         painter.setPen(QPen(Qt::white, 0, Qt::DotLine));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
+}
+
+void ArrangementCanvas::paintArea(QPainter& painter, const QRect& area)
+{
+    const QRect source = QRect(area.x() / m_zoom, area.y() / m_zoom, area.width() / m_zoom + 2,
+                               area.height() / m_zoom + 2)
+                             .intersected(m_picture.rect());
+    painter.setClipRect(area);
+    painter.drawImage(QRect(source.topLeft() * m_zoom, source.size() * m_zoom), m_picture, source);
+    // Two tones, dark under a light dash, show on any colour a cell has.
+    const QPen dark(QColor(0, 0, 0, 160), 0);
+    const QPen light(QColor(255, 255, 255, 200), 0, Qt::DashLine);
+    const auto lines = [&](int step) {
+        for (const QPen& pen : {dark, light}) {
+            painter.setPen(pen);
+            for (int x = area.left() - area.left() % step; x <= area.right(); x += step)
+                painter.drawLine(x, area.top(), x, area.bottom());
+            for (int y = area.top() - area.top() % step; y <= area.bottom(); y += step)
+                painter.drawLine(area.left(), y, area.right(), y);
+        }
+    };
+    if (m_pixelGrid && m_zoom >= 4)
+        lines(m_zoom);
+    if (m_tileGrid)
+        lines(kTileSide * m_zoom);
+    painter.setClipping(false);
 }
 
 void ArrangementCanvas::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "arrangementtools.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <array>
@@ -70,6 +71,7 @@ protected:
 private:
     /// Renders every cell again (a new arrangement, new colours).
     void rebuild();
+    void paintArea(QPainter& painter, const QRect& area);
     void renderCell(int index);
     QRect cellRect(int index) const;
     void updateColours();

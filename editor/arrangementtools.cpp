@@ -47,11 +47,15 @@ void ArrangementTools::drag(const Arrangement& arrangement, const QPoint& pixel)
 {
     if (!m_painting || !HasPixel(arrangement, pixel))
         return;
-    // A fast drag skips pixels between two events: the line joins them.
-    if (m_last.x() >= 0)
-        paintLine(arrangement, m_last, pixel);
-    else
+    // A fast drag skips pixels between two events: the line joins them, from
+    // the pixel after the last one painted.
+    if (!HasPixel(arrangement, m_last)) {
         paint(arrangement, pixel);
+        return;
+    }
+    const std::vector<PixelPoint> points = LinePoints(m_last.x(), m_last.y(), pixel.x(), pixel.y());
+    for (std::size_t i = 1; i < points.size(); ++i)
+        paint(arrangement, {points[i].x, points[i].y});
 }
 
 void ArrangementTools::release()
