@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "actionregistry.h"
+#include "arrangementscontroller.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "fileaccess.h"
@@ -20,6 +21,7 @@
 #include "savefile.h"
 #include "signalwatcher.h"
 #include "tiledocument.h"
+#include "tilegroupscontroller.h"
 #include "version.h"
 #include "viewmemory.h"
 
@@ -140,14 +142,27 @@ CHRPicker* App::chrPicker()
 {
     if (!m_chrPicker) {
         MainWindow* window = mainWindow();
-        auto* picker = new CHRPicker(*document());
+        auto* picker = new CHRPicker(*document(), window->state());
         m_chrPicker = picker;
         // The menu's shortcuts are application-wide: they reach the browser
         // without being added to it.
         connect(picker, &CHRPicker::tilePicked, window, &MainWindow::pickIntoNextBox);
+        // Arrange Selection makes a free arrangement of the picker's selection.
+        actions()->onTriggered(ActionId::ViewArrangeSelection, picker, &CHRPicker::requestArrangeSelection);
+        connect(picker, &CHRPicker::arrangeSelectionRequested, window,
+                [window](const std::vector<std::int32_t>& tiles, int width) {
+                    window->arrangements().arrange(width, tiles);
+                });
         // The colour keys work while the browser has the focus, as they do in the window.
         window->takeColorKeysIn(picker);
         connect(picker, &CHRPicker::fileDropped, window, &MainWindow::openFromUser);
+        // What is done to the tiles selected in the browser.
+        auto* groups = new TileGroupsController(*document(), window->state(), *actions(), picker);
+        groups->setPicker(picker);
+        connect(picker, &CHRPicker::tilesDragged, groups, &TileGroupsController::dragTiles);
+        connect(picker, &CHRPicker::contextMenuRequested, groups, &TileGroupsController::showContextMenu);
+        connect(picker, &CHRPicker::deleteRequested, groups, &TileGroupsController::deleteTiles);
+        connect(groups, &TileGroupsController::tileToShow, picker, &CHRPicker::scrollToTile);
         // Wherever the user drags the main window, the browser goes along beside it.
         connect(window, &MainWindow::moved, picker,
                 [picker, window] { picker->placeBeside(*window, CHRPicker::kFollowGap); });

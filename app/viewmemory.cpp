@@ -55,6 +55,8 @@ void ViewMemory::load()
     m_written = m_loaded;
     m_options.setNumberStyle(m_loaded.numbers);
     m_options.setSpritePairs(m_loaded.spritePairs);
+    m_options.setPickerColumns(m_loaded.pickerColumns);
+    m_options.setPickerZoom(m_loaded.pickerZoom);
 }
 
 void ViewMemory::placeMainWindow(QWidget& window) const
@@ -99,6 +101,8 @@ ViewState ViewMemory::current() const
     ViewState state = m_written;
     state.numbers = m_options.numberStyle();
     state.spritePairs = m_options.spritePairs();
+    state.pickerColumns = m_options.pickerColumns();
+    state.pickerZoom = m_options.pickerZoom();
     if (m_mainWindow && m_mainWindow->isVisible())
         state.mainWindow = WindowPlace{m_mainWindow->x(), m_mainWindow->y()};
     if (m_picker && m_picker->isVisible()) {

@@ -14,7 +14,8 @@ class ViewOptions;
 
 /// Keeps how the user left the views from run to run, per user, in
 /// "pixelwren.view" beside the preferences file: the tile numbers' style,
-/// the 8x16 order, where the two windows were and the tile browser's height.
+/// the 8x16 order, where the two windows were, the tile browser's height,
+/// columns and zoom.
 /// It follows the windows and writes a moment after the last change.
 class ViewMemory : public QObject {
     Q_OBJECT

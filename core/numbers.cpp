@@ -1,5 +1,7 @@
 #include "numbers.h"
 
+#include <algorithm>
+
 #include "chr.h"
 
 #include <limits>
@@ -102,6 +104,13 @@ std::string TileStatusText(std::int32_t tile, std::int64_t regionStart)
 {
     const std::int64_t offset = regionStart + (std::int64_t(tile) - 1) * kTileBytes;
     return "Tile " + TileName(tile) + " at " + FormatOffset(offset);
+}
+
+std::string SelectionStatusText(std::int32_t count, std::int32_t first, std::int64_t regionStart)
+{
+    const std::string tiles = count == 1 ? " tile" : " tiles";
+    return FormatCount(std::uint64_t(std::max(count, 0))) + tiles + " selected from "
+           + TileStatusText(first, regionStart);
 }
 
 std::string FormatCount(std::uint64_t count)

@@ -34,6 +34,10 @@ std::string FormatOffset(std::int64_t offset);
 /// where regionStart is the file offset of tile 1.
 std::string TileStatusText(std::int32_t tile, std::int64_t regionStart);
 
+/// The status text for a selection in the picker: how many tiles and the first
+/// of them, e.g. "3 tiles selected from Tile 18 ($11) at $8120".
+std::string SelectionStatusText(std::int32_t count, std::int32_t first, std::int64_t regionStart);
+
 /// A count in decimal with thousands separated by commas ("8,193"), as the
 /// program's messages give sizes.
 std::string FormatCount(std::uint64_t count);

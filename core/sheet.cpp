@@ -95,6 +95,17 @@ PixelPicture TilesToSheet(const std::uint8_t* tileBytes, std::size_t tileCount, 
     return sheet;
 }
 
+PixelPicture TilesToPicture(const std::uint8_t* tileBytes, std::size_t tileCount, int across)
+{
+    if (across <= 0)
+        return {};
+    const std::size_t rows = (tileCount + across - 1) / across;
+    PixelPicture picture(across * kTileSide, static_cast<int>(rows) * kTileSide);
+    for (std::size_t i = 0; i < tileCount; ++i)
+        drawTile(tileBytes + i * kTileBytes, picture, cellOf(i, across, SheetOrder::Tiles8x8));
+    return picture;
+}
+
 Status CheckSheetSize(int width, int height, SheetOrder order)
 {
     if (width <= 0 || height <= 0)

@@ -24,6 +24,11 @@ inline constexpr int kSheetWidth = kSheetTilesAcross * kTileSide;
 /// with no rows.
 PixelPicture TilesToSheet(const std::uint8_t* tileBytes, std::size_t tileCount, SheetOrder order);
 
+/// The tiles in reading order on a picture `across` tiles wide (Tiles8x8 order
+/// on a sheet of its own width), as high as they need; the cells after the
+/// last tile are 0.
+PixelPicture TilesToPicture(const std::uint8_t* tileBytes, std::size_t tileCount, int across);
+
 /// Whether a sheet of this size can be read in this order: width and height
 /// must be positive multiples of 8, and the height a multiple of 16 in
 /// Sprites8x16 order, so that no tile is cut or left without its pair.

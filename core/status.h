@@ -113,6 +113,12 @@ struct Status {
         /// the most an image file may have: a stream that goes on past it.
         ImageStreamTooLarge,
 
+        // Tiles pasted from the clipboard.
+        /// Neither tiles of ours nor a picture.
+        ClipboardHasNoTiles,
+        /// width, height: a picture that does not hold whole tiles.
+        ClipboardImageNotWholeTiles,
+
         // The steps of a crash-safe save; each with its reason.
         /// reason: the file's own words why it is not one to write (a folder, a device).
         SaveRefused,

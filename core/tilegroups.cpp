@@ -308,6 +308,20 @@ TileChanges FlipEachTile(const TileBank& bank, const std::vector<std::int32_t>& 
     return changes;
 }
 
+TileChanges TransformEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, TileTransform transform)
+{
+    TileChanges changes;
+    for (std::int32_t tile : tiles) {
+        if (!bank.contains(tile))
+            continue;
+        const TilePixels after = TileFromPicture(ApplyTransform(PictureFromTile(bank.pixels(tile)), transform), 0, 0);
+        TileBytes bytes{};
+        EncodeCHR(after.data(), bytes.data());
+        addChange(changes, bank, tile, bytes);
+    }
+    return changes;
+}
+
 TileChanges FlipRectangle(const TileBank& bank, const TileGrid& grid, const TileRect& rect, bool horizontal,
                           bool vertical)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chr.h"
+#include "transform.h"
 
 #include <cstdint>
 #include <optional>
@@ -95,6 +96,9 @@ TileChanges SetTiles(const TileBank& bank, const std::vector<std::int32_t>& tile
 
 /// Every listed tile mirrored on its own.
 TileChanges FlipEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, bool horizontal, bool vertical);
+
+/// Every listed tile turned or shifted on its own, as the Tile menu does to a box.
+TileChanges TransformEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, TileTransform transform);
 
 /// A rectangle of tiles flipped as one picture: the tiles change places and
 /// each is mirrored, so a 2x1 selection flipped left to right swaps and flips both.

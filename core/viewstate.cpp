@@ -45,6 +45,14 @@ void take(ViewState& state, std::string_view key, std::string_view value)
     } else if (key == "picker-height") {
         const std::optional<int> height = readInt(value);
         state.pickerHeight = height && *height > 0 ? *height : 0;
+    } else if (key == "picker-columns") {
+        const std::optional<int> columns = readInt(value);
+        if (columns && IsPickerColumns(*columns))
+            state.pickerColumns = *columns;
+    } else if (key == "picker-zoom") {
+        const std::optional<int> zoom = readInt(value);
+        if (zoom && IsPickerZoom(*zoom))
+            state.pickerZoom = *zoom;
     }
 }
 
@@ -79,6 +87,8 @@ std::string FormatViewState(const ViewState& state)
         text += "picker=" + placeText(*state.picker) + "\n";
     if (state.pickerHeight > 0)
         text += "picker-height=" + std::to_string(state.pickerHeight) + "\n";
+    text += "picker-columns=" + std::to_string(state.pickerColumns) + "\n";
+    text += "picker-zoom=" + std::to_string(state.pickerZoom) + "\n";
     return text;
 }
 

@@ -8,6 +8,18 @@
 
 namespace pw {
 
+inline constexpr int kDefaultPickerColumns = 8;
+inline constexpr int kDefaultPickerZoom = 4;
+/// The picker's column counts and zooms on offer.
+constexpr bool IsPickerColumns(int columns)
+{
+    return columns == 8 || columns == 16 || columns == 32;
+}
+constexpr bool IsPickerZoom(int zoom)
+{
+    return zoom >= 1 && zoom <= 4;
+}
+
 /// A window's place on the desktop, its top-left corner.
 struct WindowPlace {
     int x = 0;
@@ -25,6 +37,9 @@ struct ViewState {
     std::optional<WindowPlace> picker;
     /// The browser window's height in pixels; 0 for the default.
     int pickerHeight = 0;
+    /// The picker's columns (8, 16 or 32) and how many times its tile pictures are scaled (1 to 4).
+    int pickerColumns = kDefaultPickerColumns;
+    int pickerZoom = kDefaultPickerZoom;
     bool operator==(const ViewState&) const = default;
 };
 

@@ -27,11 +27,21 @@ enum class ActionId {
     EditClear,
     EditCopyBlock,
     EditPasteBlock,
+    EditSelectAll,
+    EditSelectNone,
+    EditFindTile,
+    EditFindNext,
+    EditFindPrevious,
+    EditSelectDuplicates,
+    EditMatchFlips,
+    EditFillSelection,
 
     TileFlipH,
     TileFlipV,
     TileRotateCW,
     TileRotateCCW,
+    TileFlipSelectionH,
+    TileFlipSelectionV,
     TileShiftLeft,
     TileShiftRight,
     TileShiftUp,
@@ -68,7 +78,15 @@ enum class ActionId {
     ViewNumbersDecimal,
     ViewNumbersHex,
     View8x16,
+    ViewColumns8,
+    ViewColumns16,
+    ViewColumns32,
+    ViewZoom1,
+    ViewZoom2,
+    ViewZoom3,
+    ViewZoom4,
     ViewArrangements,
+    ViewArrangeSelection,
     AppleAbout,
 
     /// How many there are; no command.
@@ -87,6 +105,18 @@ constexpr ActionId paletteSetAction(int set)
 constexpr ActionId activeBoxAction(int box)
 {
     return ActionId(int(ActionId::TileBoxUL) + box);
+}
+
+/// View > Picker Columns' item for 8, 16 or 32 columns (index 0-2).
+constexpr ActionId pickerColumnsAction(int index)
+{
+    return ActionId(int(ActionId::ViewColumns8) + index);
+}
+
+/// View > Picker Zoom's item for zoom 1-4.
+constexpr ActionId pickerZoomAction(int zoom)
+{
+    return ActionId(int(ActionId::ViewZoom1) + zoom - 1);
 }
 
 } // namespace pw

@@ -72,6 +72,19 @@ bool ActionRegistry::hasHandler(ActionId id) const
     return false;
 }
 
+void ActionRegistry::takeOver(ActionId id, std::function<bool()> taker)
+{
+    const int index = int(id);
+    if (index >= 0 && index < kActionCount)
+        m_takers[index] = std::move(taker);
+}
+
+bool ActionRegistry::takenOver(ActionId id) const
+{
+    const int index = int(id);
+    return index >= 0 && index < kActionCount && m_takers[index] && m_takers[index]();
+}
+
 void ActionRegistry::remember(ActionId id, const QMetaObject::Connection& connection)
 {
     if (connection)

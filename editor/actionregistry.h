@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +26,8 @@ enum class ActionChoice {
     ActiveBox, ///< the four boxes
     PaletteSet, ///< the eight sets of View > Palette
     NumberStyle, ///< how the tiles are numbered
+    PickerColumns, ///< the picker's 8, 16 or 32 columns
+    PickerZoom, ///< the picker's 1x to 4x
 };
 
 /// One row of the command table.
@@ -67,11 +71,21 @@ public:
     /// Every action, in the table's order.
     std::vector<QAction*> all() const;
 
-    /// Runs handler, a member function of receiver, when the action is triggered.
+    /// Runs handler, a member function of receiver (or a function), when the
+    /// action is triggered and no window has taken it over (see takeOver).
     template <class Receiver, class Handler> void onTriggered(ActionId id, Receiver* receiver, Handler handler)
     {
-        if (QAction* item = action(id))
-            remember(id, connect(item, &QAction::triggered, receiver, handler));
+        QAction* item = action(id);
+        if (!item)
+            return;
+        remember(id, connect(item, &QAction::triggered, receiver, [this, id, receiver, handler] {
+                     if (takenOver(id))
+                         return;
+                     if constexpr (std::is_member_function_pointer_v<Handler>)
+                         (receiver->*handler)();
+                     else
+                         handler();
+                 }));
     }
     /// The same for a table of (id, member function) pairs.
     template <class Receiver>
@@ -87,6 +101,14 @@ public:
             remember(id, connect(item, &QAction::toggled, receiver, handler));
     }
 
+    /// Lets another window act on a command while it is the one the command
+    /// is meant for: taker runs first whenever the action is triggered, and
+    /// when it answers true the handlers connected through onTriggered do not
+    /// run (the picker takes the Edit and Tile commands while it is active).
+    void takeOver(ActionId id, std::function<bool()> taker);
+    /// Whether a window takes id's action now.
+    bool takenOver(ActionId id) const;
+
     /// Whether a handler connected through here is still connected to id's action.
     bool hasHandler(ActionId id) const;
 
@@ -96,7 +118,8 @@ private:
 
     std::array<QAction*, kActionCount> m_actions{};
     std::array<std::vector<QMetaObject::Connection>, kActionCount> m_handlers;
-    std::array<QActionGroup*, 5> m_groups{};
+    std::array<std::function<bool()>, kActionCount> m_takers;
+    std::array<QActionGroup*, 7> m_groups{};
 };
 
 } // namespace pw

@@ -76,4 +76,20 @@ bool EditorState::allBoxesEnabled() const
     return std::all_of(m_boxEnabled.begin(), m_boxEnabled.end(), [](bool on) { return on; });
 }
 
+void EditorState::setSelection(const TileSelection& selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
+    emit selectionChanged();
+}
+
+void EditorState::setCursorTile(std::int32_t tile)
+{
+    if (tile < 0 || tile == m_cursorTile)
+        return;
+    m_cursorTile = tile;
+    emit cursorTileChanged(tile);
+}
+
 } // namespace pw

@@ -10,7 +10,8 @@ namespace pw {
 
 /// What the user has chosen in the editor, apart from the document: the pen,
 /// where the next picked tile goes, the box the commands act on, the tool,
-/// Whole Block, the grid and which boxes are switched on. Widgets show it and
+/// Whole Block, the grid, which boxes are switched on, and the tiles selected
+/// in the picker with its keyboard cursor. Widgets show it and
 /// change it through it; each setter announces a real change once and ignores
 /// a value out of range.
 class EditorState : public QObject {
@@ -52,7 +53,17 @@ public:
     /// Whether every box is switched on, as a change to the whole block needs.
     bool allBoxesEnabled() const;
 
+    /// The tiles selected in the picker; operations on groups of tiles act on them.
+    const TileSelection& selection() const { return m_selection; }
+    void setSelection(const TileSelection& selection);
+    /// The picker's keyboard cursor: the tile (from 1) that Return picks and
+    /// Shift+arrows extend the selection from; 0 before there is one.
+    std::int32_t cursorTile() const { return m_cursorTile; }
+    void setCursorTile(std::int32_t tile);
+
 signals:
+    void selectionChanged();
+    void cursorTileChanged(std::int32_t tile);
     void penChanged(int value);
     void nextBoxChanged(int box);
     void activeBoxChanged(int box);
@@ -69,6 +80,8 @@ private:
     bool m_wholeBlock = false;
     bool m_gridShown = false;
     std::array<bool, kBoxCount> m_boxEnabled{true, true, true, true};
+    TileSelection m_selection;
+    std::int32_t m_cursorTile = 0;
 };
 
 } // namespace pw

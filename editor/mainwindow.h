@@ -86,6 +86,7 @@ public:
     TileDocument& document() const { return m_doc; }
     /// What the user has chosen: the pen, the boxes, the tool, Whole Block, the grid.
     EditorState& state() const { return *m_state; }
+    ArrangementsController& arrangements() const { return *m_arrangements; }
 
     // --- tile bank --------------------------------------------------------
     const TileBank& CHRData() const { return m_doc.core().bank(); }

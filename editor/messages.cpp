@@ -3,6 +3,8 @@
 #include "numbers.h"
 #include "patchproblems.h"
 
+#include <QLocale>
+
 namespace pw::messages {
 
 QString fileRefused(const QString& name, const QString& reason, bool exiting)
@@ -606,6 +608,63 @@ QString saveUntitledBefore(const QString& name, const QString& before)
     return QStringLiteral("\"%1\" has not been saved yet. Do you want to save it before %2?\n"
                           "It will be lost if you don't save it.")
         .arg(name, before);
+}
+
+QString tilesFound(int count)
+{
+    return count == 1 ? QStringLiteral("1 tile holds this picture.")
+                      : QStringLiteral("%1 tiles hold this picture.").arg(QLocale::system().toString(count));
+}
+
+QString noDuplicates()
+{
+    return QStringLiteral("No tile repeats another.");
+}
+
+QString deleteTilesStep()
+{
+    return QStringLiteral("Delete Tiles");
+}
+
+QString fillTilesStep()
+{
+    return QStringLiteral("Fill Tiles");
+}
+
+QString flipSelectionStep()
+{
+    return QStringLiteral("Flip Selection");
+}
+
+QString moveTilesStep()
+{
+    return QStringLiteral("Move Tiles");
+}
+
+QString copyTilesStep()
+{
+    return QStringLiteral("Copy Tiles");
+}
+
+QString swapTilesStep()
+{
+    return QStringLiteral("Swap Tiles");
+}
+
+QString pasteTilesStep()
+{
+    return QStringLiteral("Paste Tiles");
+}
+
+QString cutTilesStep()
+{
+    return QStringLiteral("Cut Tiles");
+}
+
+QString pastedColorsApproximated(std::int64_t pixels)
+{
+    return QStringLiteral("%1 of the pasted picture had none of the four display colours; each took the nearest one.")
+        .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels));
 }
 
 } // namespace pw::messages

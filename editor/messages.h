@@ -216,4 +216,22 @@ QString openingPatchedFile();
 /// Asked before an untitled document would be lost: Save asks where.
 QString saveUntitledBefore(const QString& name, const QString& before);
 
+// Tiles in groups, in the picker.
+
+/// The status line after Find Tile or Select Duplicates: how many tiles were selected.
+QString tilesFound(int count);
+/// Said when Select Duplicates finds no tile that repeats another.
+QString noDuplicates();
+/// The names of the undo steps of the operations on the picker's selection.
+QString deleteTilesStep();
+QString fillTilesStep();
+QString flipSelectionStep();
+QString moveTilesStep();
+QString copyTilesStep();
+QString swapTilesStep();
+QString pasteTilesStep();
+QString cutTilesStep();
+/// Told after a picture pasted from another program had pixels of none of the display colours.
+QString pastedColorsApproximated(std::int64_t pixels);
+
 } // namespace pw::messages

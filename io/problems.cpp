@@ -171,6 +171,19 @@ QString fileProblem(const Status& s)
     }
 }
 
+QString clipboardProblem(const Status& s)
+{
+    switch (s.code) {
+    case Code::ClipboardHasNoTiles:
+        return QStringLiteral("The clipboard holds no tiles and no picture to paste as tiles.");
+    case Code::ClipboardImageNotWholeTiles:
+        return QStringLiteral("The picture on the clipboard is %1x%2 pixels; only a picture whose width and height "
+                              "are multiples of 8 can be pasted as tiles.")
+            .arg(number(s.numbers[0]), number(s.numbers[1]));
+    default: return {};
+    }
+}
+
 QString saveProblem(const Status& s)
 {
     switch (s.code) {
@@ -196,10 +209,24 @@ QString saveProblem(const Status& s)
 
 QString problem(const Status& status)
 {
-    for (const auto& words : {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, saveProblem})
+    for (const auto& words :
+         {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, clipboardProblem, saveProblem})
         if (QString said = words(status); !said.isEmpty())
             return said;
     return {};
+}
+
+QString pasteProblem(const Status& status)
+{
+    // The image's own failures speak in clauses about a file; here there is none to name.
+    switch (status.code) {
+    case Code::ImageFileEmpty:
+    case Code::NotAnImage:
+    case Code::ImageNotRead:
+    case Code::ImageTooLarge:
+        return QStringLiteral("The picture on the clipboard could not be pasted: %1").arg(problem(status));
+    default: return problem(status);
+    }
 }
 
 QString imageWriteProblem(const Status& status)

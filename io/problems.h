@@ -13,6 +13,9 @@ namespace pw::messages {
 /// so it is written once, below both.
 QString problem(const Status& status);
 
+/// Why a paste of tiles from the clipboard failed, as a whole sentence.
+QString pasteProblem(const Status& status);
+
 /// Why an image file could not be written: as problem(), but every failure of
 /// the file's own save ends in a full stop, as the other image failures do.
 QString imageWriteProblem(const Status& status);

@@ -106,7 +106,7 @@ private slots:
     }
 
     // Every key works from any of the program's windows, one item to a key;
-    // each carries Ctrl, Alt or Meta, so that no colour key and none of the
+    // each carries Ctrl, Alt or Meta or is a function key, so that no colour key and none of the
     // browser's scrolling keys is ever taken from the user.
     void shortcutsAreUniqueAndCarryAModifier()
     {
@@ -119,8 +119,11 @@ private slots:
                 QCOMPARE(item->shortcutContext(), Qt::ApplicationShortcut);
                 QVERIFY2(!seen.contains(keys), qPrintable(name + " shares " + keys.toString()));
                 seen.insert(keys);
+                // A function key is neither a character nor a scrolling key.
                 const QKeyCombination first = keys[0];
-                QVERIFY2(first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
+                const bool functionKey = first.key() >= Qt::Key_F1 && first.key() <= Qt::Key_F35;
+                QVERIFY2(functionKey
+                             || first.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
                          qPrintable(name));
             }
         }

@@ -10,12 +10,14 @@
 #include "projectfile.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
+#include "tiledrag.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 
 using namespace pw;
@@ -317,7 +319,13 @@ private slots:
         QCOMPARE(tileBytes(2), tile2); // the cell is flipped, not its tile
 
         // Tiles dragged from the picker land as a rectangle, cut at the edge.
-        QVERIFY(sprite->dropTiles({1, 0}, 2, {30, 31, 40, 41}));
+        std::unique_ptr<QMimeData> dragged(TileDragData({{30, 31, 40, 41}, 2}));
+        const QPoint cell10(8 * 2 + 3, 3);
+        QDragEnterEvent enter(cell10, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(sprite, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(cell10, Qt::CopyAction, dragged.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(sprite, &drop);
         QCOMPARE(arrangements().at(0).cell(1, 0).tile, 30);
         QCOMPARE(arrangements().at(0).cell(1, 1).tile, 40);
         QCOMPARE(doc().undoStack()->count(), 4);
@@ -338,6 +346,22 @@ private slots:
         QVERIFY(screen->dropTiles({0, 0}, 2, {300, 3}));
         QCOMPARE(arrangements().at(1).cell(0, 0).tile, 300 - 257);
         QCOMPARE(arrangements().at(1).cell(1, 0).tile, 0);
+    }
+
+    void arrangeSelectionMakesAFreeArrangement()
+    {
+        writeFile(rom(), ines(1, 1));
+        QVERIFY(startWith(rom()));
+        ArrangementWindow* window = controller().arrange(3, {7, 8, 9, 23, 24, 25});
+        QVERIFY(window);
+        const Arrangement& made = arrangements().at(0);
+        QCOMPARE(made.name, std::string("Tiles 7"));
+        QCOMPARE(made.width, 3);
+        QCOMPARE(made.height, 2);
+        QCOMPARE(made.cell(0, 1).tile, 23);
+        QCOMPARE(made.cell(2, 1).tile, 25);
+        QCOMPARE(window->id(), arrangements().idAt(0));
+        QVERIFY(!controller().arrange(65, std::vector<std::int32_t>(65, 1))); // wider than an arrangement can be
     }
 
     void newArrangementFromTheList_data()

@@ -538,9 +538,9 @@ private slots:
         QTest::addColumn<int>("wheel");
         QTest::addColumn<int>("to");
         const int notch = QApplication::wheelScrollLines();
-        QTest::newRow("down arrow") << 0 << int(Qt::Key_Down) << 0 << 1;
-        QTest::newRow("up arrow") << 5 << int(Qt::Key_Up) << 0 << 4;
-        QTest::newRow("up arrow at the top") << 0 << int(Qt::Key_Up) << 0 << 0;
+        // The arrows move the keyboard cursor, which first appears in view.
+        QTest::newRow("down arrow puts the cursor in view") << 0 << int(Qt::Key_Down) << 0 << 0;
+        QTest::newRow("up arrow puts the cursor in view") << 5 << int(Qt::Key_Up) << 0 << 5;
         QTest::newRow("down arrow at the bottom") << 56 << int(Qt::Key_Down) << 0 << 56;
         QTest::newRow("page down: a screen of rows") << 0 << int(Qt::Key_PageDown) << 0 << 8;
         QTest::newRow("page up") << 20 << int(Qt::Key_PageUp) << 0 << 12;
@@ -569,7 +569,9 @@ private slots:
             QApplication::sendEvent(picker->TheIcons, &event);
         }
         QCOMPARE(picker->Scroller->value(), to);
-        // The scroll value still names the first row shown.
+        // The scroll value still names the first row shown (the cursor's frame
+        // would be drawn over the tile).
+        mainWindow()->state().setCursorTile(0);
         QVERIFY(showsTile(cell(grabGrid(), 0, 0), to * 8 + 1));
     }
 

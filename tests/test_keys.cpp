@@ -284,9 +284,10 @@ private slots:
         QTest::newRow("browser, Ctrl+G") << "browser"
                                          << "" << int(Qt::Key_G) << ctrl << false << kStartPen << "ViewGrid" << false
                                          << false;
-        QTest::newRow("browser, Down scrolls")
+        // The arrows move the keyboard cursor, which starts in view.
+        QTest::newRow("browser, Down puts the cursor in view, no scroll")
             << "browser"
-            << "" << int(Qt::Key_Down) << none << false << kStartPen << noCommand << true << false;
+            << "" << int(Qt::Key_Down) << none << false << kStartPen << noCommand << false << false;
         QTest::newRow("browser, Page Up scrolls")
             << "browser"
             << "" << int(Qt::Key_PageUp) << none << false << kStartPen << noCommand << true << false;

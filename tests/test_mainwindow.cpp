@@ -674,15 +674,38 @@ private slots:
             itemNames(bar.findChild<QMenu*>("FileMenu")),
             (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "", "FileExportImage",
                          "FileImportImage", "", "FileCreatePatch", "FileApplyPatch", "", "ApplePrefs", "FileQuit"}));
-        QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")),
-                 (QStringList{"EditUndo", "EditRedo", "UntitledMenu0", "EditCut", "EditCopy", "EditPaste", "EditClear",
-                              "", "EditCopyBlock", "EditPasteBlock"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")), (QStringList{"EditUndo",
+                                                                            "EditRedo",
+                                                                            "UntitledMenu0",
+                                                                            "EditCut",
+                                                                            "EditCopy",
+                                                                            "EditPaste",
+                                                                            "EditClear",
+                                                                            "",
+                                                                            "EditCopyBlock",
+                                                                            "EditPasteBlock",
+                                                                            "",
+                                                                            "EditSelectAll",
+                                                                            "EditSelectNone",
+                                                                            "",
+                                                                            "EditFindTile",
+                                                                            "EditFindNext",
+                                                                            "EditFindPrevious",
+                                                                            "EditSelectDuplicates",
+                                                                            "EditMatchFlips",
+                                                                            "",
+                                                                            "EditFillSelection"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
                  (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewResetMaster", "ViewLoadSets",
                               "ViewSaveSets", "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte",
                               "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile",
-                              "ViewNumbersMenu", "View8x16", "", "ViewArrangements", "", "AppleAbout"}));
+                              "ViewNumbersMenu", "View8x16", "ViewPickerColumnsMenu", "ViewPickerZoomMenu", "",
+                              "ViewArrangements", "ViewArrangeSelection", "", "AppleAbout"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewPickerColumnsMenu")),
+                 (QStringList{"ViewColumns8", "ViewColumns16", "ViewColumns32"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewPickerZoomMenu")),
+                 (QStringList{"ViewZoom1", "ViewZoom2", "ViewZoom3", "ViewZoom4"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewNumbersMenu")),
                  (QStringList{"ViewNumbersDecimal", "ViewNumbersHex"}));
         QStringList sets = itemNames(bar.findChild<QMenu*>("ViewPaletteMenu"));
@@ -693,10 +716,10 @@ private slots:
         for (const QAction* item : bar.findChild<QMenu*>("TileMenu")->actions())
             if (!item->isSeparator())
                 tileItems << item->objectName();
-        QCOMPARE(tileItems,
-                 (QStringList{"TileFlipH", "TileFlipV", "TileRotateCW", "TileRotateCCW", "TileShiftLeft",
-                              "TileShiftRight", "TileShiftUp", "TileShiftDown", "TileSwapColors", "TileWholeBlock",
-                              "TilePen", "TileFill", "TilePick", "TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"}));
+        QCOMPARE(tileItems, (QStringList{"TileFlipH", "TileFlipV", "TileRotateCW", "TileRotateCCW",
+                                         "TileFlipSelectionH", "TileFlipSelectionV", "TileShiftLeft", "TileShiftRight",
+                                         "TileShiftUp", "TileShiftDown", "TileSwapColors", "TileWholeBlock", "TilePen",
+                                         "TileFill", "TilePick", "TileBoxUL", "TileBoxUR", "TileBoxLL", "TileBoxLR"}));
     }
 
     void menuItems_data()
