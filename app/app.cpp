@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "actionregistry.h"
+#include "arrangementscontroller.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "fileaccess.h"
@@ -148,6 +149,12 @@ CHRPicker* App::chrPicker()
         // The menu's shortcuts are application-wide: they reach the browser
         // without being added to it.
         connect(picker, &CHRPicker::tilePicked, &window->editing(), &EditingController::pickIntoNextBox);
+        // Arrange Selection makes a free arrangement of the picker's selection.
+        actions()->onTriggered(ActionId::ViewArrangeSelection, picker, &CHRPicker::requestArrangeSelection);
+        connect(picker, &CHRPicker::arrangeSelectionRequested, window,
+                [window](const std::vector<std::int32_t>& tiles, int width) {
+                    window->arrangements().arrange(width, tiles);
+                });
         // The colour keys work while the browser has the focus, as they do in the window.
         window->takeColorKeysIn(picker);
         connect(picker, &CHRPicker::fileDropped, &window->files(), &FileController::openFromUser);

@@ -75,6 +75,7 @@ std::vector<Submenu> menuLayout()
           Submenu{"ViewNumbersMenu", "Tile &Numbers", {ViewNumbersDecimal, ViewNumbersHex}}, View8x16,
           Submenu{"ViewPickerColumnsMenu", "Picker &Columns", {ViewColumns8, ViewColumns16, ViewColumns32}},
           Submenu{"ViewPickerZoomMenu", "Picker &Zoom", {ViewZoom1, ViewZoom2, ViewZoom3, ViewZoom4}}, line,
+          ViewArrangements, ViewArrangeSelection, line,
           AppleAbout}},
     };
 }

@@ -85,6 +85,8 @@ enum class ActionId {
     ViewZoom2,
     ViewZoom3,
     ViewZoom4,
+    ViewArrangements,
+    ViewArrangeSelection,
     AppleAbout,
 
     /// How many there are; no command.

@@ -207,6 +207,9 @@ std::vector<ActionSpec> buildTable()
          .checkable = true,
          .checked = true,
          .choice = ActionChoice::PickerZoom},
+        {.id = ViewArrangements, .name = "ViewArrangements", .text = text("&Arrangements"), .keys = "Ctrl+Shift+G"},
+        // A free arrangement of the tiles selected in the picker, in its own window.
+        {.id = ViewArrangeSelection, .name = "ViewArrangeSelection", .text = text("Arrange &Selection")},
         {.id = AppleAbout, .name = "AppleAbout", .text = text("About Pixelwren..."), .role = QAction::AboutRole},
     };
     rows.insert(rows.end(), more.begin(), more.end());

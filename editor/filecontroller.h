@@ -105,6 +105,9 @@ public:
 signals:
     /// A file was opened or saved as: it goes to the recent files.
     void fileOpened(const QString& path);
+    /// The tiles reached path (a Save or a copy): what is kept beside the
+    /// file goes with them, before the work counts as saved.
+    void savedTo(const QString& path);
 
 private:
     struct SaveOutcome;

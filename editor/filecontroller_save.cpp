@@ -113,8 +113,10 @@ void FileController::finishSave(const SaveOutcome& outcome)
     if (m_endAfterSave) {
         // The system asked to end while the file was being written: now that
         // the file is whole, end as asked.
-        if (outcome.status)
+        if (outcome.status) {
+            emit savedTo(path());
             m_doc.markSaved();
+        }
         endBySignal();
         return;
     }
@@ -124,6 +126,7 @@ void FileController::finishSave(const SaveOutcome& outcome)
         m_dialogs.alert(m_parent, messages::saveFailed(displayFileNameOf(path()), messages::problem(outcome.status),
                                                        outcome.method == SaveMethod::Replaced));
     } else {
+        emit savedTo(path());
         m_doc.markSaved();
         m_recovery->writeNow();
     }
@@ -166,6 +169,7 @@ void FileController::saveCopyThen(std::function<void(bool saved)> done)
         m_dialogs.alert(m_parent, messages::copyFailed(displayFileNameOf(target), messages::problem(status)));
         return finish(false);
     }
+    emit savedTo(target);
     switchToCopy(target);
     finish(true);
 }

@@ -21,6 +21,7 @@ class QPushButton;
 namespace pw {
 
 class ActionRegistry;
+class ArrangementsController;
 class Canvas;
 class ColoursController;
 class EditingController;
@@ -66,6 +67,8 @@ public:
     ColoursController& colours() const { return *m_colours; }
     /// The clipboard, transforms, images and picking into the next box.
     EditingController& editing() const { return *m_editing; }
+    /// The file's arrangements: their list and windows.
+    ArrangementsController& arrangements() const { return *m_arrangements; }
 
     // --- tile bank --------------------------------------------------------
     const TileBank& CHRData() const { return m_doc.core().bank(); }
@@ -191,6 +194,7 @@ private:
     EditingController* m_editing = nullptr;
     /// File > Create Patch and Apply Patch.
     PatchController* m_patches = nullptr;
+    ArrangementsController* m_arrangements = nullptr;
 
     /// The controls' focus at start-up and the colour keys in every window.
     void setUpKeyboard();

@@ -701,7 +701,7 @@ private slots:
                               "ViewSaveSets", "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte",
                               "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile",
                               "ViewNumbersMenu", "View8x16", "ViewPickerColumnsMenu", "ViewPickerZoomMenu", "",
-                              "AppleAbout"}));
+                              "ViewArrangements", "ViewArrangeSelection", "", "AppleAbout"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewPickerColumnsMenu")),
                  (QStringList{"ViewColumns8", "ViewColumns16", "ViewColumns32"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewPickerZoomMenu")),

@@ -1,0 +1,22 @@
+// An arrangement as a PNG file and back.
+#pragma once
+
+#include "arrangementimage.h"
+#include "status.h"
+
+#include <QByteArray>
+#include <QImage>
+
+namespace pw {
+
+/// The arrangement as an indexed image: index s * 4 + v is value v in set s,
+/// in that set's colours; empty cells are transparent.
+QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours);
+/// The same as the bytes of a PNG file.
+Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours,
+                            QByteArray& png);
+/// Reads image into the tiles the arrangement's cells show (see ImportArrangementPicture).
+ArrangementImport ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
+                                         const SetDisplayColours& colours, const TileBank& bank);
+
+} // namespace pw
