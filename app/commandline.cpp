@@ -2,6 +2,7 @@
 // as the window, with messages on standard error instead of dialogs.
 #include "commandline.h"
 
+#include "commandline_common.h"
 #include "commandtable.h"
 #include "document.h"
 #include "fileaccess.h"
@@ -28,9 +29,11 @@ namespace pw {
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+using cli::fail;
+using cli::kDone;
+using cli::kFailed;
+using cli::kUsage;
+using cli::local;
 constexpr int kColourCount = 4;
 constexpr int kColourDigits = 6;
 constexpr int kHexBase = 16;
@@ -38,18 +41,6 @@ constexpr int kHexBase = 16;
 void print(std::FILE* stream, const std::string& text)
 {
     std::fputs(text.c_str(), stream);
-}
-
-std::string local(const QString& s)
-{
-    return displayFileName(s).toLocal8Bit().toStdString();
-}
-
-/// The work failed: the message names the file and says why.
-int fail(const QString& file, const std::string& why)
-{
-    print(stderr, messages::cli::workFailed(local(file), why));
-    return kFailed;
 }
 
 /// How messages name an image given as "-".
@@ -147,51 +138,6 @@ std::string readOptions(const cli::Invocation& invocation, Options& options)
     return {};
 }
 
-/// Why a file the window would refuse is refused, in the same terms.
-std::string openFailure(const OpenResult& result)
-{
-    switch (result.kind) {
-    case OpenResult::Kind::Opened: return {};
-    case OpenResult::Kind::NeedsPrgConfirmation: return messages::cli::noChrBanks();
-    case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
-    case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return messages::cli::problem(result.problem);
-    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(messages::cli::problem(result.problem));
-    }
-    return {};
-}
-
-/// Opens FILE for reading only (info, export, or import into a copy).
-std::string openForReading(const QString& path, QFile& file)
-{
-    if (!pathExists(path))
-        return messages::cli::noSuchFile();
-    if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
-        return messages::cli::cannotOpen(local(why));
-    return {};
-}
-
-/// Opens FILE for reading only and reads it as the window would.
-std::string openForReading(const QString& path, bool prgAsTiles, QFile& file, Document& document)
-{
-    if (std::string why = openForReading(path, file); !why.empty())
-        return why;
-    DeviceStream stream(&file);
-    return openFailure(document.open(stream, prgAsTiles));
-}
-
-/// Opens FILE for reading and writing, as the window does.
-std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& file, Document& document)
-{
-    if (isLocked(path))
-        return messages::cli::fileLocked();
-    if (!pathExists(path))
-        return messages::cli::noSuchFile();
-    if (!file.open(path))
-        return messages::cli::cannotOpenForWriting(file.errorString());
-    return openFailure(document.open(file, prgAsTiles));
-}
-
 std::string bankCount(std::uint64_t bytes, std::int64_t bankBytes)
 {
     if (bytes == kSizeBeyondReach)
@@ -204,7 +150,7 @@ std::string bankCount(std::uint64_t bytes, std::int64_t bankBytes)
 int runInfo(const Options& options)
 {
     QFile file;
-    if (const std::string why = openForReading(options.file, file); !why.empty())
+    if (const std::string why = cli::openForReading(options.file, file); !why.empty())
         return fail(options.file, why);
     const QByteArray head = file.read(kInesHeaderBytes);
     const auto length = static_cast<std::uint64_t>(file.size());
@@ -250,7 +196,7 @@ int runExport(Options options)
 {
     QFile file;
     Document document;
-    if (const std::string why = openForReading(options.file, options.prgAsTiles, file, document); !why.empty())
+    if (const std::string why = cli::openForReading(options.file, options.prgAsTiles, file, document); !why.empty())
         return fail(options.file, why);
     // Replacing FILE with the picture of its tiles would lose the file.
     if (options.image != QStringLiteral("-") && SameFile(options.image, options.file))
@@ -267,14 +213,6 @@ int runExport(Options options)
     if (const Status written = WriteWholeFile(options.image, png); !written)
         return fail(imageName(options.image, true), messages::cli::imageWriteProblem(written));
     return kDone;
-}
-
-/// Writes the whole document as a new file at path, replacing it only once complete.
-std::string writeCopy(const Document& document, const QString& path)
-{
-    RemoveSaveLeftovers(path);
-    const Status status = WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); });
-    return status ? std::string() : messages::cli::problem(status) + ".";
 }
 
 int runImport(const Options& options)
@@ -304,8 +242,8 @@ int runImport(const Options& options)
     Document document;
     FileStream writable;
     QFile readable;
-    const std::string why = inPlace ? openForWriting(options.file, options.prgAsTiles, writable, document)
-                                    : openForReading(options.file, options.prgAsTiles, readable, document);
+    const std::string why = inPlace ? cli::openForWriting(options.file, options.prgAsTiles, writable, document)
+                                    : cli::openForReading(options.file, options.prgAsTiles, readable, document);
     if (!why.empty())
         return fail(options.file, why);
     if (const Status fits = FitImportRange(tiles.bytes, first, options.count, document.total()); !fits)
@@ -316,18 +254,9 @@ int runImport(const Options& options)
         std::memcpy(tile.data(), tiles.bytes.data() + i * kTileBytes, kTileBytes);
         document.setTileBytes(first + std::int32_t(i), tile);
     }
-    if (inPlace) {
-        RemoveSaveLeftovers(options.file);
-        std::string inPlaceReason;
-        SaveMethod method = SaveMethod::Replaced;
-        if (const Status saved = SaveDocument(document, options.file, writable, &method, &inPlaceReason); !saved)
-            return fail(options.file, messages::cli::importNotSaved(messages::cli::problem(saved)));
-        writable.close();
-        if (method == SaveMethod::InPlace && !inPlaceReason.empty())
-            print(stderr, messages::cli::writtenInPlace(local(options.file), inPlaceReason));
-    } else if (const std::string failed = writeCopy(document, options.output); !failed.empty()) {
-        return fail(options.output, messages::cli::nothingWritten(failed));
-    }
+    if (const int written = cli::writeImported(document, options.file, inPlace ? QString() : options.output, writable);
+        written != kDone)
+        return written;
     if (tiles.approximated > 0)
         print(stderr, messages::cli::colorsApproximated(local(imageName(options.image, false)), tiles.approximated));
     return kDone;
@@ -338,7 +267,7 @@ int runWith(const cli::Invocation& invocation, int (*command)(const Options&))
 {
     Options options;
     if (const std::string why = readOptions(invocation, options); !why.empty())
-        return usageError(std::string(invocation.command->words) + ": " + why);
+        return cli::usageError(invocation, why);
     return command(options);
 }
 

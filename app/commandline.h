@@ -23,5 +23,8 @@ int RunImport(const cli::Invocation& invocation);
 int RunPatchCreate(const cli::Invocation& invocation);
 int RunPatchApply(const cli::Invocation& invocation);
 int RunScreen(const cli::Invocation& invocation);
+int RunArrangementList(const cli::Invocation& invocation);
+int RunArrangementExport(const cli::Invocation& invocation);
+int RunArrangementImport(const cli::Invocation& invocation);
 
 } // namespace pw

@@ -3,6 +3,7 @@
 #include "commandline.h"
 
 #include "bytesfile.h"
+#include "commandline_common.h"
 #include "commandtable.h"
 #include "fileaccess.h"
 #include "filestream.h"
@@ -16,27 +17,10 @@ namespace pw {
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
-
-QString fromLocal(const std::string& s)
-{
-    return decodeFileName(QByteArray::fromStdString(s));
-}
-
-int fail(const std::string& file, const std::string& why)
-{
-    const std::string shown = displayFileName(fromLocal(file)).toStdString();
-    std::fputs(messages::cli::workFailed(shown, why).c_str(), stderr);
-    return kFailed;
-}
-
-int usageError(const cli::Invocation& invocation, const std::string& why)
-{
-    std::fputs(messages::cli::usageError(std::string(invocation.command->words) + ": " + why).c_str(), stderr);
-    return kUsage;
-}
+using cli::fail;
+using cli::fromLocal;
+using cli::kDone;
+using cli::usageError;
 
 /// Reads a whole file; the reason it could not, or empty.
 std::string readAll(const std::string& path, std::vector<std::uint8_t>& bytes)

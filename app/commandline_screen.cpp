@@ -5,6 +5,7 @@
 
 #include "buildoutput.h"
 #include "bytesfile.h"
+#include "commandline_common.h"
 #include "commandtable.h"
 #include "fileaccess.h"
 #include "layout.h"
@@ -22,25 +23,14 @@ namespace pw {
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+using cli::fail;
+using cli::fromLocal;
+using cli::kDone;
+using cli::kUsage;
 constexpr std::int64_t kMaxMasterFileBytes = 4096;
 constexpr std::int64_t kMaxBankBytes = std::int64_t(kPatternTableTiles) * kTileBytes * 2;
 constexpr std::size_t kMaxSetNumbers = kColoursPerSet * kBackgroundSetCount;
 constexpr int kHexBase = 16;
-
-QString fromLocal(const std::string& s)
-{
-    return decodeFileName(QByteArray::fromStdString(s));
-}
-
-int fail(const std::string& file, const std::string& why)
-{
-    const std::string shown = displayFileName(fromLocal(file)).toStdString();
-    std::fputs(messages::cli::workFailed(shown, why).c_str(), stderr);
-    return kFailed;
-}
 
 /// The parts of a comma-separated value; an empty part is kept, to be refused.
 std::vector<std::string_view> parts(std::string_view text)

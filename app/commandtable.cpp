@@ -136,6 +136,25 @@ const std::vector<CommandSpec>& commands()
          "cut the picture IN.png into tiles, each stored once, and write the CHR, the nametable (or with --sprites "
          "the metasprite) and the palette sets",
          &RunScreen},
+        {"arrangement list",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"}},
+         {},
+         "print each arrangement kept with FILE as \"name, kind, size\" lines separated by tabs",
+         &RunArrangementList},
+        {"arrangement export",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"},
+          {"NAME", FileKind::Any, false, "the arrangement's name"},
+          {"OUT.png", FileKind::Image, false, "the image"}},
+         {"--prg-as-tiles"},
+         "write the arrangement NAME of FILE to OUT.png, each cell in its palette set's colours",
+         &RunArrangementExport},
+        {"arrangement import",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"},
+          {"NAME", FileKind::Any, false, "the arrangement's name"},
+          {"IN.png", FileKind::Image, false, "the image"}},
+         {"--output", "--prg-as-tiles"},
+         "write the picture IN.png into the tiles the cells of the arrangement NAME show, as File > Save does",
+         &RunArrangementImport},
     };
     return table;
 }

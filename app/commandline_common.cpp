@@ -1,0 +1,113 @@
+#include "commandline_common.h"
+
+#include "document.h"
+#include "fileaccess.h"
+#include "filename.h"
+#include "filestream.h"
+#include "messages.h"
+#include "savefile.h"
+
+#include <cstdio>
+
+namespace pw::cli {
+
+namespace {
+
+/// Why a file the window would refuse is refused, in the same terms.
+std::string openFailure(const OpenResult& result)
+{
+    switch (result.kind) {
+    case OpenResult::Kind::Opened: return {};
+    case OpenResult::Kind::NeedsPrgConfirmation: return messages::cli::noChrBanks();
+    case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
+    case OpenResult::Kind::TooLarge:
+    case OpenResult::Kind::Refused: return messages::cli::problem(result.problem);
+    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(messages::cli::problem(result.problem));
+    }
+    return {};
+}
+
+/// Writes the whole document as a new file at path, replacing it only once complete.
+std::string writeCopy(const Document& document, const QString& path)
+{
+    RemoveSaveLeftovers(path);
+    const Status status = WriteNewFile(path, [&document](BinaryStream& out) { return document.writeWhole(out); });
+    return status ? std::string() : messages::cli::problem(status) + ".";
+}
+
+} // namespace
+
+QString fromLocal(const std::string& s)
+{
+    return decodeFileName(QByteArray::fromStdString(s));
+}
+
+std::string local(const QString& s)
+{
+    return displayFileName(s).toLocal8Bit().toStdString();
+}
+
+int fail(const QString& file, const std::string& why)
+{
+    std::fputs(messages::cli::workFailed(local(file), why).c_str(), stderr);
+    return kFailed;
+}
+
+int fail(const std::string& file, const std::string& why)
+{
+    return fail(fromLocal(file), why);
+}
+
+int usageError(const Invocation& invocation, const std::string& why)
+{
+    std::fputs(messages::cli::usageError(std::string(invocation.command->words) + ": " + why).c_str(), stderr);
+    return kUsage;
+}
+
+std::string openForReading(const QString& path, QFile& file)
+{
+    if (!pathExists(path))
+        return messages::cli::noSuchFile();
+    if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
+        return messages::cli::cannotOpen(local(why));
+    return {};
+}
+
+std::string openForReading(const QString& path, bool prgAsTiles, QFile& file, Document& document)
+{
+    if (std::string why = openForReading(path, file); !why.empty())
+        return why;
+    DeviceStream stream(&file);
+    return openFailure(document.open(stream, prgAsTiles));
+}
+
+std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& file, Document& document)
+{
+    if (isLocked(path))
+        return messages::cli::fileLocked();
+    if (!pathExists(path))
+        return messages::cli::noSuchFile();
+    if (!file.open(path))
+        return messages::cli::cannotOpenForWriting(file.errorString());
+    return openFailure(document.open(file, prgAsTiles));
+}
+
+int writeImported(Document& document, const QString& file, const QString& output, FileStream& writable)
+{
+    if (!output.isEmpty() && !SameFile(output, file)) {
+        if (const std::string failed = writeCopy(document, output); !failed.empty())
+            return fail(output, messages::cli::nothingWritten(failed));
+        return kDone;
+    }
+    RemoveSaveLeftovers(file);
+    std::string inPlaceReason;
+    SaveMethod method = SaveMethod::Replaced;
+    if (const Status saved = SaveDocument(document, file, writable, &method, &inPlaceReason); !saved)
+        return fail(file, messages::cli::importNotSaved(messages::cli::problem(saved)));
+    writable.close();
+    if (method == SaveMethod::InPlace && !inPlaceReason.empty())
+        std::fputs(messages::cli::writtenInPlace(local(file), inPlaceReason).c_str(), stderr);
+    return kDone;
+}
+
+} // namespace pw::cli
