@@ -11,8 +11,8 @@
 #include "fileaccess.h"
 #include "filestream.h"
 #include "messages.h"
+#include "problems.h"
 #include "projectfile.h"
-#include "projectproblems.h"
 #include "savefile.h"
 #include "sheetimagefile.h"
 
@@ -112,9 +112,7 @@ int RunArrangementExport(const cli::Invocation& invocation)
         !why.empty())
         return fail(file, why);
     QByteArray png;
-    if (const Status encoded
-        = EncodeArrangementPng(RenderArrangement(*arrangement, document.bank()), pictureColours(), png);
-        !encoded)
+    if (const Status encoded = EncodeArrangementPng(*arrangement, document.bank(), pictureColours(), png); !encoded)
         return fail(out, messages::cli::problem(encoded));
     if (const Status written = WriteFileBytes(
             out, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size())));

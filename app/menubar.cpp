@@ -53,6 +53,7 @@ std::vector<Submenu> menuLayout()
           ViewLoadMaster, ViewResetMaster, ViewLoadSets, ViewSaveSets, Separator{"ViewRegionSeparator"}, ViewGoToOffset,
           ViewOffsetBackByte, ViewOffsetForwardByte, ViewOffsetBackTile, ViewOffsetForwardTile, ViewWholeFile,
           Submenu{"ViewNumbersMenu", "Tile &Numbers", {ViewNumbersDecimal, ViewNumbersHex}}, View8x16, line,
+          ViewArrangements, line,
           AppleAbout}},
     };
 }

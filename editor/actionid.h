@@ -68,6 +68,7 @@ enum class ActionId {
     ViewNumbersDecimal,
     ViewNumbersHex,
     View8x16,
+    ViewArrangements,
     AppleAbout,
 
     /// How many there are; no command.

@@ -159,6 +159,7 @@ std::vector<ActionSpec> buildTable()
          .checkable = true,
          .choice = ActionChoice::NumberStyle},
         {.id = View8x16, .name = "View8x16", .text = text("&8x16 Sprites"), .checkable = true},
+        {.id = ViewArrangements, .name = "ViewArrangements", .text = text("&Arrangements"), .keys = "Ctrl+Shift+A"},
         {.id = AppleAbout, .name = "AppleAbout", .text = text("About Pixelwren..."), .role = QAction::AboutRole},
     };
     rows.insert(rows.end(), more.begin(), more.end());

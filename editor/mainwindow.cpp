@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "actionregistry.h"
+#include "arrangementscontroller.h"
 #include "canvas.h"
 #include "dialogs.h"
 #include "editcommand.h"
@@ -246,6 +247,9 @@ void MainWindow::AddMenuHandlers()
                                     });
     m_actions.onTriggered(FileCreatePatch, m_patches, &PatchController::createPatch);
     m_actions.onTriggered(FileApplyPatch, m_patches, &PatchController::applyPatch);
+    m_arrangements = new ArrangementsController(m_doc, *m_state, dialogs(), this);
+    m_arrangements->addHandlers(m_actions);
+    m_arrangements->setWindowServer([this](QWidget* window) { takeColorKeysIn(window); });
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())

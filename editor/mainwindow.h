@@ -24,6 +24,7 @@ class QPushButton;
 namespace pw {
 
 class ActionRegistry;
+class ArrangementsController;
 class Canvas;
 class FileWatcher;
 class ColorKeyFilter;
@@ -371,6 +372,7 @@ private:
     std::unique_ptr<RecoveryKeeper> m_recovery;
     /// File > Create Patch and Apply Patch.
     PatchController* m_patches = nullptr;
+    ArrangementsController* m_arrangements = nullptr;
 
     /// The controls' focus at start-up and the colour keys in every window.
     void setUpKeyboard();

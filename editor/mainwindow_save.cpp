@@ -1,6 +1,7 @@
 // Saving: File > Save (crash-safe, beside the event loop), Save As, and the question before work is lost.
 #include "mainwindow.h"
 
+#include "arrangementscontroller.h"
 #include "dialogs.h"
 #include "filename.h"
 #include "messages.h"
@@ -70,6 +71,7 @@ bool MainWindow::saveToOpenFile()
             this, messages::saveFailed(fileName(TheROM()), messages::problem(status), method == SaveMethod::Replaced));
         return false;
     }
+    m_arrangements->saveBeside(TheROM());
     m_doc.markSaved();
     m_recovery->writeNow();
     return true;
@@ -165,6 +167,8 @@ bool MainWindow::saveCopy()
         dialogs().alert(this, messages::copyFailed(fileName(target), messages::problem(status)));
         return false;
     }
+    // The arrangements go with the copy, beside its new name.
+    m_arrangements->saveBeside(target);
     switchToCopy(target);
     return true;
 }

@@ -1,4 +1,6 @@
 #include "messages.h"
+
+#include "numbers.h"
 #include "patchproblems.h"
 
 namespace pw::messages {
@@ -133,6 +135,22 @@ QString copyFailed(const QString& name, const QString& why)
                           "Nothing was written there. Your tiles are kept: try again, "
                           "or choose another place.")
         .arg(name, why);
+}
+
+// The damaged file stays on disk as it is: the user may mend it by hand
+// before saving replaces it.
+QString projectNotRead(const QString& projectName, const QString& why)
+{
+    return QStringLiteral("The arrangements in \"%1\" could not be read: %2.\nThe file opens without them; "
+                          "\"%1\" is left as it is until you save, which replaces it.")
+        .arg(projectName, why);
+}
+
+QString projectNotSaved(const QString& projectName, const QString& why)
+{
+    return QStringLiteral("The tiles were saved, but the arrangements could not be saved to \"%1\":\n%2\n"
+                          "Your arrangements are kept: try again, or use Save As.")
+        .arg(projectName, why);
 }
 
 QString fileGoneBeforeSave(const QString& name)
@@ -396,6 +414,96 @@ QString colorsApproximated(const QString& name, std::int64_t pixels)
 {
     return QStringLiteral("%1 of \"%2\" had none of the four display colours; each took the nearest one.")
         .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels), name);
+}
+
+namespace {
+
+QString pixels(std::int64_t n)
+{
+    return n == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(n);
+}
+
+} // namespace
+
+QString arrangementNamePrompt()
+{
+    return QStringLiteral("Name of the arrangement:");
+}
+
+QString arrangementShapePrompt()
+{
+    return QStringLiteral("Size in tiles, across by down (1 to 64 each, as \"4x4\"), or \"nametable\" and the first "
+                          "tile of its pattern table (as \"nametable 257\" or \"nametable $100\"):");
+}
+
+QString arrangementShapeRefused(const QString& typed)
+{
+    return QStringLiteral("\"%1\" is neither a size from 1x1 to 64x64 nor \"nametable\" with the first tile of a "
+                          "pattern table (tile 1, 257, 513 ...). Nothing was made.")
+        .arg(typed);
+}
+
+QString arrangementNameRefused(const QString& name)
+{
+    return name.trimmed().isEmpty()
+               ? QStringLiteral("An arrangement needs a name.")
+               : QStringLiteral("Another arrangement is already named \"%1\". Choose another name.").arg(name);
+}
+
+QString arrangementPngTitle(bool import)
+{
+    return import ? QStringLiteral("Import Arrangement from PNG") : QStringLiteral("Export Arrangement as PNG");
+}
+
+QString nametableFileTitle(bool attributes, bool load)
+{
+    return QStringLiteral("%1 %2").arg(load ? QStringLiteral("Load") : QStringLiteral("Save"),
+                                       attributes ? QStringLiteral("Attribute Table") : QStringLiteral("Nametable"));
+}
+
+QString nametableFileFilter(bool attributes)
+{
+    return attributes ? QStringLiteral("Attribute tables (*.atr)") : QStringLiteral("Nametables (*.nam)");
+}
+
+QString nametableFileWrongSize(const QString& name, std::size_t size, bool attributes)
+{
+    const QString expected = attributes ? QStringLiteral("an attribute table has 64 bytes")
+                                        : QStringLiteral("a nametable has 960 bytes, or 1,024 with its attribute table");
+    return QStringLiteral("\"%1\" is %2 bytes long, but %3. Nothing was changed.")
+        .arg(name, QString::fromStdString(FormatCount(size)), expected);
+}
+
+QString arrangementFileNotRead(const QString& name, const QString& why)
+{
+    return QStringLiteral("\"%1\" could not be read:\n%2\nNothing was changed.").arg(name, why);
+}
+
+QString arrangementFileNotWritten(const QString& name, const QString& why)
+{
+    return QStringLiteral("\"%1\" could not be written:\n%2").arg(name, why);
+}
+
+QString arrangementPictureWrongSize(int width, int height, int expectedWidth, int expectedHeight)
+{
+    return QStringLiteral("The picture is %1x%2 pixels, but the arrangement is %3x%4. Nothing was changed.")
+        .arg(width)
+        .arg(height)
+        .arg(expectedWidth)
+        .arg(expectedHeight);
+}
+
+QString arrangementImported(const QString& name, std::int64_t approximated, std::int64_t conflicts)
+{
+    QStringList told;
+    if (approximated > 0)
+        told << QStringLiteral("%1 of \"%2\" had none of their cell's set's colours; each took the nearest one.")
+                    .arg(pixels(approximated), name);
+    if (conflicts > 0)
+        told << QStringLiteral("%1 of tiles shown in several cells differed from the tile's first cell; "
+                               "the first cell's were kept.")
+                    .arg(pixels(conflicts));
+    return told.join(QLatin1Char('\n'));
 }
 
 QString patchOriginal(const QString& name, bool uncommittedBoxes)

@@ -65,6 +65,10 @@ QString fileGoneBeforeSave(const QString& name);
 QString fileChangedBeforeSave(const QString& name);
 /// Shown when the copy made by Save As was written but cannot be taken up.
 QString copyNotTakenUp(const QString& copyName, const QString& why, const QString& openName);
+/// Shown when the arrangements kept beside a file that was opened cannot be taken.
+QString projectNotRead(const QString& projectName, const QString& why);
+/// Shown when the tiles were saved but their arrangements could not be.
+QString projectNotSaved(const QString& projectName, const QString& why);
 /// Asked before changes are given up; before says what is about to happen.
 QString saveChangesBefore(const QString& name, const QString& before);
 /// The before of saveChangesBefore when the program is about to end.
@@ -151,6 +155,30 @@ QString exportFailed(const QString& name, const QString& why);
 QString importFailed(const QString& name, const QString& why);
 /// Shown after an import in which some pixels had none of the display colours.
 QString colorsApproximated(const QString& name, std::int64_t pixels);
+
+// Arrangements.
+
+/// Asked for the name of a new or renamed arrangement.
+QString arrangementNamePrompt();
+/// Asked for the shape of a new arrangement.
+QString arrangementShapePrompt();
+/// Shown when a shape typed for a new arrangement is not one.
+QString arrangementShapeRefused(const QString& typed);
+/// Shown when a name typed for an arrangement is empty or another's.
+QString arrangementNameRefused(const QString& name);
+/// Titles and filters of an arrangement's file dialogs.
+QString arrangementPngTitle(bool import);
+QString nametableFileTitle(bool attributes, bool load);
+QString nametableFileFilter(bool attributes);
+/// Shown when a .nam or .atr file has a size that is not one of them.
+QString nametableFileWrongSize(const QString& name, std::size_t size, bool attributes);
+/// Shown when an arrangement's file could not be read or written.
+QString arrangementFileNotRead(const QString& name, const QString& why);
+QString arrangementFileNotWritten(const QString& name, const QString& why);
+/// Shown when a picture is not the size of the arrangement it is imported into.
+QString arrangementPictureWrongSize(int width, int height, int expectedWidth, int expectedHeight);
+/// Told after a picture was read into an arrangement's tiles.
+QString arrangementImported(const QString& name, std::int64_t approximated, std::int64_t conflicts);
 
 // Patches.
 

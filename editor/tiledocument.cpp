@@ -18,6 +18,16 @@ Palette displayColors(const PaletteSettings& palette)
     return {ScreenColor(colours[0]), ScreenColor(colours[1]), ScreenColor(colours[2]), ScreenColor(colours[3])};
 }
 
+/// Sets one pixel in a tile's file bytes: bit 7 - x of row y in each plane.
+void SetTilePixel(TileBytes& bytes, int x, int y, int value)
+{
+    const auto bit = std::uint8_t(0x80 >> x);
+    for (int plane = 0; plane < 2; ++plane) {
+        std::uint8_t& row = bytes[std::size_t(plane * kTileSide + y)];
+        row = (value >> plane) & 1 ? std::uint8_t(row | bit) : std::uint8_t(row & ~bit);
+    }
+}
+
 } // namespace
 
 Palette DefaultColors()
@@ -39,6 +49,7 @@ Rgb NesRgb(const QColor& color)
 TileDocument::TileDocument(QObject* parent) : QObject(parent), m_colors(DefaultColors())
 {
     m_undo.setUndoLimit(kUndoLimit);
+    connect(&m_arrangements, &Arrangements::modifiedChanged, this, &TileDocument::updateModified);
 }
 
 TileDocument::~TileDocument() = default;
@@ -50,6 +61,7 @@ void TileDocument::adoptFile(const QString& path, std::unique_ptr<FileStream> fi
     m_untitled = false;
     m_untitledName.clear();
     m_suggestedPath.clear();
+    m_arrangements.load(path);
     startAfresh();
     emit fileAdopted();
 }
@@ -61,6 +73,7 @@ void TileDocument::adoptUntitled(const QString& name, const QString& suggestedPa
     m_untitled = true;
     m_untitledName = name;
     m_suggestedPath = suggestedPath;
+    m_arrangements.clear();
     startAfresh();
     emit fileAdopted();
 }
@@ -163,6 +176,7 @@ void TileDocument::updateModified()
     bool edited = m_core.isModified();
     for (int b = 0; b < kBoxCount && !edited; ++b)
         edited = boxUncommitted(b);
+    edited = edited || m_arrangements.isModified();
     m_edited = edited;
     // Nothing of an untitled document is in a file yet, edited or not.
     const bool modified = edited || m_untitled;
@@ -343,6 +357,33 @@ void TileDocument::strokePixel(int box, int x, int y, int value)
     emit boxPixelChanged(box, x, y);
 }
 
+void TileDocument::beginTileStroke(const QString& text)
+{
+    finishStroke();
+    m_stroke.active = true;
+    m_stroke.text = text;
+    // Only boxes without edits of their own follow the tiles: judged now.
+    for (int b = 0; b < kBoxCount; ++b)
+        if (!boxUncommitted(b))
+            m_stroke.before[b] = m_boxes[b];
+}
+
+void TileDocument::strokeTilePixel(std::int32_t tile, int x, int y, int value)
+{
+    if (!m_core.contains(tile))
+        return;
+    if (!m_stroke.active)
+        beginTileStroke();
+    TileBytes bytes = m_core.bank().tileBytes(tile);
+    const bool seen = std::any_of(m_stroke.tilesBefore.begin(), m_stroke.tilesBefore.end(),
+                                  [tile](const auto& kept) { return kept.first == tile; });
+    if (!seen)
+        m_stroke.tilesBefore.emplace_back(tile, bytes);
+    SetTilePixel(bytes, x, y, value);
+    m_core.setTileBytes(tile, bytes);
+    emit tilePixelChanged(tile, x, y);
+}
+
 void TileDocument::finishStroke()
 {
     const Stroke stroke = std::move(m_stroke);
@@ -350,6 +391,20 @@ void TileDocument::finishStroke()
     if (!stroke.active)
         return;
     auto command = std::make_unique<EditCommand>(*this, stroke.text.isEmpty() ? tr("Paint") : stroke.text);
+    for (const auto& [tile, before] : stroke.tilesBefore) {
+        const TileBytes after = m_core.bank().tileBytes(tile);
+        if (after == before)
+            continue;
+        command->addTile(tile, before, after);
+        for (int b = 0; b < kBoxCount; ++b)
+            if (stroke.before[b] && m_boxes[b].tile == tile)
+                command->addBox(b, m_boxes[b], {DecodeTile(after), tile});
+    }
+    if (!stroke.tilesBefore.empty()) {
+        if (!command->isEmpty())
+            m_undo.push(command.release());
+        return;
+    }
     for (int b = 0; b < kBoxCount; ++b)
         if (stroke.before[b] && *stroke.before[b] != m_boxes[b])
             command->addBox(b, *stroke.before[b], m_boxes[b]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arrangements.h"
 #include "document.h"
 #include "filestream.h"
 #include "palettesettings.h"
@@ -148,9 +149,21 @@ public:
     void strokePixel(int box, int x, int y, int value);
     void finishStroke();
 
+    /// A stroke on bank tiles (in an arrangement): pixels land in the bank at
+    /// once and the whole stroke becomes one step when it ends, named text
+    /// ("Paint" when empty). Boxes showing a painted tile without edits of
+    /// their own follow it then.
+    void beginTileStroke(const QString& text = QString());
+    void strokeTilePixel(std::int32_t tile, int x, int y, int value);
+
     void undo();
     void redo();
     QUndoStack* undoStack() { return &m_undo; }
+
+    // --- arrangements -----------------------------------------------------------
+    /// The open file's arrangements, read from its project file when it opens.
+    Arrangements& arrangements() { return m_arrangements; }
+    const Arrangements& arrangements() const { return m_arrangements; }
 
     // --- colours ---------------------------------------------------------------
     /// The display colours by pixel value: the set shown, through the master palette.
@@ -202,6 +215,8 @@ signals:
     void boxChanged(int box);
     /// One pixel of a box changed during a stroke.
     void boxPixelChanged(int box, int x, int y);
+    /// One pixel of a bank tile changed during a tile stroke.
+    void tilePixelChanged(std::int32_t tile, int x, int y);
     void colorsChanged();
     /// The master palette, a set, or the set shown changed (colors() may not have).
     void paletteChanged();
@@ -235,6 +250,7 @@ private:
     PaletteSettings m_palette;
     Palette m_colors;
     QUndoStack m_undo;
+    Arrangements m_arrangements{m_undo};
     bool m_modified = false;
     bool m_edited = false;
     ViewOptions m_viewOptions;
@@ -244,6 +260,8 @@ private:
         bool active = false;
         QString text;
         std::array<std::optional<BoxContent>, kBoxCount> before;
+        /// A tile stroke: the bank tiles painted, as they were before it.
+        std::vector<std::pair<std::int32_t, TileBytes>> tilesBefore;
     };
     Stroke m_stroke;
 };

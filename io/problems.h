@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project.h"
 #include "status.h"
 
 #include <QString>
@@ -15,5 +16,8 @@ QString problem(const Status& status);
 /// Why an image file could not be written: as problem(), but every failure of
 /// the file's own save ends in a full stop, as the other image failures do.
 QString imageWriteProblem(const Status& status);
+
+/// Why a project file was not taken, as a clause after its name.
+QString projectProblem(const ProjectProblem& problem);
 
 } // namespace pw::messages

@@ -682,7 +682,7 @@ private slots:
                  (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewResetMaster", "ViewLoadSets",
                               "ViewSaveSets", "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte",
                               "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile",
-                              "ViewNumbersMenu", "View8x16", "", "AppleAbout"}));
+                              "ViewNumbersMenu", "View8x16", "", "ViewArrangements", "", "AppleAbout"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewNumbersMenu")),
                  (QStringList{"ViewNumbersDecimal", "ViewNumbersHex"}));
         QStringList sets = itemNames(bar.findChild<QMenu*>("ViewPaletteMenu"));

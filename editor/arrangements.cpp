@@ -1,0 +1,176 @@
+#include "arrangements.h"
+
+#include "fileaccess.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace pw {
+
+Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo) { }
+
+int Arrangements::indexOf(Id id) const
+{
+    const auto found = std::find(m_ids.begin(), m_ids.end(), id);
+    return found == m_ids.end() ? -1 : int(found - m_ids.begin());
+}
+
+int Arrangements::indexOfName(const QString& name) const
+{
+    const std::string wanted = name.toStdString();
+    for (int i = 0; i < count(); ++i)
+        if (at(i).name == wanted)
+            return i;
+    return -1;
+}
+
+QString Arrangements::freeName(const QString& base) const
+{
+    if (indexOfName(base) < 0)
+        return base;
+    for (int n = 2;; ++n) {
+        const QString name = QStringLiteral("%1 %2").arg(base).arg(n);
+        if (indexOfName(name) < 0)
+            return name;
+    }
+}
+
+void Arrangements::load(const QString& filePath)
+{
+    m_read = ReadProjectFile(ProjectFileFor(filePath));
+    m_project = m_read.kind == ProjectFileRead::Kind::Read ? m_read.project : Project{};
+    m_read.project = {};
+    m_saved = m_project;
+    m_ids.clear();
+    for (int i = 0; i < count(); ++i)
+        m_ids.push_back(m_nextId++);
+    updateModified();
+    emit listChanged();
+}
+
+void Arrangements::clear()
+{
+    m_read = {};
+    m_project = {};
+    m_saved = {};
+    m_ids.clear();
+    updateModified();
+    emit listChanged();
+}
+
+Status Arrangements::save(const QString& filePath)
+{
+    const QString path = ProjectFileFor(filePath);
+    // A file with no arrangements gets no project file; one that is there is
+    // brought up to date, so that arrangements deleted stay deleted.
+    if (!m_project.arrangements.empty() || pathExists(path)) {
+        if (Status status = WriteProjectFile(path, m_project); !status)
+            return status;
+    }
+    m_saved = m_project;
+    m_read = {};
+    m_read.kind = ProjectFileRead::Kind::Read;
+    updateModified();
+    return Status::success();
+}
+
+bool Arrangements::add(const Arrangement& arrangement)
+{
+    const QString name = QString::fromStdString(arrangement.name);
+    if (name.trimmed().isEmpty() || indexOfName(name) >= 0)
+        return false;
+    push({m_nextId++, count(), std::nullopt, arrangement}, tr("New Arrangement"));
+    return true;
+}
+
+bool Arrangements::rename(int index, const QString& name)
+{
+    if (index < 0 || index >= count() || name.trimmed().isEmpty())
+        return false;
+    const int other = indexOfName(name);
+    if (other == index)
+        return true;
+    if (other >= 0)
+        return false;
+    Arrangement after = at(index);
+    after.name = name.toStdString();
+    push({idAt(index), index, at(index), after}, tr("Rename Arrangement"));
+    return true;
+}
+
+int Arrangements::duplicate(int index)
+{
+    if (index < 0 || index >= count())
+        return -1;
+    Arrangement copy = at(index);
+    copy.name = freeName(QString::fromStdString(copy.name) + tr(" copy")).toStdString();
+    push({m_nextId++, index + 1, std::nullopt, copy}, tr("Duplicate Arrangement"));
+    return index + 1;
+}
+
+void Arrangements::remove(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    push({idAt(index), index, at(index), std::nullopt}, tr("Delete Arrangement"));
+}
+
+void Arrangements::change(int index, const Arrangement& after, const QString& text)
+{
+    if (index < 0 || index >= count() || at(index) == after)
+        return;
+    Arrangement kept = after;
+    kept.name = at(index).name;
+    push({idAt(index), index, at(index), std::move(kept)}, text);
+}
+
+void Arrangements::push(Change change, const QString& text)
+{
+    m_undo.push(new ArrangementCommand(*this, std::move(change), text));
+}
+
+void Arrangements::apply(const Change& change, bool forward)
+{
+    const std::optional<Arrangement>& from = forward ? change.before : change.after;
+    const std::optional<Arrangement>& to = forward ? change.after : change.before;
+    auto& list = m_project.arrangements;
+    if (from && to) {
+        const int index = indexOf(change.id);
+        const bool renamed = list[std::size_t(index)].name != to->name;
+        list[std::size_t(index)] = *to;
+        updateModified();
+        if (renamed)
+            emit listChanged();
+        else
+            emit arrangementChanged(change.id);
+        return;
+    }
+    if (to) {
+        list.insert(list.begin() + change.index, *to);
+        m_ids.insert(m_ids.begin() + change.index, change.id);
+    } else {
+        const int index = indexOf(change.id);
+        list.erase(list.begin() + index);
+        m_ids.erase(m_ids.begin() + index);
+    }
+    updateModified();
+    emit listChanged();
+}
+
+void Arrangements::updateModified()
+{
+    const bool modified = m_project != m_saved;
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    emit modifiedChanged();
+}
+
+ArrangementCommand::ArrangementCommand(Arrangements& arrangements, Arrangements::Change change, const QString& text)
+    : m_arrangements(arrangements), m_change(std::move(change))
+{
+    setText(text);
+}
+
+} // namespace pw

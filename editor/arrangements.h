@@ -1,0 +1,112 @@
+#pragma once
+
+#include "project.h"
+#include "projectfile.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoCommand>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QUndoStack;
+
+namespace pw {
+
+/// The open file's arrangements, as its project file keeps them. Every change
+/// is an undo step on the document's stack; each arrangement has an id that
+/// stays the same through renames, undo and redo, so a window showing it can
+/// follow it.
+class Arrangements : public QObject {
+    Q_OBJECT
+public:
+    using Id = std::uint64_t;
+
+    explicit Arrangements(QUndoStack& undo, QObject* parent = nullptr);
+
+    const Project& project() const { return m_project; }
+    int count() const { return int(m_project.arrangements.size()); }
+    const Arrangement& at(int index) const { return m_project.arrangements[std::size_t(index)]; }
+    Id idAt(int index) const { return m_ids[std::size_t(index)]; }
+    /// The index of the arrangement with id, or -1 when there is none now.
+    int indexOf(Id id) const;
+    /// The index of the arrangement named name, or -1.
+    int indexOfName(const QString& name) const;
+    /// A name no arrangement has: base, or base with a number after it.
+    QString freeName(const QString& base) const;
+
+    // --- the project file ------------------------------------------------------
+    /// Takes the arrangements kept beside the file at filePath; a missing,
+    /// damaged or unreadable project file leaves none (lastRead() says which).
+    /// Not an undo step: what is read is what is saved.
+    void load(const QString& filePath);
+    /// No arrangements and no project file (a document with no file behind it).
+    void clear();
+    /// How the project file read by the last load() went.
+    const ProjectFileRead& lastRead() const { return m_read; }
+    /// Writes the arrangements beside the file at filePath, crash-safely, when
+    /// there are any or a project file is already there; on success what is
+    /// written counts as saved.
+    Status save(const QString& filePath);
+    /// Whether the arrangements differ from what the project file holds.
+    bool isModified() const { return m_modified; }
+
+    // --- edits (each one undo step) ---------------------------------------------
+    /// Adds an arrangement at the end; false when its name is taken or empty.
+    bool add(const Arrangement& arrangement);
+    bool rename(int index, const QString& name);
+    /// A copy after the original, under a free name; its index, or -1.
+    int duplicate(int index);
+    void remove(int index);
+    /// Replaces an arrangement's cells or palettes (never its name); text
+    /// names the step. Nothing is recorded when nothing changes.
+    void change(int index, const Arrangement& after, const QString& text);
+
+    /// One arrangement before and after a step: no before for one added, no
+    /// after for one removed.
+    struct Change {
+        Id id = 0;
+        int index = 0;
+        std::optional<Arrangement> before;
+        std::optional<Arrangement> after;
+    };
+    /// Used by the undo command only.
+    void apply(const Change& change, bool forward);
+
+signals:
+    /// Arrangements were added, removed or renamed.
+    void listChanged();
+    /// The cells or palettes of the arrangement with id changed.
+    void arrangementChanged(pw::Arrangements::Id id);
+    /// Whether the arrangements differ from the file now.
+    void modifiedChanged();
+
+private:
+    void push(Change change, const QString& text);
+    void updateModified();
+
+    QUndoStack& m_undo;
+    Project m_project;
+    std::vector<Id> m_ids;
+    Id m_nextId = 1;
+    /// What the project file held at the last load or save.
+    Project m_saved;
+    bool m_modified = false;
+    ProjectFileRead m_read;
+};
+
+/// The undo step of an arrangement change.
+class ArrangementCommand : public QUndoCommand {
+public:
+    ArrangementCommand(Arrangements& arrangements, Arrangements::Change change, const QString& text);
+    void undo() override { m_arrangements.apply(m_change, false); }
+    void redo() override { m_arrangements.apply(m_change, true); }
+
+private:
+    Arrangements& m_arrangements;
+    Arrangements::Change m_change;
+};
+
+} // namespace pw
