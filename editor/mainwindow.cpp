@@ -14,6 +14,7 @@
 #include "patchcontroller.h"
 #include "pictures.h"
 #include "recoverykeeper.h"
+#include "screenimportcontroller.h"
 #include "tools.h"
 
 #include <QAction>
@@ -250,6 +251,9 @@ void MainWindow::AddMenuHandlers()
     m_arrangements = new ArrangementsController(m_doc, *m_state, dialogs(), this);
     m_arrangements->addHandlers(m_actions);
     m_arrangements->setWindowServer([this](QWidget* window) { takeColorKeysIn(window); });
+    // Until the picker's selection is kept in the editor state, new tiles go into blank ones.
+    m_screens = new ScreenImportController(m_doc, dialogs(), this, {});
+    m_actions.onTriggered(FileImportScreen, m_screens, &ScreenImportController::importScreen);
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())

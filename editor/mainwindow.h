@@ -32,6 +32,7 @@ class EditorState;
 class Tools;
 class OpenAhead;
 class PatchController;
+class ScreenImportController;
 class RecoveryKeeper;
 struct RecoveryData;
 enum class SaveMethod;
@@ -373,6 +374,7 @@ private:
     /// File > Create Patch and Apply Patch.
     PatchController* m_patches = nullptr;
     ArrangementsController* m_arrangements = nullptr;
+    ScreenImportController* m_screens = nullptr;
 
     /// The controls' focus at start-up and the colour keys in every window.
     void setUpKeyboard();
