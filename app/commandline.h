@@ -24,5 +24,8 @@ int RunPatchCreate(const cli::Invocation& invocation);
 int RunPatchApply(const cli::Invocation& invocation);
 int RunScreen(const cli::Invocation& invocation);
 int RunTiles(const cli::Invocation& invocation);
+int RunArrangementList(const cli::Invocation& invocation);
+int RunArrangementExport(const cli::Invocation& invocation);
+int RunArrangementImport(const cli::Invocation& invocation);
 
 } // namespace pw

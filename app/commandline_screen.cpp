@@ -6,6 +6,7 @@
 #include "buildoutput.h"
 #include "commandline_common.h"
 #include "bytesfile.h"
+#include "commandline_common.h"
 #include "commandtable.h"
 #include "fileaccess.h"
 #include "layout.h"

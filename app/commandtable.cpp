@@ -143,6 +143,25 @@ const std::vector<CommandSpec>& commands()
          "copy a run of tiles of FILE to another place or swap two runs, writing FILE as import does, or print the "
          "groups of tiles that show one picture",
          &RunTiles},
+        {"arrangement list",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"}},
+         {},
+         "print each arrangement kept with FILE as \"name, kind, size\" lines separated by tabs",
+         &RunArrangementList},
+        {"arrangement export",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"},
+          {"NAME", FileKind::Any, false, "the arrangement's name"},
+          {"OUT.png", FileKind::Image, false, "the image"}},
+         {"--prg-as-tiles"},
+         "write the arrangement NAME of FILE to OUT.png, each cell in its palette set's colours",
+         &RunArrangementExport},
+        {"arrangement import",
+         {{"FILE", FileKind::RomOrChr, false, "the ROM or CHR file"},
+          {"NAME", FileKind::Any, false, "the arrangement's name"},
+          {"IN.png", FileKind::Image, false, "the image"}},
+         {"--output", "--prg-as-tiles"},
+         "write the picture IN.png into the tiles the cells of the arrangement NAME show, as File > Save does",
+         &RunArrangementImport},
     };
     return table;
 }

@@ -33,7 +33,7 @@ std::vector<Submenu> menuLayout()
         {"FileMenu",
          "&File",
          {FileOpen, Submenu{kRecentMenu, "Open &Recent", {}}, line, FileSave, FileSaveAs, line, FileExportImage,
-          FileImportImage, line, FileCreatePatch, FileApplyPatch, line, ApplePrefs, FileQuit}},
+          FileImportImage, FileImportScreen, line, FileCreatePatch, FileApplyPatch, line, ApplePrefs, FileQuit}},
         {"EditMenu",
          "&Edit",
          {EditUndo,

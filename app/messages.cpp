@@ -501,4 +501,40 @@ std::string notTileRun(const std::string& option, const std::string& value, bool
            + "'.";
 }
 
+std::string arrangementLine(const std::string& name, bool nametable, int width, int height)
+{
+    return name + "\t" + (nametable ? "nametable" : "free") + "\t" + std::to_string(width) + "x"
+           + std::to_string(height) + "\n";
+}
+
+std::string noArrangement(const std::string& name)
+{
+    return "it has no arrangement named '" + name + "' (pixelwren arrangement list names them).";
+}
+
+std::string projectNotRead(const std::string& why)
+{
+    return "the project file was not read: " + why + ". Nothing was written.";
+}
+
+std::string pictureNotArrangementSize(int width, int height, const std::string& name, int cellsWide, int cellsHigh)
+{
+    return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " pixels, but the arrangement '"
+           + name + "' is " + std::to_string(cellsWide * 8) + "x" + std::to_string(cellsHigh * 8)
+           + "; nothing was written.";
+}
+
+std::string setColoursApproximated(const std::string& image, std::int64_t pixels)
+{
+    return "pixelwren: " + image + ": " + FormatCount(std::uint64_t(pixels))
+           + (pixels == 1 ? " pixel had" : " pixels had")
+           + " none of its cell's set's colours and took the nearest one.\n";
+}
+
+std::string sharedTileConflicts(const std::string& image, std::int64_t pixels)
+{
+    return "pixelwren: " + image + ": " + FormatCount(std::uint64_t(pixels)) + (pixels == 1 ? " pixel" : " pixels")
+           + " of tiles shown in several cells differed from the first cell, whose pixels were kept.\n";
+}
+
 } // namespace pw::messages::cli

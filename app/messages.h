@@ -187,4 +187,19 @@ std::string tilesNeedsOperation();
 /// A run of tiles that does not read: FROM:COUNT when secondIsCount, else A:B.
 std::string notTileRun(const std::string& option, const std::string& value, bool secondIsCount);
 
+// The arrangement command.
+
+/// One line of arrangement list: the name, the kind and the size in cells.
+std::string arrangementLine(const std::string& name, bool nametable, int width, int height);
+/// Why NAME names no arrangement of FILE.
+std::string noArrangement(const std::string& name);
+/// Why the project file beside FILE was not read; why is its problem.
+std::string projectNotRead(const std::string& why);
+/// Why a picture does not fit the arrangement.
+std::string pictureNotArrangementSize(int width, int height, const std::string& name, int cellsWide, int cellsHigh);
+/// Printed after an import in which some pixels had none of their cell's set's colours.
+std::string setColoursApproximated(const std::string& image, std::int64_t pixels);
+/// Printed after an import in which cells that share a tile disagreed.
+std::string sharedTileConflicts(const std::string& image, std::int64_t pixels);
+
 } // namespace pw::messages::cli

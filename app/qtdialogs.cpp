@@ -3,6 +3,7 @@
 #include "fileaccess.h"
 #include "messages.h"
 #include "nescolordialog.h"
+#include "screenimportdialog.h"
 #include "tilenumberbox.h"
 
 #include <QApplication>
@@ -241,6 +242,16 @@ std::optional<Dialogs::SheetRange> QtDialogs::chooseSheetRange(QWidget* parent, 
         return std::nullopt;
     return SheetRange{first->value(), count->value(),
                       order->currentIndex() == 1 ? SheetOrder::Sprites8x16 : SheetOrder::Tiles8x8};
+}
+
+std::optional<ScreenImportChoice> QtDialogs::chooseScreenImport(QWidget* parent, const ScreenImportChoice& initial,
+                                                                int patternTables, std::int32_t selectedTiles,
+                                                                const ScreenPreviewer& preview)
+{
+    ScreenImportDialog dialog(parent, initial, patternTables, selectedTiles, preview);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
 }
 
 } // namespace pw

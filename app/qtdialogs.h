@@ -27,6 +27,9 @@ public:
     QString saveImage(QWidget* parent, const QString& suggested) override;
     std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
                                                std::int32_t total, std::int32_t maxCount, NumberStyle style) override;
+    std::optional<ScreenImportChoice> chooseScreenImport(QWidget* parent, const ScreenImportChoice& initial,
+                                                         int patternTables, std::int32_t selectedTiles,
+                                                         const ScreenPreviewer& preview) override;
 };
 
 } // namespace pw

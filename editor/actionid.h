@@ -14,6 +14,7 @@ enum class ActionId {
     FileSaveAs,
     FileExportImage,
     FileImportImage,
+    FileImportScreen,
     FileCreatePatch,
     FileApplyPatch,
     ApplePrefs,

@@ -24,6 +24,7 @@ std::vector<ActionSpec> buildTable()
         {.id = FileSaveAs, .name = "FileSaveAs", .text = text("Save &As..."), .keys = "Ctrl+Shift+S"},
         {.id = FileExportImage, .name = "FileExportImage", .text = text("&Export Tiles as PNG...")},
         {.id = FileImportImage, .name = "FileImportImage", .text = text("&Import Tiles from PNG...")},
+        {.id = FileImportScreen, .name = "FileImportScreen", .text = text("Import &Screen...")},
         {.id = FileCreatePatch, .name = "FileCreatePatch", .text = text("Create &Patch...")},
         {.id = FileApplyPatch, .name = "FileApplyPatch", .text = text("Appl&y Patch...")},
         {.id = ApplePrefs,

@@ -2,6 +2,7 @@
 
 #include "nespalette.h"
 #include "numbers.h"
+#include "screenimportchoice.h"
 #include "sheet.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -97,6 +99,16 @@ public:
     /// number style and typed in either; nullopt when cancelled.
     virtual std::optional<SheetRange> chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial,
                                                        std::int32_t total, std::int32_t maxCount, NumberStyle style)
+        = 0;
+    /// What Import Screen… shows while the options change.
+    using ScreenPreviewer = std::function<ScreenImportPreview(const ScreenImportChoice&)>;
+    /// The options of a screen's import, starting from initial, with a preview
+    /// of each choice; patternTables is how many the bank holds and
+    /// selectedTiles how many the picker has selected (0: blank tiles are
+    /// used). Nullopt when cancelled.
+    virtual std::optional<ScreenImportChoice> chooseScreenImport(QWidget* parent, const ScreenImportChoice& initial,
+                                                                 int patternTables, std::int32_t selectedTiles,
+                                                                 const ScreenPreviewer& preview)
         = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "patchcontroller.h"
 #include "pictures.h"
+#include "screenimportcontroller.h"
 #include "tools.h"
 
 #include <QAction>
@@ -256,6 +257,10 @@ void MainWindow::AddMenuHandlers()
     // The arrangements are kept beside whatever file the tiles were saved to.
     connect(m_files, &FileController::savedTo, m_arrangements, &ArrangementsController::saveBeside);
     m_arrangements->setWindowServer([this](QWidget* window) { takeColorKeysIn(window); });
+    // New tiles go into the tiles selected in the picker, or into blank ones.
+    m_screens = new ScreenImportController(m_doc, applicationDialogs(), this,
+                                           [this] { return m_state->selection().tiles(); });
+    m_actions.onTriggered(FileImportScreen, m_screens, &ScreenImportController::importScreen);
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())

@@ -31,6 +31,7 @@ class ColorKeyFilter;
 class EditorState;
 class Tools;
 class PatchController;
+class ScreenImportController;
 
 
 /// The editor's document window: the four edit boxes and the palette of the
@@ -195,6 +196,7 @@ private:
     /// File > Create Patch and Apply Patch.
     PatchController* m_patches = nullptr;
     ArrangementsController* m_arrangements = nullptr;
+    ScreenImportController* m_screens = nullptr;
 
     /// The controls' focus at start-up and the colour keys in every window.
     void setUpKeyboard();

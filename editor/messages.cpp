@@ -667,4 +667,86 @@ QString pastedColorsApproximated(std::int64_t pixels)
         .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels));
 }
 
+QString screenPictureUnreadable(const QString& name, const QString& why)
+{
+    return QStringLiteral("The picture \"%1\" cannot be imported: %2").arg(name, why);
+}
+
+QString screenNotOneScreen(const QString& name, int width, int height)
+{
+    return QStringLiteral("The picture \"%1\" is %2x%3 pixels; a screen is 256x240. Nothing was changed.")
+        .arg(name)
+        .arg(width)
+        .arg(height);
+}
+
+QString screenMasterUnreadable(const QString& name, const QString& why)
+{
+    return QStringLiteral("The master palette \"%1\" cannot be read: %2").arg(name, why);
+}
+
+QString screenRefused(const ScreenResult& result)
+{
+    const auto n = [&result](std::size_t i) { return QString::number(result.values[i]); };
+    switch (result.problem) {
+    case ScreenProblem::TooManyTiles:
+        return QStringLiteral("The picture needs %1 tiles, but a pattern table holds 256.").arg(n(0));
+    case ScreenProblem::TooManyColourSets:
+        return QStringLiteral("Its areas need %1 sets of colours (%2 colours besides the backdrop), but the NES "
+                              "has four sets of three; use the background sets as they are to have them "
+                              "approximated.")
+            .arg(n(0), n(1));
+    case ScreenProblem::AreaTooManyColours:
+        return QStringLiteral("The area at %1,%2 has %3 colours besides the backdrop, but a set holds three; use "
+                              "the background sets as they are to have them approximated.")
+            .arg(n(0), n(1), n(2));
+    default: return QStringLiteral("The picture cannot be made into a screen.");
+    }
+}
+
+QString screenNotPlaced(const ScreenPlacement& placement)
+{
+    const auto n = [&placement](std::size_t i) { return QString::number(placement.values[i]); };
+    switch (placement.problem) {
+    case PlacementProblem::None: return {};
+    case PlacementProblem::NotOneScreen: return QStringLiteral("The picture is not one whole screen.");
+    case PlacementProblem::TableOutsideBank:
+        return QStringLiteral("The file has %1 tiles, so no pattern table starts after tile %2.").arg(n(1), n(0));
+    case PlacementProblem::TooFewTargets:
+        return QStringLiteral("The screen needs %1 tiles, but only %2 are selected.").arg(n(0), n(1));
+    case PlacementProblem::TargetsApart:
+        return QStringLiteral("The selected tiles %1 and %2 lie in different pattern tables; a nametable shows "
+                              "the tiles of one.")
+            .arg(n(1), n(0));
+    case PlacementProblem::TargetOutsideBank:
+        return QStringLiteral("Tile %1 is past the file's %2 tiles.").arg(n(0), n(1));
+    case PlacementProblem::NoRoom:
+        return QStringLiteral("The screen needs %1 new tiles, but its pattern table has only %2 blank tiles; "
+                              "select the tiles to use in the picker.")
+            .arg(n(0), n(1));
+    }
+    return {};
+}
+
+QString screenPreview(std::int64_t changedPixels, std::int32_t tiles)
+{
+    const QString stored
+        = tiles == 1 ? QStringLiteral("The screen has 1 tile.") : QStringLiteral("The screen has %1 tiles.").arg(tiles);
+    if (changedPixels == 0)
+        return QStringLiteral("Every pixel shows as drawn. ") + stored;
+    if (changedPixels == 1)
+        return QStringLiteral("1 pixel (marked) shows another colour than drawn. ") + stored;
+    return QStringLiteral("%1 pixels (marked) show another colour than drawn. ").arg(changedPixels) + stored;
+}
+
+QString importScreenStep()
+{
+    return QStringLiteral("Import Screen");
+}
+
+QString screenArrangementName(const QString& pictureName)
+{
+    return pictureName;
+}
+
 } // namespace pw::messages

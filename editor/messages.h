@@ -3,6 +3,8 @@
 #pragma once
 
 #include "patch.h"
+#include "screen.h"
+#include "screenplacement.h"
 
 #include <QString>
 #include <QStringList>
@@ -233,5 +235,24 @@ QString pasteTilesStep();
 QString cutTilesStep();
 /// Told after a picture pasted from another program had pixels of none of the display colours.
 QString pastedColorsApproximated(std::int64_t pixels);
+
+// Importing a screen.
+
+/// Shown when the picture of Import Screen cannot be read.
+QString screenPictureUnreadable(const QString& name, const QString& why);
+/// Shown when the picture is not one whole screen.
+QString screenNotOneScreen(const QString& name, int width, int height);
+/// Shown when the master palette chosen cannot be read (also in the preview).
+QString screenMasterUnreadable(const QString& name, const QString& why);
+/// Why the picture gives no screen, in the preview and when it is refused.
+QString screenRefused(const ScreenResult& result);
+/// Why the screen's tiles cannot be laid into the bank.
+QString screenNotPlaced(const ScreenPlacement& placement);
+/// The preview's sentence for a screen that can be imported.
+QString screenPreview(std::int64_t changedPixels, std::int32_t tiles);
+/// The undo step of an import.
+QString importScreenStep();
+/// The name of the nametable an import makes, before a free one is found.
+QString screenArrangementName(const QString& pictureName);
 
 } // namespace pw::messages

@@ -7,6 +7,19 @@
 
 namespace pw {
 
+SetDisplayColours SetDisplayColoursOf(const PaletteSets& sets, const MasterPalette& master)
+{
+    SetDisplayColours colours{};
+    for (int s = 0; s < kPaletteSetCount; ++s) {
+        const std::array<Rgb, kColoursPerSet> rgb = SetColours(sets, s, master);
+        for (int v = 0; v < kColoursPerSet; ++v) {
+            const Rgb& c = rgb[std::size_t(v)];
+            colours[std::size_t(s)][std::size_t(v)] = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+        }
+    }
+    return colours;
+}
+
 QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours)
 {
     const ArrangementPicture picture = RenderArrangement(arrangement, bank);

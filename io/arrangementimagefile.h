@@ -2,12 +2,16 @@
 #pragma once
 
 #include "arrangementimage.h"
+#include "nespalette.h"
 #include "status.h"
 
 #include <QByteArray>
 #include <QImage>
 
 namespace pw {
+
+/// The screen colours of the eight sets under the master palette, as 0xRRGGBB.
+SetDisplayColours SetDisplayColoursOf(const PaletteSets& sets, const MasterPalette& master);
 
 /// The arrangement as an indexed image: index s * 4 + v is value v in set s,
 /// in that set's colours; empty cells are transparent.

@@ -6,6 +6,7 @@
 
 #include "nespalette.h"
 #include "patch.h"
+#include "project.h"
 #include "sheetimage.h"
 #include "version.h"
 
@@ -181,6 +182,31 @@ QImage fiveColourSets()
     for (int i = 0; i < 15; ++i)
         image.setPixel((i / 3) * 16 + i % 3, 0, nesRgb(colours[i]));
     return image;
+}
+
+// A bank of 512 tiles, tile 1 holding every value, tile 2 stripes, the rest blank.
+QByteArray arrangementBank()
+{
+    QByteArray chr(kChrBank, '\0');
+    chr.replace(0, kTileBytes, tileOf(everyValue()));
+    QList<int> stripes;
+    for (int i = 0; i < 64; ++i)
+        stripes << (i / 8) % 4;
+    chr.replace(kTileBytes, kTileBytes, tileOf(stripes));
+    return chr;
+}
+
+// "hero", 2x2 cells: tile 1 in set 0, tile 1 flipped across in set 1, tile 2
+// in set 2, and an empty cell; "title", a nametable of tile $00 (tile 1).
+QByteArray arrangementProject()
+{
+    pw::Project project;
+    pw::Arrangement hero = pw::MakeFreeArrangement("hero", 2, 2);
+    hero.cell(0, 0) = {1, false, false, 0};
+    hero.cell(1, 0) = {1, true, false, 1};
+    hero.cell(0, 1) = {2, false, false, 2};
+    project.arrangements = {hero, pw::MakeNametable("title", 0)};
+    return QByteArray::fromStdString(pw::FormatProject(project));
 }
 
 } // namespace
@@ -1063,6 +1089,161 @@ private slots:
         QCOMPARE(grown.size(), 8 * 16);
         QCOMPARE(grown.left(32), bank);
         QCOMPARE(grown.mid(32), chr.left(16) + chr.mid(32));
+    }
+
+    // pixelwren arrangement: each row runs one command on game.chr and its
+    // project file; a refusal leaves every file as it was and writes nothing.
+    void arrangementCommand_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("project"); // the text of game.pixelwren; empty for none
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err"); // must appear in standard error; empty for none at all
+        QTest::addColumn<QString>("written"); // the file the command writes, or empty
+        using A = QStringList;
+        const QByteArray project = arrangementProject();
+        QTest::newRow("list") << A{"arrangement", "list", "game.chr"} << project << 0
+                              << QByteArray("hero\tfree\t2x2\ntitle\tnametable\t32x30\n") << QByteArray() << QString();
+        QTest::newRow("list with no project file")
+            << A{"arrangement", "list", "game.chr"} << QByteArray() << 0 << QByteArray() << QByteArray() << QString();
+        QTest::newRow("list of a missing file") << A{"arrangement", "list", "gone.chr"} << project << 1 << QByteArray()
+                                                << QByteArray("gone.chr: there is no such file.") << QString();
+        QTest::newRow("export") << A{"arrangement", "export", "game.chr", "title", "out.png"} << project << 0
+                                << QByteArray() << QByteArray() << "out.png";
+        QTest::newRow("export of an unknown name")
+            << A{"arrangement", "export", "game.chr", "ghost", "out.png"} << project << 1 << QByteArray()
+            << QByteArray("game.chr: it has no arrangement named 'ghost'") << QString();
+        QTest::newRow("export with no project file")
+            << A{"arrangement", "export", "game.chr", "hero", "out.png"} << QByteArray() << 1 << QByteArray()
+            << QByteArray("it has no arrangement named 'hero'") << QString();
+        QTest::newRow("export over the file itself")
+            << A{"arrangement", "export", "game.chr", "hero", "game.chr"} << project << 1 << QByteArray()
+            << QByteArray("this is game.chr itself") << QString();
+        QTest::newRow("damaged project file") << A{"arrangement", "export", "game.chr", "hero", "out.png"}
+                                              << QByteArray("{\n  \"format\": ") << 1 << QByteArray()
+                                              << QByteArray("game.pixelwren: the project file was not read: it is "
+                                                            "not JSON text (line 2). Nothing was written.")
+                                              << QString();
+        QTest::newRow("project of a newer version")
+            << A{"arrangement", "list", "game.chr"}
+            << QByteArray("{\"format\": \"pixelwren-project\", \"version\": 9, \"arrangements\": []}") << 1
+            << QByteArray() << QByteArray("written by a newer Pixelwren (project version 9") << QString();
+        QTest::newRow("import into a copy")
+            << A{"arrangement", "import", "game.chr", "hero", "hero.png", "--output", "copy.chr"} << project << 0
+            << QByteArray() << QByteArray() << "copy.chr";
+        QTest::newRow("import of a picture of the wrong size")
+            << A{"arrangement", "import", "game.chr", "hero", "small.png"} << project << 1 << QByteArray()
+            << QByteArray("small.png: the picture is 8x8 pixels, but the arrangement 'hero' is 16x16; nothing was "
+                          "written.")
+            << QString();
+        QTest::newRow("import of no picture")
+            << A{"arrangement", "import", "game.chr", "hero", "text.txt"} << project << 1 << QByteArray()
+            << QByteArray("text.txt: it is not an image") << QString();
+        QTest::newRow("import of an unknown name, into a copy")
+            << A{"arrangement", "import", "game.chr", "ghost", "hero.png", "--output", "copy.chr"} << project << 1
+            << QByteArray() << QByteArray("no arrangement named 'ghost'") << QString();
+        QTest::newRow("a copy over the project file")
+            << A{"arrangement", "import", "game.chr", "hero", "hero.png", "--output", "game.pixelwren"} << project << 1
+            << QByteArray() << QByteArray("pixelwren: game.pixelwren: this is game.pixelwren itself") << QString();
+        QTest::newRow("arrangement alone")
+            << A{"arrangement"} << project << 2 << QByteArray() << QByteArray("list") << QString();
+        QTest::newRow("export without its picture") << A{"arrangement", "export", "game.chr", "hero"} << project << 2
+                                                    << QByteArray() << QByteArray("arrangement export: ") << QString();
+        QTest::newRow("an option of another command") << A{"arrangement", "list", "game.chr", "--first", "2"} << project
+                                                      << 2 << QByteArray() << QByteArray("--first") << QString();
+    }
+    void arrangementCommand()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, project);
+        QFETCH(int, status);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QFETCH(QString, written);
+        const QByteArray chr = arrangementBank();
+        writeFile(path("game.chr"), chr);
+        QFile::remove(path("game.pixelwren"));
+        if (!project.isEmpty())
+            writeFile(path("game.pixelwren"), project);
+        QImage hero(16, 16, QImage::Format_RGB32);
+        hero.fill(Qt::black);
+        writeFile(path("hero.png"), png(hero));
+        writeFile(path("small.png"), png(hero.copy(0, 0, 8, 8)));
+        writeFile(path("text.txt"), "hello\n");
+        for (const QString& name : QStringList{"out.png", "copy.chr"})
+            QFile::remove(path(name));
+        const Run result = run(args);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, out);
+        if (err.isEmpty())
+            QCOMPARE(result.err, QByteArray());
+        else
+            QVERIFY2(result.err.contains(err), result.err.constData());
+        QCOMPARE(readFile(path("game.chr")), chr);
+        if (!project.isEmpty())
+            QCOMPARE(readFile(path("game.pixelwren")), project);
+        for (const QString& name : QStringList{"out.png", "copy.chr"})
+            QCOMPARE(QFile::exists(path(name)), name == written);
+    }
+
+    // Export gives each cell in its set's indices through its flips; the
+    // picture imported unchanged changes nothing; an edit lands in the tile
+    // through the flipped cell once both cells showing the tile agree, and a
+    // disagreement keeps the first cell and is told.
+    void arrangementRoundTrip()
+    {
+        const QByteArray chr = arrangementBank();
+        writeFile(path("game.chr"), chr);
+        writeFile(path("game.pixelwren"), arrangementProject());
+        QCOMPARE(run({"arrangement", "export", "game.chr", "hero", "hero.png"}).status, 0);
+        QImage image;
+        QVERIFY(image.loadFromData(readFile(path("hero.png")), "PNG"));
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        QCOMPARE(image.size(), QSize(16, 16));
+        const QList<int> values = everyValue();
+        for (int i = 0; i < 64; ++i) {
+            const int x = i % 8, y = i / 8;
+            QCOMPARE(image.pixelIndex(x, y), values.at(i));
+            QCOMPARE(image.pixelIndex(15 - x, y), 4 + values.at(i));
+            QCOMPARE(image.pixelIndex(x, 8 + y), 8 + y % 4);
+            QCOMPARE(qAlpha(image.color(image.pixelIndex(8 + x, 8 + y))), 0);
+        }
+
+        Run result = run({"arrangement", "import", "game.chr", "hero", "hero.png"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(readFile(path("game.chr")), chr);
+
+        // Tile 1's pixel (7,0): the first cell shows it at (7,0), the flipped one at (8,0).
+        const int other = (values.at(7) + 1) % 4;
+        QImage edited = image;
+        edited.setPixel(8, 0, 4 + other);
+        writeFile(path("edit.png"), png(edited));
+        result = run({"arrangement", "import", "game.chr", "hero", "edit.png"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QByteArray("pixelwren: edit.png: 1 pixel of tiles shown in several cells differed from "
+                                        "the first cell, whose pixels were kept.\n"));
+        QCOMPARE(readFile(path("game.chr")), chr);
+        edited.setPixel(7, 0, other);
+        writeFile(path("edit.png"), png(edited));
+        QCOMPARE(run({"arrangement", "import", "game.chr", "hero", "edit.png"}).status, 0);
+        QList<int> changed = values;
+        changed[7] = other;
+        QByteArray expected = chr;
+        expected.replace(0, kTileBytes, tileOf(changed));
+        QCOMPARE(readFile(path("game.chr")), expected);
+
+        // A picture from a paint program comes back by colour: an off colour takes the nearest.
+        QImage painted = edited.convertToFormat(QImage::Format_RGB32);
+        painted.setPixel(0, 8, qRgb(250, 250, 250));
+        writeFile(path("paint.png"), png(painted));
+        result = run({"arrangement", "import", "game.chr", "hero", "paint.png", "--output", "copy.chr"});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.err.contains("paint.png: 1 pixel had none of its cell's set's colours"),
+                 result.err.constData());
+        QCOMPARE(readFile(path("game.chr")), expected);
+        QCOMPARE(readFile(path("copy.chr")), expected);
     }
 
     // Standard input in, a new file out: FILE stays as it was, and the copy is

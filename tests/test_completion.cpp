@@ -85,7 +85,9 @@ private slots:
                                         << "export";
         QTest::newRow("no word yet: commands and the editor's files")
             << "pixelwren "
-            << "TILES.CHR export game.nes import info patch raw.bin screen sub tiles";
+            << "TILES.CHR arrangement export game.nes import info patch raw.bin screen sub tiles";
+        QTest::newRow("the second word of a command of two") << "pixelwren arrangement "
+                                                             << "export import list";
         QTest::newRow("every option first") << "pixelwren --p"
                                             << "--pal --palette --prg-as-tiles";
         QTest::newRow("help and version only as the first word") << "pixelwren info --"

@@ -670,11 +670,11 @@ private slots:
         for (const QAction* item : bar.actions())
             menus << item->objectName() + "=" + item->text();
         QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "TileMenu=&Tile", "ViewMenu=&View"}));
-        QCOMPARE(
-            itemNames(bar.findChild<QMenu*>("FileMenu")),
-            (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "", "FileExportImage",
-                         "FileImportImage", "", "FileCreatePatch", "FileApplyPatch", "", "ApplePrefs", "FileQuit"}));
-        QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")), (QStringList{"EditUndo",
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("FileMenu")),
+                 (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "", "FileExportImage",
+                              "FileImportImage", "FileImportScreen", "", "FileCreatePatch", "FileApplyPatch", "",
+                              "ApplePrefs", "FileQuit"}));
+                QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")), (QStringList{"EditUndo",
                                                                             "EditRedo",
                                                                             "UntitledMenu0",
                                                                             "EditCut",

@@ -142,4 +142,23 @@ std::optional<Dialogs::SheetRange> ScriptedDialogs::chooseSheetRange(QWidget*, c
     return answer;
 }
 
+std::optional<ScreenImportChoice> ScriptedDialogs::chooseScreenImport(QWidget*, const ScreenImportChoice& initial,
+                                                                      int patternTables, std::int32_t selectedTiles,
+                                                                      const ScreenPreviewer& preview)
+{
+    screenImportInitials << initial;
+    screenImportTables << patternTables;
+    screenImportSelected << selectedTiles;
+    const bool cancelled = screenImportAnswers.empty() || !screenImportAnswers.front();
+    if (cancelled) {
+        if (!screenImportAnswers.empty())
+            screenImportAnswers.pop_front();
+        return std::nullopt;
+    }
+    const ScreenImportChoice answer = *screenImportAnswers.front();
+    screenImportAnswers.pop_front();
+    screenPreviews << preview(answer);
+    return answer;
+}
+
 } // namespace pw

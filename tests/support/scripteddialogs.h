@@ -32,6 +32,7 @@ public:
     /// An answer with count 0 takes the count the dialog was opened with.
     std::deque<std::optional<SheetRange>> rangeAnswers;
     std::deque<std::optional<QString>> textAnswers;
+    std::deque<std::optional<ScreenImportChoice>> screenImportAnswers;
 
     QStringList alerts;
     QStringList questions;
@@ -55,6 +56,11 @@ public:
     QStringList rangeTitles;
     QList<SheetRange> rangeInitials;
     QList<std::int32_t> rangeMaxCounts;
+    /// What each screen import dialog was opened with, and the previews it showed.
+    QList<ScreenImportChoice> screenImportInitials;
+    QList<int> screenImportTables;
+    QList<std::int32_t> screenImportSelected;
+    QList<ScreenImportPreview> screenPreviews;
 
     QString openFile(QWidget*) override;
     QString saveFile(QWidget*, const QString& suggested) override;
@@ -77,6 +83,11 @@ public:
     QString saveImage(QWidget*, const QString& suggested) override;
     std::optional<SheetRange> chooseSheetRange(QWidget*, const QString& title, const SheetRange& initial,
                                                std::int32_t total, std::int32_t maxCount, NumberStyle style) override;
+    /// Answered from screenImportAnswers; each answer is previewed first, as
+    /// the dialog shows it, and the preview's text kept in screenPreviews.
+    std::optional<ScreenImportChoice> chooseScreenImport(QWidget*, const ScreenImportChoice& initial, int patternTables,
+                                                         std::int32_t selectedTiles,
+                                                         const ScreenPreviewer& preview) override;
 };
 
 } // namespace pw
