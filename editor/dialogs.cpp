@@ -34,7 +34,8 @@ QString ApplicationDialogs::openFileOf(QWidget* parent, const QString& title, co
     return dialogs().openFileOf(parent, title, filter);
 }
 
-QString ApplicationDialogs::saveFileOf(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)
+QString ApplicationDialogs::saveFileOf(QWidget* parent, const QString& title, const QString& suggested,
+                                       const QString& filter)
 {
     return dialogs().saveFileOf(parent, title, suggested, filter);
 }
@@ -64,12 +65,14 @@ std::optional<QColor> ApplicationDialogs::chooseColor(QWidget* parent, const QSt
     return dialogs().chooseColor(parent, prompt, initial);
 }
 
-NesColorChoice ApplicationDialogs::chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette, int current)
+NesColorChoice ApplicationDialogs::chooseNesColor(QWidget* parent, const QString& title, const MasterPalette& palette,
+                                                  int current)
 {
     return dialogs().chooseNesColor(parent, title, palette, current);
 }
 
-std::optional<std::pair<int, int>> ApplicationDialogs::chooseValuePair(QWidget* parent, const QString& prompt, const std::array<QColor, 4>& colors)
+std::optional<std::pair<int, int>> ApplicationDialogs::chooseValuePair(QWidget* parent, const QString& prompt,
+                                                                       const std::array<QColor, 4>& colors)
 {
     return dialogs().chooseValuePair(parent, prompt, colors);
 }
@@ -99,9 +102,19 @@ QString ApplicationDialogs::saveImage(QWidget* parent, const QString& suggested)
     return dialogs().saveImage(parent, suggested);
 }
 
-std::optional<Dialogs::SheetRange> ApplicationDialogs::chooseSheetRange(QWidget* parent, const QString& title, const SheetRange& initial, std::int32_t total, std::int32_t maxCount, NumberStyle style)
+std::optional<Dialogs::SheetRange> ApplicationDialogs::chooseSheetRange(QWidget* parent, const QString& title,
+                                                                        const SheetRange& initial, std::int32_t total,
+                                                                        std::int32_t maxCount, NumberStyle style)
 {
     return dialogs().chooseSheetRange(parent, title, initial, total, maxCount, style);
+}
+
+std::optional<ScreenImportChoice> ApplicationDialogs::chooseScreenImport(QWidget* parent,
+                                                                         const ScreenImportChoice& initial,
+                                                                         int patternTables, std::int32_t selectedTiles,
+                                                                         const ScreenPreviewer& preview)
+{
+    return dialogs().chooseScreenImport(parent, initial, patternTables, selectedTiles, preview);
 }
 
 } // namespace pw
