@@ -4,11 +4,11 @@
 #include "actionregistry.h"
 #include "arrangementscontroller.h"
 #include "chrpicker.h"
+#include "editingcontroller.h"
 #include "editorstate.h"
 #include "fileaccess.h"
-#include "largepages.h"
-#include "editingcontroller.h"
 #include "filecontroller.h"
+#include "largepages.h"
 #include "mainwindow.h"
 #include "menubar.h"
 #include "messages.h"
@@ -92,7 +92,8 @@ MainWindow* App::mainWindow()
         m_mainWindow->setKeyControl(&KeyControl);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
-        connect(&m_mainWindow->files(), &FileController::fileOpened, this, [this](const QString& path) { recentFiles()->add(path); });
+        connect(&m_mainWindow->files(), &FileController::fileOpened, this,
+                [this](const QString& path) { recentFiles()->add(path); });
     }
     return m_mainWindow;
 }

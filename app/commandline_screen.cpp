@@ -4,7 +4,6 @@
 #include "commandline.h"
 
 #include "buildoutput.h"
-#include "commandline_common.h"
 #include "bytesfile.h"
 #include "commandline_common.h"
 #include "commandtable.h"

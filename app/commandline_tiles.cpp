@@ -66,7 +66,8 @@ std::string checkOptions(const cli::Invocation& invocation, std::string& operati
         const char* option;
         const char* operation;
     };
-    for (const Needs needs : {Needs{"--to", "--copy"}, Needs{"--count", "--swap"}, Needs{"--flips", "--find-duplicates"}})
+    for (const Needs needs :
+         {Needs{"--to", "--copy"}, Needs{"--count", "--swap"}, Needs{"--flips", "--find-duplicates"}})
         if (invocation.has(needs.option) && operation != needs.operation)
             return messages::cli::optionNeedsOption(needs.option, needs.operation);
     if (invocation.has("--output") && operation == "--find-duplicates")

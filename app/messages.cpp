@@ -495,10 +495,9 @@ std::string tilesNeedsOperation()
 
 std::string notTileRun(const std::string& option, const std::string& value, bool secondIsCount)
 {
-    const std::string what = secondIsCount ? "FROM:COUNT, a tile number and a number of tiles from 1"
-                                           : "A:B, two tile numbers";
-    return option + " takes " + what + " (decimal from 1, or hexadecimal from $00 after $ or 0x), not '" + value
-           + "'.";
+    const std::string what
+        = secondIsCount ? "FROM:COUNT, a tile number and a number of tiles from 1" : "A:B, two tile numbers";
+    return option + " takes " + what + " (decimal from 1, or hexadecimal from $00 after $ or 0x), not '" + value + "'.";
 }
 
 std::string arrangementLine(const std::string& name, bool nametable, int width, int height)

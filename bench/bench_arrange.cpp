@@ -159,18 +159,14 @@ int main(int argc, char** argv)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
 
-    benchmark::RegisterBenchmark("BM_BoxStrokeEvent", BM_BoxStrokeEvent)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_BoxStrokeEvent", BM_BoxStrokeEvent)->Unit(benchmark::kMicrosecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_NametableStrokeEvent", BM_NametableStrokeEvent, canvas)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     // Opening throws the windows of the arrangements away: last, with the
     // strokes undone, so that no question about unsaved work is asked.
     benchmark::RegisterBenchmark("BM_OpenAlone", open, alone)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_OpenWith64Arrangements", open, kept)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_OpenWith64Arrangements", open, kept)->Unit(benchmark::kMillisecond)->UseRealTime();
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);
 

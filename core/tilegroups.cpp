@@ -186,8 +186,7 @@ std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& mat
             return canonicalKey(bank.bytes(other), flips) == *key;
         };
         std::size_t at = hash & mask;
-        while (slots[at] != 0
-               && ((slots[at] & ~tileMask) != print || !sameTile(std::int32_t(slots[at] & tileMask))))
+        while (slots[at] != 0 && ((slots[at] & ~tileMask) != print || !sameTile(std::int32_t(slots[at] & tileMask))))
             at = (at + 1) & mask;
         if (slots[at] == 0)
             slots[at] = print | std::uint32_t(t);

@@ -14,8 +14,7 @@
 
 namespace pw {
 
-ArrangementCanvas::ArrangementCanvas(TileDocument& document, EditorState& state, Arrangements::Id id,
-                                     QWidget* parent)
+ArrangementCanvas::ArrangementCanvas(TileDocument& document, EditorState& state, Arrangements::Id id, QWidget* parent)
     : QWidget(parent), m_doc(document), m_state(state), m_id(id), m_tools(document, state)
 {
     setObjectName(QStringLiteral("ArrangementCanvas"));
@@ -207,9 +206,9 @@ void ArrangementCanvas::paintEvent(QPaintEvent* event)
 
 void ArrangementCanvas::paintArea(QPainter& painter, const QRect& area)
 {
-    const QRect source = QRect(area.x() / m_zoom, area.y() / m_zoom, area.width() / m_zoom + 2,
-                               area.height() / m_zoom + 2)
-                             .intersected(m_picture.rect());
+    const QRect source
+        = QRect(area.x() / m_zoom, area.y() / m_zoom, area.width() / m_zoom + 2, area.height() / m_zoom + 2)
+              .intersected(m_picture.rect());
     painter.setClipRect(area);
     painter.drawImage(QRect(source.topLeft() * m_zoom, source.size() * m_zoom), m_picture, source);
     // Two tones, dark under a light dash, show on any colour a cell has.

@@ -212,8 +212,8 @@ ArrangementWindow* ArrangementsController::arrange(int width, const std::vector<
     if (width > kMaxArrangementSide || height > kMaxArrangementSide)
         return nullptr;
     Arrangements& all = m_doc.arrangements();
-    const QString name = all.freeName(tr("Tiles %1").arg(QString::fromStdString(FormatTileNumber(
-        tiles.front(), m_doc.viewOptions().numberStyle()))));
+    const QString name = all.freeName(
+        tr("Tiles %1").arg(QString::fromStdString(FormatTileNumber(tiles.front(), m_doc.viewOptions().numberStyle()))));
     Arrangement made = MakeFreeArrangement(name.toStdString(), width, height);
     for (std::size_t i = 0; i < tiles.size(); ++i)
         made.cells[i].tile = tiles[i];
@@ -260,13 +260,13 @@ bool ArrangementsController::exportPng(Id id)
     if (path.isEmpty())
         return false;
     QByteArray png;
-    Status status = EncodeArrangementPng(m_doc.arrangements().at(indexOf(id)), m_doc.core().bank(),
-                                         setColours(m_doc), png);
+    Status status
+        = EncodeArrangementPng(m_doc.arrangements().at(indexOf(id)), m_doc.core().bank(), setColours(m_doc), png);
     if (status)
         status = WriteWholeFile(path, png);
     if (!status) {
-        m_dialogs.alert(dialogParent(),
-                        messages::arrangementFileNotWritten(displayFileNameOf(path), messages::imageWriteProblem(status)));
+        m_dialogs.alert(dialogParent(), messages::arrangementFileNotWritten(displayFileNameOf(path),
+                                                                            messages::imageWriteProblem(status)));
         return false;
     }
     return true;
@@ -366,9 +366,10 @@ bool ArrangementsController::saveNametableFile(Id id, bool attributes)
     const Arrangement& nametable = m_doc.arrangements().at(indexOf(id));
     if (nametable.kind != ArrangementKind::Nametable)
         return false;
-    const QString path = m_dialogs.saveFileOf(dialogParent(), messages::nametableFileTitle(attributes, false),
-                                              suggested(id, attributes ? QStringLiteral(".atr") : QStringLiteral(".nam")),
-                                              messages::nametableFileFilter(attributes));
+    const QString path
+        = m_dialogs.saveFileOf(dialogParent(), messages::nametableFileTitle(attributes, false),
+                               suggested(id, attributes ? QStringLiteral(".atr") : QStringLiteral(".nam")),
+                               messages::nametableFileFilter(attributes));
     if (path.isEmpty())
         return false;
     std::vector<std::uint8_t> bytes;

@@ -57,12 +57,13 @@ ArrangementWindow::ArrangementWindow(TileDocument& document, EditorState& state,
     top->addStretch();
 
     auto* files = new QHBoxLayout;
-    const auto add = [&](const char* name, const QString& text, bool (ArrangementsController::*handler)(Arrangements::Id)) {
-        QPushButton* b = button(this, name, text);
-        connect(b, &QPushButton::clicked, &controller, [&controller, handler, id] { (controller.*handler)(id); });
-        files->addWidget(b);
-        return b;
-    };
+    const auto add
+        = [&](const char* name, const QString& text, bool (ArrangementsController::*handler)(Arrangements::Id)) {
+              QPushButton* b = button(this, name, text);
+              connect(b, &QPushButton::clicked, &controller, [&controller, handler, id] { (controller.*handler)(id); });
+              files->addWidget(b);
+              return b;
+          };
     add("ArrangementExportPng", tr("Export PNG..."), &ArrangementsController::exportPng);
     add("ArrangementImportPng", tr("Import PNG..."), &ArrangementsController::importPng);
     const int index = document.arrangements().indexOf(id);

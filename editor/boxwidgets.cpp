@@ -24,8 +24,8 @@ constexpr int kQuadrantSide = 16;
 
 // --- the edit canvas -----------------------------------------------------------------
 
-EditCanvas::EditCanvas(int box, const QString& name, const QRect& geometry, TileDocument& document,
-                       EditorState& state, Tools& tools, QWidget* parent)
+EditCanvas::EditCanvas(int box, const QString& name, const QRect& geometry, TileDocument& document, EditorState& state,
+                       Tools& tools, QWidget* parent)
     : Canvas(name, geometry, parent), m_box(box), m_doc(document), m_state(state), m_tools(tools)
 {
     const auto repaintIfMine = [this](int box) {
@@ -99,8 +99,8 @@ void EditCanvas::release()
 
 // --- the preview ---------------------------------------------------------------------
 
-BoxPreview::BoxPreview(int box, const QString& name, const QRect& geometry, TileDocument& document,
-                       EditorState& state, QWidget* parent)
+BoxPreview::BoxPreview(int box, const QString& name, const QRect& geometry, TileDocument& document, EditorState& state,
+                       QWidget* parent)
     : Canvas(name, geometry, parent), m_box(box), m_doc(document), m_state(state)
 {
     const auto repaintIfMine = [this](int box) {

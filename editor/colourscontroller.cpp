@@ -49,8 +49,7 @@ QIcon setIcon(const std::array<Rgb, kColoursPerSet>& colours)
 
 } // namespace
 
-ColoursController::ColoursController(TileDocument& document, ActionRegistry& actions, Dialogs& dialogs,
-                                     QWidget* parent)
+ColoursController::ColoursController(TileDocument& document, ActionRegistry& actions, Dialogs& dialogs, QWidget* parent)
     : QObject(parent), m_doc(document), m_actions(actions), m_dialogs(dialogs), m_parent(parent)
 {
     for (int set = 0; set < kSetCount; ++set)
@@ -104,7 +103,8 @@ void ColoursController::loadMaster()
     // Only the first 64 colours are used: longer files add emphasis variants.
     const QByteArray bytes = why.isEmpty() ? file.read(kMasterPaletteBytes) : QByteArray();
     if (!why.isEmpty() || file.error() != QFileDevice::NoError) {
-        m_dialogs.alert(m_parent, messages::paletteUnreadable(fileName(path), why.isEmpty() ? file.errorString() : why));
+        m_dialogs.alert(m_parent,
+                        messages::paletteUnreadable(fileName(path), why.isEmpty() ? file.errorString() : why));
         return;
     }
     MasterPalette master = m_doc.masterPalette();

@@ -51,8 +51,8 @@ void EditCommand::addTile(std::int32_t tile, const TileBytes& before, const Tile
 
 std::size_t EditCommand::keptBytes() const
 {
-    std::size_t bytes = sizeof(*this) + m_boxes.capacity() * sizeof(BoxChange)
-                        + m_tiles.capacity() * sizeof(TileChange) + m_bytes.capacity() * sizeof(TileBytes);
+    std::size_t bytes = sizeof(*this) + m_boxes.capacity() * sizeof(BoxChange) + m_tiles.capacity() * sizeof(TileChange)
+                        + m_bytes.capacity() * sizeof(TileBytes);
     if (m_index)
         bytes += m_index->size() * (sizeof(TileBytes) + sizeof(std::uint32_t) + 2 * sizeof(void*))
                  + m_index->bucket_count() * sizeof(void*);

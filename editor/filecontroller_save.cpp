@@ -180,9 +180,9 @@ void FileController::switchToCopy(const QString& target)
     // what the user copied to keep it untouched.
     auto stream = std::make_unique<FileStream>();
     if (!stream->open(target)) {
-        m_dialogs.alert(m_parent, messages::copyNotTakenUp(displayFileNameOf(target),
-                                                           QString::fromStdString(stream->errorString()),
-                                                           m_doc.displayName()));
+        m_dialogs.alert(m_parent,
+                        messages::copyNotTakenUp(displayFileNameOf(target),
+                                                 QString::fromStdString(stream->errorString()), m_doc.displayName()));
         return;
     }
     m_recovery->remove();

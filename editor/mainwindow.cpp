@@ -3,19 +3,19 @@
 #include "actionregistry.h"
 #include "arrangementscontroller.h"
 #include "canvas.h"
+#include "colourscontroller.h"
 #include "dialogs.h"
 #include "editcommand.h"
 #include "editgeometry.h"
-#include "editorstate.h"
-#include "colourscontroller.h"
 #include "editingcontroller.h"
+#include "editorstate.h"
 #include "filecontroller.h"
-#include "regioncontroller.h"
 #include "filename.h"
 #include "fonts.h"
 #include "messages.h"
 #include "patchcontroller.h"
 #include "pictures.h"
+#include "regioncontroller.h"
 #include "screenimportcontroller.h"
 #include "tools.h"
 
@@ -194,9 +194,11 @@ void MainWindow::buildBox(int box)
         void (*run)(MainWindow& window, int box);
     };
     const ButtonKind kinds[] = {
-        {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"), [](MainWindow& w, int b) { w.BoxSave_Action(b); }},
+        {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"),
+         [](MainWindow& w, int b) { w.BoxSave_Action(b); }},
         {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), [](MainWindow& w, int b) { w.BoxRevert_Action(b); }},
-        {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"), [](MainWindow& w, int b) { w.m_editing->copyBox(b); }},
+        {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"),
+         [](MainWindow& w, int b) { w.m_editing->copyBox(b); }},
         {"Paste", &paste, QStringLiteral("Pastes the contents of the Clipboard to the %1 Tile"),
          [](MainWindow& w, int b) { w.m_editing->pasteIntoBox(b); }},
     };
@@ -237,19 +239,19 @@ void MainWindow::AddMenuHandlers()
                                     {EditRedo, &MainWindow::EditRedo_Action},
                                 });
     m_actions.onTriggered(m_files, {
-                                             {FileQuit, &FileController::quit},
-                                             {FileSave, &FileController::save},
-                                             {FileSaveAs, &FileController::saveAs},
-                                             {FileOpen, &FileController::open},
-                                         });
+                                       {FileQuit, &FileController::quit},
+                                       {FileSave, &FileController::save},
+                                       {FileSaveAs, &FileController::saveAs},
+                                       {FileOpen, &FileController::open},
+                                   });
     m_region = new RegionController(m_doc, *m_files, m_actions, applicationDialogs(), this);
     addViewMenuHandlers();
     // A patch's result opens as any file the user opens, after the same questions.
-    m_patches = new PatchController(m_doc, applicationDialogs(), this,
-                                    [this](Document&& bytes, const QString& name, const QString& suggested,
-                                           std::function<void()> then) {
-                                        m_files->openUntitled(std::move(bytes), name, suggested, std::move(then));
-                                    });
+    m_patches = new PatchController(
+        m_doc, applicationDialogs(), this,
+        [this](Document&& bytes, const QString& name, const QString& suggested, std::function<void()> then) {
+            m_files->openUntitled(std::move(bytes), name, suggested, std::move(then));
+        });
     m_actions.onTriggered(FileCreatePatch, m_patches, &PatchController::createPatch);
     m_actions.onTriggered(FileApplyPatch, m_patches, &PatchController::applyPatch);
     m_arrangements = new ArrangementsController(m_doc, *m_state, applicationDialogs(), this);

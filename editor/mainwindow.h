@@ -33,7 +33,6 @@ class Tools;
 class PatchController;
 class ScreenImportController;
 
-
 /// The editor's document window: the four edit boxes and the palette of the
 /// open file, with every control of the fixed layout. What it shows comes from
 /// the document, and every change it makes goes through the document.

@@ -470,8 +470,9 @@ QString nametableFileFilter(bool attributes)
 
 QString nametableFileWrongSize(const QString& name, std::size_t size, bool attributes)
 {
-    const QString expected = attributes ? QStringLiteral("an attribute table has 64 bytes")
-                                        : QStringLiteral("a nametable has 960 bytes, or 1,024 with its attribute table");
+    const QString expected = attributes
+                                 ? QStringLiteral("an attribute table has 64 bytes")
+                                 : QStringLiteral("a nametable has 960 bytes, or 1,024 with its attribute table");
     return QStringLiteral("\"%1\" is %2 bytes long, but %3. Nothing was changed.")
         .arg(name, QString::fromStdString(FormatCount(size)), expected);
 }

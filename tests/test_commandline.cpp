@@ -869,8 +869,9 @@ private slots:
             << A{"tiles", "bank.chr", "--copy=$00:$2", "--to=0x06"} << 0 << QByteArray() << "12345612";
         QTest::newRow("swap") << A{"tiles", "bank.chr", "--swap", "1:5", "--count", "2"} << 0 << QByteArray()
                               << "56341278";
-        QTest::newRow("swap into a copy") << A{"tiles", "bank.chr", "--swap", "2:8", "--count", "1", "--output", "copy.chr"}
-                                          << 0 << QByteArray() << "18345672";
+        QTest::newRow("swap into a copy")
+            << A{"tiles", "bank.chr", "--swap", "2:8", "--count", "1", "--output", "copy.chr"} << 0 << QByteArray()
+            << "18345672";
         QTest::newRow("swap of runs that overlap")
             << A{"tiles", "bank.chr", "--swap", "1:2", "--count", "2"} << 2
             << QByteArray("The 2 tiles from tile 1 ($00) and the 2 tiles from tile 2 ($01) overlap") << "12345678";
@@ -879,9 +880,8 @@ private slots:
             << QByteArray("bank.chr: 3 tiles from tile 511 ($1FE) would run past the end: the file has 512 tiles. "
                           "Nothing was written.")
             << "12345678";
-        QTest::newRow("copy to past the last tile")
-            << A{"tiles", "bank.chr", "--copy", "1:2", "--to", "512"} << 1 << QByteArray("would run past the end")
-            << "12345678";
+        QTest::newRow("copy to past the last tile") << A{"tiles", "bank.chr", "--copy", "1:2", "--to", "512"} << 1
+                                                    << QByteArray("would run past the end") << "12345678";
         QTest::newRow("no such tile") << A{"tiles", "bank.chr", "--swap", "513:1", "--count", "1"} << 1
                                       << QByteArray("There is no tile 513 ($200)") << "12345678";
         QTest::newRow("past the end into a copy writes no copy")
@@ -893,13 +893,12 @@ private slots:
                                        << QByteArray("--copy takes FROM:COUNT") << "12345678";
         QTest::newRow("tile 0 in decimal") << A{"tiles", "bank.chr", "--swap", "0:2", "--count", "1"} << 2
                                            << QByteArray("--swap takes A:B") << "12345678";
-        QTest::newRow("copy without --to") << A{"tiles", "bank.chr", "--copy", "1:2"} << 2
-                                           << QByteArray("give --to N.") << "12345678";
-        QTest::newRow("swap without --count") << A{"tiles", "bank.chr", "--swap", "1:3"} << 2
-                                              << QByteArray("give --count N.") << "12345678";
+        QTest::newRow("copy without --to")
+            << A{"tiles", "bank.chr", "--copy", "1:2"} << 2 << QByteArray("give --to N.") << "12345678";
+        QTest::newRow("swap without --count")
+            << A{"tiles", "bank.chr", "--swap", "1:3"} << 2 << QByteArray("give --count N.") << "12345678";
         QTest::newRow("two operations") << A{"tiles", "bank.chr", "--copy", "1:2", "--to", "3", "--find-duplicates"}
-                                        << 2 << QByteArray("--find-duplicates does not go with --copy")
-                                        << "12345678";
+                                        << 2 << QByteArray("--find-duplicates does not go with --copy") << "12345678";
         QTest::newRow("no operation") << A{"tiles", "bank.chr"} << 2
                                       << QByteArray("give one of --copy FROM:COUNT, --swap A:B or --find-duplicates.")
                                       << "12345678";

@@ -42,7 +42,10 @@ class TestControllers : public QObject {
     }
     static QByteArray edited(const QByteArray& bytes) { return withTile(bytes, 6 * kTileBytes, stripes()); }
 
-    bool waitForSave() { return QTest::qWaitFor([this] { return !m_files->isSaving(); }, 30000); }
+    bool waitForSave()
+    {
+        return QTest::qWaitFor([this] { return !m_files->isSaving(); }, 30000);
+    }
 
 private slots:
     void init()
@@ -106,7 +109,8 @@ private slots:
         m_files->openFromUser(path("b.chr"));
         QVERIFY(waitForSave());
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
-        QVERIFY2(m_dialogs->saveChoiceQuestions[0].contains("Upper Right"), qPrintable(m_dialogs->saveChoiceQuestions[0]));
+        QVERIFY2(m_dialogs->saveChoiceQuestions[0].contains("Upper Right"),
+                 qPrintable(m_dialogs->saveChoiceQuestions[0]));
         QCOMPARE(m_doc->path(), path(opened ? "b.chr" : "a.chr"));
         const QByteArray savedBytes = withTile(edited(pattern(8192)), kTileBytes, filled(3));
         QCOMPARE(readFile(path("a.chr")), saved ? savedBytes : pattern(8192));

@@ -1,9 +1,9 @@
 // File > Export Tiles as PNG and File > Import Tiles from PNG in the window.
 #include "app.h"
+#include "filecontroller.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "imagefixtures.h"
-#include "filecontroller.h"
 #include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "testmain.h"

@@ -674,7 +674,7 @@ private slots:
                  (QStringList{"FileOpen", "FileOpenRecent", "", "FileSave", "FileSaveAs", "", "FileExportImage",
                               "FileImportImage", "FileImportScreen", "", "FileCreatePatch", "FileApplyPatch", "",
                               "ApplePrefs", "FileQuit"}));
-                QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")), (QStringList{"EditUndo",
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("EditMenu")), (QStringList{"EditUndo",
                                                                             "EditRedo",
                                                                             "UntitledMenu0",
                                                                             "EditCut",
@@ -696,12 +696,28 @@ private slots:
                                                                             "",
                                                                             "EditFillSelection"}));
         QVERIFY(bar.findChild<QAction*>("UntitledMenu0")->isSeparator());
-        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")),
-                 (QStringList{"ViewGrid", "ViewPaletteMenu", "ViewLoadMaster", "ViewResetMaster", "ViewLoadSets",
-                              "ViewSaveSets", "ViewRegionSeparator", "ViewGoToOffset", "ViewOffsetBackByte",
-                              "ViewOffsetForwardByte", "ViewOffsetBackTile", "ViewOffsetForwardTile", "ViewWholeFile",
-                              "ViewNumbersMenu", "View8x16", "ViewPickerColumnsMenu", "ViewPickerZoomMenu", "",
-                              "ViewArrangements", "ViewArrangeSelection", "", "AppleAbout"}));
+        QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewMenu")), (QStringList{"ViewGrid",
+                                                                            "ViewPaletteMenu",
+                                                                            "ViewLoadMaster",
+                                                                            "ViewResetMaster",
+                                                                            "ViewLoadSets",
+                                                                            "ViewSaveSets",
+                                                                            "ViewRegionSeparator",
+                                                                            "ViewGoToOffset",
+                                                                            "ViewOffsetBackByte",
+                                                                            "ViewOffsetForwardByte",
+                                                                            "ViewOffsetBackTile",
+                                                                            "ViewOffsetForwardTile",
+                                                                            "ViewWholeFile",
+                                                                            "ViewNumbersMenu",
+                                                                            "View8x16",
+                                                                            "ViewPickerColumnsMenu",
+                                                                            "ViewPickerZoomMenu",
+                                                                            "",
+                                                                            "ViewArrangements",
+                                                                            "ViewArrangeSelection",
+                                                                            "",
+                                                                            "AppleAbout"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewPickerColumnsMenu")),
                  (QStringList{"ViewColumns8", "ViewColumns16", "ViewColumns32"}));
         QCOMPARE(itemNames(bar.findChild<QMenu*>("ViewPickerZoomMenu")),

@@ -1,10 +1,10 @@
 // File > Create Patch and File > Apply Patch through their controller, with
 // scripted dialogs and no main window.
 #include "app.h"
+#include "filecontroller.h"
 #include "filewatcher.h"
 #include "fixtures.h"
 #include "guitest.h"
-#include "filecontroller.h"
 #include "mainwindow.h"
 #include "patch.h"
 #include "patchcontroller.h"

@@ -3,9 +3,9 @@
 #include "imagefixtures.h"
 #include "problems.h"
 #include "stream.h"
-#include "tiledocument.h"
 #include "testmain.h"
 #include "tileclipboard.h"
+#include "tiledocument.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -234,9 +234,9 @@ private slots:
         QVERIFY(pasted);
         QCOMPARE(pasted.value.copied, copied);
         const TileGrid grid{8, TileGrid::Order::Rows};
-        to->changeTiles(PlaceRectangle(to->core().bank(), grid, {6, 0}, pasted.value.copied.width,
-                                       pasted.value.copied.tiles),
-                        QStringLiteral("Paste"));
+        to->changeTiles(
+            PlaceRectangle(to->core().bank(), grid, {6, 0}, pasted.value.copied.width, pasted.value.copied.tiles),
+            QStringLiteral("Paste"));
         QCOMPARE(to->undoStack()->count(), 1);
         QCOMPARE(to->core().bank().tileBytes(7), copied.tiles[0]);
         QCOMPARE(to->core().bank().tileBytes(8), copied.tiles[1]);

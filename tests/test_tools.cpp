@@ -1,10 +1,10 @@
 #include "app.h"
 #include "canvas.h"
 #include "editgeometry.h"
+#include "editingcontroller.h"
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
-#include "editingcontroller.h"
 #include "mainwindow.h"
 #include "pixelfixtures.h"
 #include "scripteddialogs.h"
@@ -107,10 +107,7 @@ class TestTools : public GuiTest {
         for (int box = 0; box < kBoxCount; ++box)
             m_window->setBoxPixels(box, tiles[box]);
     }
-    void choosePen(int value)
-    {
-        m_window->state().setPen(value);
-    }
+    void choosePen(int value) { m_window->state().setPen(value); }
     void setWholeBlock(bool on) { item("TileWholeBlock")->setChecked(on); }
     void disableBox(int box)
     {
