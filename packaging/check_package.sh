@@ -47,7 +47,9 @@ pictures=(copy disk folder icon paste)
 opened() {
     local picture
     for picture in "${pictures[@]}"; do
-        cat "$work"/trace.* 2>/dev/null | grep -q "\"$work/root/usr/share/pixelwren/resources/$picture.png\".* = [0-9]" ||
+        # grep reads the files itself: behind a pipe, grep -q ending at the
+        # first match kills cat, and pipefail would count that as a failure.
+        grep -qs "\"$work/root/usr/share/pixelwren/resources/$picture.png\".* = [0-9]" "$work"/trace.* ||
             return 1
     done
 }
