@@ -99,8 +99,10 @@ std::vector<std::uint32_t> ScreenPixels(const ScreenData& screen, const MasterPa
                 for (int x = 0; x < kTileSide; ++x) {
                     const int bit = kTileSide - 1 - x;
                     const int value = ((tile[y] >> bit) & 1) | (((tile[y + kTileSide] >> bit) & 1) << 1);
-                    const Rgb rgb = master[screen.palette[std::size_t(set * kColoursPerSet + value)] & kLastNesColour];
-                    pixels[std::size_t(cy * kTileSide + y) * kScreenWidth + std::size_t(cx * kTileSide + x)]
+                    const Rgb rgb = master[screen.palette[std::size_t(set) * kColoursPerSet + std::size_t(value)]
+                                           & kLastNesColour];
+                    pixels[(std::size_t(cy) * kTileSide + std::size_t(y)) * kScreenWidth + std::size_t(cx) * kTileSide
+                           + std::size_t(x)]
                         = std::uint32_t(rgb.r) << 16 | std::uint32_t(rgb.g) << 8 | rgb.b;
                 }
             }

@@ -81,10 +81,12 @@ public:
         remember(id, connect(item, &QAction::triggered, receiver, [this, id, receiver, handler] {
                      if (takenOver(id))
                          return;
-                     if constexpr (std::is_member_function_pointer_v<Handler>)
+                     if constexpr (std::is_member_function_pointer_v<Handler>) {
                          (receiver->*handler)();
-                     else
+                     } else {
+                         (void)receiver;
                          handler();
+                     }
                  }));
     }
     /// The same for a table of (id, member function) pairs.

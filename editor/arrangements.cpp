@@ -30,7 +30,7 @@ QString Arrangements::freeName(const QString& base) const
     if (indexOfName(base) < 0)
         return base;
     for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1 %2").arg(base).arg(n);
+        QString name = QStringLiteral("%1 %2").arg(base).arg(n);
         if (indexOfName(name) < 0)
             return name;
     }

@@ -154,7 +154,7 @@ Arrangement inSet(Arrangement arrangement, int x, int y, int set)
         return arrangement;
     if (arrangement.kind == ArrangementKind::Nametable) {
         if (set < 4)
-            arrangement.areaPalettes[std::size_t((y / 2) * kAttributeAreaWidth + x / 2)] = std::uint8_t(set);
+            arrangement.areaPalettes[std::size_t(y / 2) * kAttributeAreaWidth + std::size_t(x / 2)] = std::uint8_t(set);
     } else if (set < kPaletteSetCount) {
         arrangement.cell(x, y).palette = std::uint8_t(set);
     }

@@ -31,7 +31,8 @@ PaletteSets withScreenSets(PaletteSets sets, const ScreenData& data)
     sets.backdrop = data.palette[0];
     for (int s = 0; s < kBackgroundSetCount; ++s)
         for (int v = 1; v < kColoursPerSet; ++v)
-            sets.colours[std::size_t(s)][std::size_t(v - 1)] = data.palette[std::size_t(s * kColoursPerSet + v)];
+            sets.colours[std::size_t(s)][std::size_t(v - 1)]
+                = data.palette[std::size_t(s) * kColoursPerSet + std::size_t(v)];
     return sets;
 }
 

@@ -23,7 +23,7 @@ void SetTilePixel(TileBytes& bytes, int x, int y, int value)
 {
     const auto bit = std::uint8_t(0x80 >> x);
     for (int plane = 0; plane < 2; ++plane) {
-        std::uint8_t& row = bytes[std::size_t(plane * kTileSide + y)];
+        std::uint8_t& row = bytes[std::size_t(plane) * kTileSide + std::size_t(y)];
         row = (value >> plane) & 1 ? std::uint8_t(row | bit) : std::uint8_t(row & ~bit);
     }
 }

@@ -67,7 +67,7 @@ private:
         m_takeUntitled = true;
         m_patches = std::make_unique<PatchController>(
             *m_doc, *m_dialogs, m_window.get(),
-            [this](Document&& bytes, const QString& name, const QString& suggested, std::function<void()> then) {
+            [this](Document&& bytes, const QString& name, const QString& suggested, const std::function<void()>& then) {
                 m_opened << name;
                 if (!m_takeUntitled)
                     return;

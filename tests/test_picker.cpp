@@ -258,7 +258,7 @@ private slots:
         mainWindow()->setBoxPixels(state().activeBox(), stripes());
         const std::vector<TileBytes> before = bankBytes();
         selectRect(selection.x(), selection.y(), selection.width(), selection.height());
-        const auto index = [](int column, int row) { return std::size_t(row * 8 + column); };
+        const auto index = [](int column, int row) { return std::size_t(row) * 8 + std::size_t(column); };
 
         std::vector<TileBytes> expected = before;
         TileGroupsController* g = groups();
@@ -295,7 +295,8 @@ private slots:
                 TileBytes s{};
                 for (int plane = 0; plane < 2; ++plane)
                     for (int y = 0; y < 8; ++y)
-                        s[std::size_t(plane * 8 + (y + 1) % 8)] = b[std::size_t(plane * 8 + y)];
+                        s[std::size_t(plane) * 8 + std::size_t((y + 1) % 8)]
+                            = b[std::size_t(plane) * 8 + std::size_t(y)];
                 return s;
             });
         } else if (operation.startsWith("flip picture")) {
