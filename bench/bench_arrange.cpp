@@ -9,6 +9,7 @@
 #include "arrangementwindow.h"
 #include "canvas.h"
 #include "editorstate.h"
+#include "filecontroller.h"
 #include "mainwindow.h"
 #include "projectfile.h"
 #include "tiledocument.h"
@@ -122,7 +123,7 @@ void open(benchmark::State& state, const QString& path)
     while (mainWindow()->document().undoStack()->canUndo())
         mainWindow()->document().undo();
     for (auto _ : state) {
-        if (!mainWindow()->openFromUser(path))
+        if (!mainWindow()->files().openFromUser(path))
             fail("the file did not open");
         QCoreApplication::processEvents();
     }

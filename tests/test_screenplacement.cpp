@@ -133,9 +133,8 @@ private slots:
         QCOMPARE(nametable.kind, ArrangementKind::Nametable);
         QCOMPARE(nametable.name, std::string("title"));
         QCOMPARE(nametable.patternBase % kPatternTableTiles, 0);
-        std::vector<std::int32_t> shown;
-        for (int x = 0; x < 3; ++x)
-            shown.push_back(nametable.bankTile(x, 0));
+        const std::vector<std::int32_t> shown{nametable.bankTile(0, 0), nametable.bankTile(1, 0),
+                                              nametable.bankTile(2, 0)};
         QCOMPARE(shown, expected);
         QCOMPARE(nametable.bankTile(31, 29), expected[2]);
         QCOMPARE(nametable.areaPalettes[0], std::uint8_t(0));
