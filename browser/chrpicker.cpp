@@ -135,7 +135,7 @@ CHRPicker::CHRPicker(TileDocument& document, EditorState& state)
     connect(&m_doc, &TileDocument::statusTold, this,
             [this](const QString& text) { StatBar->setText(text + QLatin1Char(' ') + regionText()); });
     // The marks of the boxes' tiles follow the boxes.
-    connect(&m_doc, &TileDocument::boxChanged, TheIcons, qOverload<>(&QWidget::update));
+    connect(&m_doc, &TileDocument::boxChanged, this, &CHRPicker::followBox);
     connect(&m_doc.viewOptions(), &ViewOptions::changed, this, &CHRPicker::followViewOptions);
     connect(&m_state, &EditorState::selectionChanged, this, [this] {
         TheIcons->update();
@@ -177,6 +177,8 @@ void CHRPicker::startAfresh()
     m_state.setCursorTile(0);
     m_anchor.reset();
     m_hover = 0;
+    for (int box = 0; box < kBoxCount; ++box)
+        m_marked[box] = m_doc.box(box).tile;
     showRestingStatus();
     SizeUp();
     Scroller->setValue(0);
@@ -211,6 +213,16 @@ void CHRPicker::updateTile(std::int32_t tile)
 {
     if (const QRect cell = cellRect(tile); !cell.isEmpty())
         TheIcons->update(cell);
+}
+
+void CHRPicker::followBox(int box)
+{
+    const std::int32_t tile = m_doc.box(box).tile;
+    if (tile == m_marked[box])
+        return;
+    updateTile(m_marked[box]);
+    updateTile(tile);
+    m_marked[box] = tile;
 }
 
 void CHRPicker::scrollToTile(std::int32_t tile)

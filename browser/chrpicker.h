@@ -2,10 +2,12 @@
 
 #include "browsergrid.h"
 #include "numberlabels.h"
+#include "tiledocument.h"
 #include "tilegroups.h"
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,7 +19,6 @@ namespace pw {
 
 class Canvas;
 class EditorState;
-class TileDocument;
 
 /// The tile browser: every tile of the open file, numbered, in 8, 16 or 32
 /// columns at 1x to 4x. A plain click asks for the tile through tilePicked;
@@ -101,6 +102,8 @@ private:
     void showRestingStatus();
     /// Repaints a tile's cell when it is in view.
     void updateTile(std::int32_t tile);
+    /// Moves a box's mark when the box shows another tile.
+    void followBox(int box);
 
     void paintCell(QPainter& painter, std::int32_t tile, const QRect& cell, const grid::Layout& grid);
     void paintMarks(QPainter& painter, const QRect& area);
@@ -123,6 +126,9 @@ private:
     bool m_glyphsAsked = false;
     bool m_sizing = false;
     std::int32_t m_hover = 0;
+    /// The tile each box's mark was last drawn for: a box whose pixels alone
+    /// change leaves its mark, and the picker, as they were.
+    std::array<std::int32_t, kBoxCount> m_marked{};
     /// The grid as the window was last sized for it.
     grid::Layout m_shown;
 

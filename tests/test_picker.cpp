@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 using namespace pw;
@@ -678,6 +679,44 @@ private slots:
                 [&changed](const std::vector<std::int32_t>& tiles) { changed.push_back(tiles); });
         groups()->deleteTiles();
         QCOMPARE(changed, (std::vector<std::vector<std::int32_t>>{{10}}));
+    }
+
+    // A box's mark moves only when the box shows another tile: a stroke and
+    // its undo leave the picker alone, and a pick repaints the mark's old and
+    // new cells, no more.
+    void marksFollowTheBoxes()
+    {
+        startWithTiles(numberedTiles(64));
+        CHRPicker* picker = chrPicker();
+        picker->show();
+        QVERIFY(QTest::qWaitForWindowExposed(picker));
+        QCoreApplication::processEvents();
+        TileDocument& doc = mainWindow()->document();
+
+        struct PaintSpy : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } spy;
+        picker->TheIcons->installEventFilter(&spy);
+
+        doc.beginStroke(0);
+        doc.strokePixel(0, 3, 3, (doc.box(0).pixels[pixelIndex(3, 3)] + 1) & 3);
+        doc.finishStroke();
+        doc.undo();
+        doc.redo();
+        QCoreApplication::processEvents();
+        QVERIFY2(spy.painted.isEmpty(), "a stroke repainted the picker");
+
+        const std::int32_t before = doc.box(0).tile;
+        doc.pickTile(0, 20);
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.painted, QRegion(picker->cellRect(before)) + picker->cellRect(20));
+        picker->TheIcons->removeEventFilter(&spy);
     }
 };
 
