@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace pw;
 
@@ -118,7 +119,10 @@ void BM_NametableStrokeEvent(benchmark::State& state, ArrangementCanvas* canvas)
         fail("a stroke event repainted cells that do not show the tile");
 }
 
-void open(benchmark::State& state, const QString& path)
+/// Opening as the user waits for it: until the window shows the file. The
+/// project file is read on a worker meanwhile; with untilRead the time runs
+/// until its arrangements are taken too, else that wait is left out.
+void open(benchmark::State& state, const QString& path, bool untilRead)
 {
     while (mainWindow()->document().undoStack()->canUndo())
         mainWindow()->document().undo();
@@ -126,6 +130,13 @@ void open(benchmark::State& state, const QString& path)
         if (!mainWindow()->files().openFromUser(path))
             fail("the file did not open");
         QCoreApplication::processEvents();
+        if (!untilRead)
+            state.PauseTiming();
+        // Asking for the arrangements waits for the worker's read.
+        if (mainWindow()->document().arrangements().count() != (path.endsWith(QLatin1String("kept.nes")) ? 64 : 0))
+            fail("the arrangements were not read");
+        if (!untilRead)
+            state.ResumeTiming();
     }
 }
 
@@ -166,8 +177,15 @@ int main(int argc, char** argv)
         ->UseRealTime();
     // Opening throws the windows of the arrangements away: last, with the
     // strokes undone, so that no question about unsaved work is asked.
-    benchmark::RegisterBenchmark("BM_OpenAlone", open, alone)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("BM_OpenWith64Arrangements", open, kept)->Unit(benchmark::kMillisecond)->UseRealTime();
+    for (const bool untilRead : {false, true}) {
+        const std::string suffix = untilRead ? "UntilRead" : "";
+        benchmark::RegisterBenchmark(("BM_OpenAlone" + suffix).c_str(), open, alone, untilRead)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_OpenWith64Arrangements" + suffix).c_str(), open, kept, untilRead)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     bench::MedianReporter reporter;
     bench::runAll(argc, argv, reporter);
 
@@ -178,5 +196,7 @@ int main(int argc, char** argv)
                       us("BM_BoxStrokeEvent"), 2.0);
     bench::printRatio("15. open with 64 arrangements, ms (file alone)", ms("BM_OpenWith64Arrangements"),
                       ms("BM_OpenAlone"), 1.1);
+    bench::printRow("15b. the same until they are read, ms (file alone)", ms("BM_OpenWith64ArrangementsUntilRead"),
+                    ms("BM_OpenAloneUntilRead"), "-", "");
     return 0;
 }

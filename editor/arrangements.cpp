@@ -3,12 +3,17 @@
 #include "fileaccess.h"
 
 #include <QUndoStack>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 namespace pw {
 
-Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo) { }
+Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo)
+{
+    connect(&m_readWatcher, &QFutureWatcher<LoadedProject>::finished, this, &Arrangements::settle);
+}
 
 int Arrangements::indexOf(Id id) const
 {
@@ -38,19 +43,54 @@ QString Arrangements::freeName(const QString& base) const
 
 void Arrangements::load(const QString& filePath)
 {
-    m_read = ReadProjectFile(ProjectFileFor(filePath));
-    m_project = m_read.kind == ProjectFileRead::Kind::Read ? m_read.project : Project{};
+    // A read still going for the file before is left to end on its own: the
+    // watcher follows the new one only, and its result is dropped.
+    // The worker frees the arrangements of the file before, and makes the
+    // copy kept as saved: on a large project each costs as much as the rest
+    // of opening.
+    std::vector<Project> before;
+    before.push_back(std::exchange(m_project, {}));
+    before.push_back(std::exchange(m_saved, {}));
+    clear();
+    m_pending = true;
+    m_reading = QtConcurrent::run([path = ProjectFileFor(filePath), before = std::move(before)]() mutable {
+        before.clear();
+        LoadedProject loaded{ReadProjectFile(path), {}};
+        if (loaded.read.kind == ProjectFileRead::Kind::Read)
+            loaded.saved = loaded.read.project;
+        return loaded;
+    });
+    m_readWatcher.setFuture(m_reading);
+}
+
+void Arrangements::settle()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    LoadedProject loaded = m_reading.takeResult();
+    m_reading = {};
+    m_read = std::move(loaded.read);
+    m_project = std::move(m_read.project);
     m_read.project = {};
-    m_saved = m_project;
+    m_saved = std::move(loaded.saved);
     m_ids.clear();
     for (int i = 0; i < count(); ++i)
         m_ids.push_back(m_nextId++);
-    updateModified();
+    // What was just read is what is saved: no need to compare the two.
+    if (m_modified) {
+        m_modified = false;
+        emit modifiedChanged();
+    }
     emit listChanged();
+    emit readFinished();
 }
 
 void Arrangements::clear()
 {
+    m_pending = false;
+    m_reading = {};
+    m_readWatcher.setFuture(m_reading);
     m_read = {};
     m_project = {};
     m_saved = {};

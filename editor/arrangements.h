@@ -3,6 +3,8 @@
 #include "project.h"
 #include "projectfile.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QUndoCommand>
@@ -40,8 +42,14 @@ public:
     // --- the project file ------------------------------------------------------
     /// Takes the arrangements kept beside the file at filePath; a missing,
     /// damaged or unreadable project file leaves none (lastRead() says which).
-    /// Not an undo step: what is read is what is saved.
+    /// Not an undo step: what is read is what is saved. The project file is
+    /// read on a worker, so that a file with many arrangements opens as fast
+    /// as one without; readFinished() tells when it has been taken.
     void load(const QString& filePath);
+    /// Takes what the worker read, waiting for it if it is still reading.
+    /// The document does this before handing the arrangements out, so that
+    /// nothing ever sees them half loaded.
+    void settle();
     /// No arrangements and no project file (a document with no file behind it).
     void clear();
     /// How the project file read by the last load() went.
@@ -82,6 +90,8 @@ signals:
     void arrangementChanged(pw::Arrangements::Id id);
     /// Whether the arrangements differ from the file now.
     void modifiedChanged();
+    /// The project file that load() asked for has been read: lastRead() says how.
+    void readFinished();
 
 private:
     void push(Change change, const QString& text);
@@ -95,6 +105,14 @@ private:
     Project m_saved;
     bool m_modified = false;
     ProjectFileRead m_read;
+    /// The worker's read of the project file load() asked for, until settled.
+    struct LoadedProject {
+        ProjectFileRead read;
+        Project saved;
+    };
+    QFuture<LoadedProject> m_reading;
+    QFutureWatcher<LoadedProject> m_readWatcher;
+    bool m_pending = false;
 };
 
 /// The undo step of an arrangement change.

@@ -61,7 +61,7 @@ ArrangementsController::ArrangementsController(TileDocument& document, EditorSta
                                                QWidget* parent)
     : QObject(parent), m_doc(document), m_state(state), m_dialogs(dialogs), m_parent(parent)
 {
-    connect(&m_doc, &TileDocument::fileAdopted, this, &ArrangementsController::reportRead);
+    connect(&m_doc, &TileDocument::arrangementsRead, this, &ArrangementsController::reportRead);
 }
 
 ArrangementsController::~ArrangementsController()

@@ -11,9 +11,11 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,6 +44,30 @@ QString canonical(const QString& path)
 }
 
 /// The part of a recovery's name that says which file it belongs to.
+/// The folder's files whose names pass accept, oldest first. A plain listing:
+/// a QDir name filter compiles a pattern on every call, which cost more than
+/// the rest of opening a file.
+template <typename Accept> QFileInfoList filesIn(const QString& folder, Accept accept)
+{
+    QFileInfoList files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        QFileInfo info = entries.nextFileInfo();
+        if (accept(info.fileName()))
+            files.push_back(std::move(info));
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
+    return files;
+}
+
+/// KEY-ANYTHING.recovery: the recovery of another instance, or of an untitled document.
+bool isNumberedRecovery(const QString& name, const QString& key)
+{
+    return name.size() > key.size() + kRecoverySuffix.size() && name.startsWith(key)
+           && name[key.size()] == QLatin1Char('-') && name.endsWith(kRecoverySuffix);
+}
+
 QString keyOf(const QString& filePath)
 {
     return QString::fromLatin1(
@@ -171,10 +197,8 @@ QString RecoveryKeeper::keptAt() const
 std::vector<RecoveryKeeper::Found> RecoveryKeeper::findUntitled()
 {
     removeOldCopies();
-    const QDir dir(folder());
     const QFileInfoList entries
-        = dir.entryInfoList({kUntitledKey + QLatin1Char('-') + QLatin1Char('*') + kRecoverySuffix},
-                            QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+        = filesIn(folder(), [](const QString& name) { return isNumberedRecovery(name, kUntitledKey); });
     std::vector<Found> found;
     for (const QFileInfo& entry : entries) {
         const qint64 pid = pidOf(entry.fileName());
@@ -212,10 +236,9 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findAll(const QString& filePa
 {
     removeOldCopies();
     const QString key = keyOf(filePath);
-    const QDir dir(folder());
+    const QString own = key + kRecoverySuffix;
     const QFileInfoList entries
-        = dir.entryInfoList({key + kRecoverySuffix, key + QLatin1Char('-') + QLatin1Char('*') + kRecoverySuffix},
-                            QDir::Files | QDir::Hidden | QDir::System, QDir::Time | QDir::Reversed);
+        = filesIn(folder(), [&](const QString& name) { return name == own || isNumberedRecovery(name, key); });
     std::vector<Found> found;
     for (const QFileInfo& entry : entries) {
         const qint64 pid = pidOf(entry.fileName());
@@ -250,11 +273,12 @@ QString RecoveryKeeper::setAside(const QString& recoveryPath, const QDateTime& n
 
 void RecoveryKeeper::removeOldCopies(const QDateTime& now)
 {
-    const QDir dir(folder());
-    for (const QString& name : dir.entryList({kSetAsidePrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& copy :
+         filesIn(folder(), [](const QString& name) { return name.startsWith(kSetAsidePrefix); })) {
+        const QString name = copy.fileName();
         const QDateTime when = QDateTime::fromString(name.mid(kSetAsidePrefix.size(), kDateFormat.size()), kDateFormat);
         if (when.isValid() && when.addDays(kDiscardedDays) < now)
-            QFile::remove(dir.filePath(name));
+            QFile::remove(copy.filePath());
     }
 }
 

@@ -50,6 +50,7 @@ TileDocument::TileDocument(QObject* parent) : QObject(parent), m_colors(DefaultC
 {
     m_undo.setUndoLimit(kUndoLimit);
     connect(&m_arrangements, &Arrangements::modifiedChanged, this, &TileDocument::updateModified);
+    connect(&m_arrangements, &Arrangements::readFinished, this, &TileDocument::arrangementsRead);
 }
 
 TileDocument::~TileDocument() = default;

@@ -162,8 +162,16 @@ public:
 
     // --- arrangements -----------------------------------------------------------
     /// The open file's arrangements, read from its project file when it opens.
-    Arrangements& arrangements() { return m_arrangements; }
-    const Arrangements& arrangements() const { return m_arrangements; }
+    Arrangements& arrangements()
+    {
+        m_arrangements.settle();
+        return m_arrangements;
+    }
+    const Arrangements& arrangements() const
+    {
+        m_arrangements.settle();
+        return m_arrangements;
+    }
 
     // --- colours ---------------------------------------------------------------
     /// The display colours by pixel value: the set shown, through the master palette.
@@ -223,6 +231,8 @@ signals:
     void modifiedChanged(bool modified);
     /// Another file was opened: everything is new.
     void reset();
+    /// The project file of the file opened has been read (arrangements().lastRead()).
+    void arrangementsRead();
     /// The open file has another name or access now (after Save As).
     void pathChanged();
     /// A file was opened: core() holds its bytes as they were read.
@@ -250,7 +260,9 @@ private:
     PaletteSettings m_palette;
     Palette m_colors;
     QUndoStack m_undo;
-    Arrangements m_arrangements{m_undo};
+    // Mutable: taking the arrangements read on a worker changes nothing a
+    // reader of the document can tell.
+    mutable Arrangements m_arrangements{m_undo};
     bool m_modified = false;
     bool m_edited = false;
     ViewOptions m_viewOptions;

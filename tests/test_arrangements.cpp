@@ -5,6 +5,7 @@
 #include "arrangementwindow.h"
 #include "editing.h"
 #include "editorstate.h"
+#include "filecontroller.h"
 #include "fixtures.h"
 #include "mainwindow.h"
 #include "projectfile.h"
@@ -147,6 +148,23 @@ private slots:
         QCOMPARE(readFile(projectPath()), projectText(Project{}));
     }
 
+    // Another file opened while the project file of the one before is still
+    // being read takes its own arrangements alone, and its own report.
+    void openingAgainBeforeTheProjectIsRead()
+    {
+        writeFile(rom(), ines(1, 1));
+        writeFile(projectPath(), projectText(sampleProject()));
+        writeFile(path("other.nes"), ines(1, 1));
+        writeFile(path("other.pixelwren"), "oops");
+        QVERIFY(startWith(rom()));
+        QVERIFY(mainWindow()->files().openFromUser(path("other.nes")));
+        QTRY_COMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY2(m_dialogs->alerts.first().contains("\"other.pixelwren\""), qPrintable(m_dialogs->alerts.first()));
+        QCOMPARE(arrangements().count(), 0);
+        QVERIFY(mainWindow()->files().openFromUser(rom()));
+        QCOMPARE(arrangements().project(), sampleProject());
+    }
+
     void damagedProjectFile_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -187,7 +205,8 @@ private slots:
         writeFile(rom(), ines(1, 1));
         QVERIFY(QDir().mkdir(projectPath())); // a folder where the file should be
         QVERIFY(startWith(rom()));
-        QCOMPARE(m_dialogs->alerts.size(), 1);
+        // The project file is read on a worker: it is told when that read ends.
+        QTRY_COMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY(m_dialogs->alerts.first().contains("\"game.pixelwren\""));
         // Saving the tiles still works; the arrangements are told to be unsaved.
         QVERIFY(arrangements().add(MakeFreeArrangement("new", 1, 1)));
