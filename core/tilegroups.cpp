@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 
@@ -216,34 +217,34 @@ public:
         std::optional<TileKey> key;
         for (std::size_t b = hash & m_bucketMask;; b = (b + 1) & m_bucketMask) {
             Bucket& bucket = m_slots[b];
-            const auto empty = reinterpret_cast<Bucket>(bucket == 0u);
-            const auto hits = reinterpret_cast<Bucket>((bucket & ~m_tileMask) == print) & ~empty;
-            if (anyLane(hits)) [[unlikely]] {
+            const auto emptyLanes = reinterpret_cast<Bucket>(bucket == 0u);
+            const unsigned empty = laneBits(emptyLanes);
+            unsigned hits = laneBits(reinterpret_cast<Bucket>((bucket & ~m_tileMask) == print) & ~emptyLanes);
+            if (hits != 0) [[unlikely]] {
                 if (!key)
                     key = canonicalKey(m_bank.bytes(tile), m_flips);
-                for (int i = 0; i < kBucketSlots; ++i) {
-                    const auto other = std::int32_t(bucket[i] & m_tileMask);
-                    if (hits[i] != 0 && canonicalKey(m_bank.bytes(other), m_flips) == *key)
+                for (; hits != 0; hits &= hits - 1) {
+                    const auto other = std::int32_t(bucket[std::countr_zero(hits)] & m_tileMask);
+                    if (canonicalKey(m_bank.bytes(other), m_flips) == *key)
                         return other;
                 }
             }
-            if (anyLane(empty)) [[likely]] {
-                bucket[firstLane(empty)] = print | std::uint32_t(tile);
+            if (empty != 0) [[likely]] {
+                bucket[std::countr_zero(empty)] = print | std::uint32_t(tile);
                 return tile;
             }
         }
     }
 
 private:
-    static bool anyLane(Bucket lanes)
+    // One bit for each slot whose lane is set, slot 0 lowest: which slot to
+    // look at is then a count of zero bits, where a test of each lane would
+    // be a branch that goes either way at random.
+    static unsigned laneBits(Bucket lanes)
     {
-        const auto halves = reinterpret_cast<Lanes64>(lanes);
-        return (halves[0] | halves[1]) != 0;
-    }
-    static int firstLane(Bucket lanes)
-    {
-        const auto halves = reinterpret_cast<Lanes64>(lanes);
-        return halves[0] != 0 ? __builtin_ctzll(halves[0]) / 32 : 2 + __builtin_ctzll(halves[1]) / 32;
+        const auto halves = reinterpret_cast<Lanes64>(lanes & Bucket{1, 2, 4, 8});
+        const std::uint64_t both = halves[0] | halves[1];
+        return unsigned(both | (both >> 32));
     }
 
     const TileBank& m_bank;
