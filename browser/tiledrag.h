@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tiledragbytes.h"
+
 #include <QByteArray>
 
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 class QMimeData;
 
@@ -16,16 +16,10 @@ namespace pw {
 /// rectangle of that width; a set of tiles comes as one row.
 inline constexpr char kTileDragMimeType[] = "application/x-pixelwren-tile-numbers";
 
-struct TileDrag {
-    std::vector<std::int32_t> tiles;
-    int width = 1;
-    bool operator==(const TileDrag&) const = default;
-};
-
-/// The drag's bytes: "width" then the numbers, separated by spaces, in ASCII.
+/// The drag's bytes (see FormatTileDrag).
 QByteArray EncodeTileDrag(const TileDrag& drag);
 /// The drag a drop carries, or nothing when the data lacks the type or does
-/// not read (no tiles, a width below 1, a number below 1).
+/// not read (see ParseTileDrag).
 std::optional<TileDrag> DecodeTileDrag(const QByteArray& bytes);
 std::optional<TileDrag> DecodeTileDrag(const QMimeData* data);
 /// Mime data of the drag, to give to a QDrag.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <map>
 
@@ -55,8 +56,7 @@ FlipMatch closed(const FlipMatch& match)
 }
 
 // A tile as two 64-bit words, one per bit plane, row 0 in the lowest byte:
-// flips become a handful of word operations, fast enough to compare every
-// tile of the largest file up to flips in about the time of hashing it.
+// flips become a handful of word operations.
 struct TileKey {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
@@ -92,12 +92,8 @@ TileKey flipped(TileKey k, bool horizontal, bool vertical)
     return k;
 }
 
-std::uint64_t hashOf(const TileKey& k)
-{
-    std::uint64_t h = (k.low ^ (k.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 31);
-}
-
+// The least of a tile's images under the flips asked for: two tiles are the
+// same up to those flips exactly when their least images are equal.
 TileKey canonicalKey(const std::uint8_t* bytes, const FlipMatch& flips)
 {
     const TileKey plain = keyOf(bytes);
@@ -115,61 +111,166 @@ TileKey canonicalKey(const std::uint8_t* bytes, const FlipMatch& flips)
     return key;
 }
 
-// A hash that every flipped copy of a tile shares, for the flips asked for
-// (closed, so that they and no flip make a group): the sums of the words of the
-// tile's images under those flips, which are the same images whichever of them
-// the tile is. Unlike the least image, it takes no branch on the tile's bits,
-// which made choosing the least image most of the work.
-std::uint64_t flipHash(const std::uint8_t* bytes, const FlipMatch& flips)
+// A whole tile in one vector register (both planes side by side), so that the
+// fingerprint flips the two planes at once; the compiler's vector types keep
+// it one source for every target, in plain SSE2 on ours.
+using Lanes64 = std::uint64_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint8_t __attribute__((vector_size(16)));
+
+Lanes64 mirrorLanes(Lanes64 x)
 {
-    const TileKey plain = keyOf(bytes);
-    TileKey sum = plain;
-    const auto add = [&sum](const TileKey& image) {
-        sum.low += image.low;
-        sum.high += image.high;
-    };
-    if (flips.vertical)
-        add(flipped(plain, false, true));
-    if (flips.horizontal || flips.both) {
-        const TileKey mirrored = flipped(plain, true, false);
-        if (flips.horizontal)
-            add(mirrored);
-        if (flips.both)
-            add(flipped(mirrored, false, true));
-    }
-    return hashOf(sum);
+    constexpr std::uint64_t k1 = 0x5555555555555555ull;
+    constexpr std::uint64_t k2 = 0x3333333333333333ull;
+    constexpr std::uint64_t k4 = 0x0F0F0F0F0F0F0F0Full;
+    x = ((x >> 1) & k1) | ((x & k1) << 1);
+    x = ((x >> 2) & k2) | ((x & k2) << 2);
+    return ((x >> 4) & k4) | ((x & k4) << 4);
 }
 
-// For every tile, the lowest tile that shows the same picture (up to the
-// flips asked for): itself when it is the first of its kind.
-std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& match)
+// Rows 7..0 of each plane: the 16-bit words of a plane reversed, then each
+// word's two bytes swapped (SSE2 has no byte shuffle).
+Lanes64 reverseRows(Lanes64 x)
 {
-    const FlipMatch flips = closed(match);
+    auto words = reinterpret_cast<Lanes16>(x);
+    words = __builtin_shufflevector(words, words, 3, 2, 1, 0, 7, 6, 5, 4);
+    return reinterpret_cast<Lanes64>(Lanes16((words << 8) | (words >> 8)));
+}
+
+// Which flips a fingerprint must not tell apart, closed (see closed()).
+enum class FlipGroup { None, Horizontal, Vertical, Both, All };
+
+FlipGroup groupOf(const FlipMatch& flips)
+{
+    if (flips.horizontal && flips.vertical)
+        return FlipGroup::All;
+    if (flips.horizontal)
+        return FlipGroup::Horizontal;
+    if (flips.vertical)
+        return FlipGroup::Vertical;
+    return flips.both ? FlipGroup::Both : FlipGroup::None;
+}
+
+// Byte by byte, with no carry from one byte to the next: moving the rows
+// around then moves the sums with them.
+Lanes64 addBytes(Lanes64 a, Lanes64 b)
+{
+    return reinterpret_cast<Lanes64>(reinterpret_cast<Lanes8>(a) + reinterpret_cast<Lanes8>(b));
+}
+
+// A hash that every flipped copy of a tile shares: the tile added to its
+// image, which is the same sum whichever of the two the tile is. For all four
+// images, (t + mirrored t) + the same upside down, added byte by byte, since
+// only then is turning the sum upside down the sum of the turned tiles. Tiles
+// with the same fingerprint are compared in full.
+template <FlipGroup group> std::uint64_t fingerprint(const std::uint8_t* bytes)
+{
+    Lanes64 x;
+    std::memcpy(&x, bytes, sizeof x);
+    if constexpr (group == FlipGroup::Horizontal) {
+        x += mirrorLanes(x);
+    } else if constexpr (group == FlipGroup::Vertical) {
+        x += reverseRows(x);
+    } else if constexpr (group == FlipGroup::Both) {
+        x += reverseRows(mirrorLanes(x));
+    } else if constexpr (group == FlipGroup::All) {
+        x = addBytes(x, mirrorLanes(x));
+        x = addBytes(x, reverseRows(x));
+    }
+    const std::uint64_t h = (x[0] ^ (x[1] * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 31);
+}
+
+// An open-addressing table of the first tile of each kind, sized once for the
+// whole bank. A slot is one word: the tile in the low bits and, above them,
+// bits of its fingerprint, so that the bank is read again only when they agree
+// (nearly always a match). Slots come in buckets of four, one aligned 16 bytes,
+// looked at all at once: which slot matches or is free is worked out without a
+// branch on each slot, whose outcome no predictor could guess.
+class KindTable {
+    static constexpr int kBucketSlots = 4;
+    using Bucket = std::uint32_t __attribute__((vector_size(16)));
+
+public:
+    KindTable(const TileBank& bank, const FlipMatch& flips) : m_bank(bank), m_flips(flips)
+    {
+        const std::int32_t total = bank.total();
+        std::size_t buckets = 4;
+        while (buckets * kBucketSlots < 2 * std::size_t(total))
+            buckets *= 2;
+        m_bucketMask = buckets - 1;
+        // Tile numbers are below 2^31, so a bit or more is always left for the fingerprint.
+        int tileBits = 1;
+        while ((std::uint32_t(total) >> tileBits) != 0)
+            ++tileBits;
+        m_tileMask = (1u << tileBits) - 1;
+        m_slots.assign(buckets, Bucket{});
+    }
+
+    const Bucket* bucketFor(std::uint64_t hash) const { return &m_slots[hash & m_bucketMask]; }
+
+    /// The first tile of tile's kind, entering tile as the first when it is.
+    std::int32_t firstOf(std::int32_t tile, std::uint64_t hash)
+    {
+        // The bucket comes from the hash's low bits, the fingerprint from its high ones.
+        const std::uint32_t print = std::uint32_t(hash >> 32) & ~m_tileMask;
+        std::optional<TileKey> key;
+        for (std::size_t b = hash & m_bucketMask;; b = (b + 1) & m_bucketMask) {
+            Bucket& bucket = m_slots[b];
+            const auto emptyLanes = reinterpret_cast<Bucket>(bucket == 0u);
+            const unsigned empty = laneBits(emptyLanes);
+            unsigned hits = laneBits(reinterpret_cast<Bucket>((bucket & ~m_tileMask) == print) & ~emptyLanes);
+            if (hits != 0) [[unlikely]] {
+                if (!key)
+                    key = canonicalKey(m_bank.bytes(tile), m_flips);
+                for (; hits != 0; hits &= hits - 1) {
+                    const auto other = std::int32_t(bucket[std::countr_zero(hits)] & m_tileMask);
+                    if (canonicalKey(m_bank.bytes(other), m_flips) == *key)
+                        return other;
+                }
+            }
+            if (empty != 0) [[likely]] {
+                bucket[std::countr_zero(empty)] = print | std::uint32_t(tile);
+                return tile;
+            }
+        }
+    }
+
+private:
+    // One bit for each slot whose lane is set, slot 0 lowest: which slot to
+    // look at is then a count of zero bits, where a test of each lane would
+    // be a branch that goes either way at random.
+    static unsigned laneBits(Bucket lanes)
+    {
+        const auto halves = reinterpret_cast<Lanes64>(lanes & Bucket{1, 2, 4, 8});
+        const std::uint64_t both = halves[0] | halves[1];
+        return unsigned(both | (both >> 32));
+    }
+
+    const TileBank& m_bank;
+    FlipMatch m_flips;
+    std::size_t m_bucketMask = 0;
+    std::uint32_t m_tileMask = 1;
+    std::vector<Bucket> m_slots;
+};
+
+// Calls found(tile, first) for every tile in order, first being the lowest
+// tile that shows the same picture (up to the flips asked for): tile itself
+// when it is the first of its kind.
+template <FlipGroup group, class Found>
+void findFirstsOfKind(const TileBank& bank, const FlipMatch& flips, Found& found)
+{
     const std::int32_t total = bank.total();
-    std::vector<std::int32_t> first(std::size_t(total) + 1, 0);
-    std::size_t size = 16;
-    while (size < 2 * std::size_t(total))
-        size *= 2;
-    const std::size_t mask = size - 1;
-    // A slot is one word: the tile in the low bits and, above them, a
-    // fingerprint of its key, so that a probe reads the bank again only when
-    // the fingerprints agree (nearly always a match). One word a slot keeps the
-    // table for the largest file within the cache that the probes hit.
-    int tileBits = 1;
-    while (tileBits < 32 && (std::uint64_t(total) >> tileBits) != 0)
-        ++tileBits;
-    const int printBits = 32 - tileBits;
-    const std::uint32_t tileMask = tileBits >= 32 ? ~0u : (1u << tileBits) - 1;
-    std::vector<std::uint32_t> slots(size, 0);
-    // Hashes are worked out a few tiles ahead and their slots fetched early:
-    // the table is larger than the nearest caches, and waiting for each probe
-    // would cost more than all the rest of the work.
+    KindTable table(bank, flips);
+    // Fingerprints are worked out a few tiles ahead and their buckets fetched
+    // early: the table is larger than the nearest caches, and waiting for each
+    // probe would cost more than all the rest of the work.
     constexpr std::int32_t kAhead = 8;
     std::array<std::uint64_t, kAhead> hashes{};
     const auto prepare = [&](std::int32_t t) {
         const auto i = std::size_t(t % kAhead);
-        hashes[i] = flipHash(bank.bytes(t), flips);
-        __builtin_prefetch(&slots[hashes[i] & mask]);
+        hashes[i] = fingerprint<group>(bank.bytes(t));
+        __builtin_prefetch(table.bucketFor(hashes[i]));
     };
     for (std::int32_t t = 1; t <= std::min(total, kAhead); ++t)
         prepare(t);
@@ -177,22 +278,21 @@ std::vector<std::int32_t> firstOfKind(const TileBank& bank, const FlipMatch& mat
         const std::uint64_t hash = hashes[std::size_t(t % kAhead)];
         if (t + kAhead <= total)
             prepare(t + kAhead);
-        const std::uint32_t print = printBits > 0 ? std::uint32_t(hash >> (64 - printBits)) << tileBits : 0;
-        // The least image is worked out only where the fingerprints agree.
-        std::optional<TileKey> key;
-        const auto sameTile = [&](std::int32_t other) {
-            if (!key)
-                key = canonicalKey(bank.bytes(t), flips);
-            return canonicalKey(bank.bytes(other), flips) == *key;
-        };
-        std::size_t at = hash & mask;
-        while (slots[at] != 0 && ((slots[at] & ~tileMask) != print || !sameTile(std::int32_t(slots[at] & tileMask))))
-            at = (at + 1) & mask;
-        if (slots[at] == 0)
-            slots[at] = print | std::uint32_t(t);
-        first[std::size_t(t)] = std::int32_t(slots[at] & tileMask);
+        found(t, table.firstOf(t, hash));
     }
-    return first;
+}
+
+// The same, with the fingerprint for the flips chosen once for the whole bank.
+template <class Found> void forEachFirstOfKind(const TileBank& bank, const FlipMatch& match, Found&& found)
+{
+    const FlipMatch flips = closed(match);
+    switch (groupOf(flips)) {
+    case FlipGroup::None: findFirstsOfKind<FlipGroup::None>(bank, flips, found); break;
+    case FlipGroup::Horizontal: findFirstsOfKind<FlipGroup::Horizontal>(bank, flips, found); break;
+    case FlipGroup::Vertical: findFirstsOfKind<FlipGroup::Vertical>(bank, flips, found); break;
+    case FlipGroup::Both: findFirstsOfKind<FlipGroup::Both>(bank, flips, found); break;
+    case FlipGroup::All: findFirstsOfKind<FlipGroup::All>(bank, flips, found); break;
+    }
 }
 
 } // namespace
@@ -445,7 +545,8 @@ std::vector<std::int32_t> FindTile(const TileBank& bank, const TileBytes& bytes,
 
 std::vector<std::vector<std::int32_t>> DuplicateGroups(const TileBank& bank, const FlipMatch& match)
 {
-    const std::vector<std::int32_t> first = firstOfKind(bank, match);
+    std::vector<std::int32_t> first(std::size_t(bank.total()) + 1, 0);
+    forEachFirstOfKind(bank, match, [&first](std::int32_t tile, std::int32_t f) { first[std::size_t(tile)] = f; });
     std::vector<std::int32_t> members(first.size(), 0);
     for (std::size_t t = 1; t < first.size(); ++t)
         ++members[std::size_t(first[t])];
@@ -467,11 +568,11 @@ std::vector<std::vector<std::int32_t>> DuplicateGroups(const TileBank& bank, con
 
 std::vector<std::int32_t> RepeatedTiles(const TileBank& bank, const FlipMatch& match)
 {
-    const std::vector<std::int32_t> first = firstOfKind(bank, match);
     std::vector<std::int32_t> repeated;
-    for (std::size_t t = 1; t < first.size(); ++t)
-        if (first[t] != std::int32_t(t))
-            repeated.push_back(std::int32_t(t));
+    forEachFirstOfKind(bank, match, [&repeated](std::int32_t tile, std::int32_t first) {
+        if (first != tile)
+            repeated.push_back(tile);
+    });
     return repeated;
 }
 

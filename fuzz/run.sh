@@ -37,10 +37,10 @@ fi
 
 # Room for two raw 8 KiB banks and a header with a few tiles after it; a sheet's
 # pixels repeat to fill the image, so a few rows of data reach every case.
-declare -A maxLen=([layout]=16400 [tiletext]=256 [prefs]=256 [sheet]=2048 [patch]=4096 [recovery]=2048 [project]=8192 [screen]=1024 [copiedtiles]=1024)
+declare -A maxLen=([layout]=16400 [tiletext]=256 [prefs]=256 [sheet]=2048 [patch]=4096 [recovery]=2048 [project]=8192 [screen]=1024 [copiedtiles]=1024 [tiledrag]=256)
 
 failed=()
-for target in layout tiletext prefs sheet patch recovery project screen copiedtiles; do
+for target in layout tiletext prefs sheet patch recovery project screen copiedtiles tiledrag; do
     corpus=$work/corpus/$target
     log=$work/$target.log
     rm -rf "$corpus"

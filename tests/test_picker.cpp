@@ -629,27 +629,38 @@ private slots:
         QCOMPARE(ParseViewState(FormatViewState(state)), state);
     }
 
-    // The drag of tiles to another window: what is encoded reads back, and
-    // what we did not write is refused.
+    // The drag of tiles to another window: what is encoded reads back, what
+    // another program spaced otherwise reads as ours, and what we did not
+    // write is refused.
     void tileDragData_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("reads");
-        QTest::newRow("a rectangle") << QByteArray("2 1 2 9 10") << true;
-        QTest::newRow("no tiles") << QByteArray("3") << false;
-        QTest::newRow("width 0") << QByteArray("0 1 2") << false;
-        QTest::newRow("tile 0") << QByteArray("1 0") << false;
-        QTest::newRow("not a number") << QByteArray("1 x") << false;
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::addColumn<QByteArray>("written"); // when it differs from bytes
+        QTest::newRow("a rectangle") << QByteArray("2 1 2 9 10") << true << QByteArray();
+        QTest::newRow("spaced by tabs and lines")
+            << QByteArray(" 2\t1  2\r\n9 10\n") << true << QByteArray("2 1 2 9 10");
+        QTest::newRow("largest number") << QByteArray("1 2147483647") << true << QByteArray();
+        QTest::newRow("no tiles") << QByteArray("3") << false << QByteArray();
+        QTest::newRow("width 0") << QByteArray("0 1 2") << false << QByteArray();
+        QTest::newRow("tile 0") << QByteArray("1 0") << false << QByteArray();
+        QTest::newRow("a sign") << QByteArray("1 -3") << false << QByteArray();
+        QTest::newRow("beyond an int") << QByteArray("1 2147483648") << false << QByteArray();
+        QTest::newRow("not a number") << QByteArray("1 x") << false << QByteArray();
+        QTest::newRow("digits then more") << QByteArray("1 5x") << false << QByteArray();
+        QTest::newRow("a zero byte") << QByteArray("1 5\0 6", 6) << false << QByteArray();
+        QTest::newRow("empty") << QByteArray() << false << QByteArray();
+        QTest::newRow("only spaces") << QByteArray(" \n ") << false << QByteArray();
     }
     void tileDragData()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, reads);
+        QFETCH(QByteArray, written);
         const std::optional<TileDrag> drag = DecodeTileDrag(bytes);
         QCOMPARE(drag.has_value(), reads);
         if (drag) {
-            QCOMPARE(EncodeTileDrag(*drag), bytes);
+            QCOMPARE(EncodeTileDrag(*drag), written.isEmpty() ? bytes : written);
             std::unique_ptr<QMimeData> data(TileDragData(*drag));
             QCOMPARE(DecodeTileDrag(data.get()), drag);
         }

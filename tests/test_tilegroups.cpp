@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 using namespace pw;
@@ -51,6 +52,49 @@ TileBank applied(TileBank bank, const TileChanges& changes)
     for (const auto& [tile, bytes] : changes)
         bank.setTileBytes(tile, bytes);
     return bank;
+}
+
+// Pseudo-random bytes that are the same on every run.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : m_state(seed) { }
+    std::uint32_t next()
+    {
+        m_state = m_state * 1103515245u + 12345u;
+        return m_state >> 16;
+    }
+    TileBytes tile()
+    {
+        TileBytes t{};
+        for (std::uint8_t& b : t)
+            b = std::uint8_t(next());
+        return t;
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+// Select Duplicates worked out the slow way: a tile repeats when an earlier
+// one is it under a flip allowed, two kinds of flip allowing the third.
+Group repeatedPairwise(const TileBank& bank, FlipMatch match)
+{
+    if (int(match.horizontal) + int(match.vertical) + int(match.both) >= 2)
+        match = {true, true, true};
+    Group repeated;
+    for (std::int32_t t = 1; t <= bank.total(); ++t) {
+        const TileBytes tile = bank.tileBytes(t);
+        const std::vector<TileBytes> images{tile, match.horizontal ? FlipTileBytes(tile, true, false) : tile,
+                                            match.vertical ? FlipTileBytes(tile, false, true) : tile,
+                                            match.both ? FlipTileBytes(tile, true, true) : tile};
+        for (std::int32_t u = 1; u < t; ++u) {
+            if (std::find(images.begin(), images.end(), bank.tileBytes(u)) != images.end()) {
+                repeated.push_back(t);
+                break;
+            }
+        }
+    }
+    return repeated;
 }
 
 } // namespace
@@ -201,6 +245,67 @@ private slots:
             seen.append(shown);
         }
         QCOMPARE(seen, shows);
+    }
+
+    // Banks of a few shapes, copied and flipped at random, against a search of
+    // every pair: small banks fill the lookup's buckets and run past its end,
+    // and tiles that flips leave alone (blank, symmetric) are among them.
+    void duplicatesMatchAPairwiseSearch_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<bool>("both");
+        QTest::newRow("exact") << false << false << false;
+        QTest::newRow("mirrored") << true << false << false;
+        QTest::newRow("upside down") << false << true << false;
+        QTest::newRow("both ways") << false << false << true;
+        QTest::newRow("mirrored or upside down") << true << true << false;
+        QTest::newRow("mirrored or both ways") << true << false << true;
+        QTest::newRow("every flip") << true << true << true;
+    }
+    void duplicatesMatchAPairwiseSearch()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        QFETCH(bool, both);
+        const FlipMatch match{horizontal, vertical, both};
+        Noise noise(7);
+        for (int round = 0; round < 300; ++round) {
+            std::vector<TileBytes> shapes{TileBytes{}, dot(3, 4), noise.tile(), noise.tile()};
+            TileBytes symmetric{};
+            symmetric.fill(0x81);
+            shapes.push_back(symmetric);
+            std::vector<TileBytes> tiles(std::size_t(1 + noise.next() % 40));
+            for (TileBytes& tile : tiles) {
+                const std::uint32_t pick = noise.next();
+                tile = FlipTileBytes(shapes[pick % shapes.size()], (pick >> 8) & 1, (pick >> 9) & 1);
+            }
+            const TileBank bank = bankOf(tiles);
+            const Group expected = repeatedPairwise(bank, match);
+            QCOMPARE(RepeatedTiles(bank, match), expected);
+            Group grouped;
+            for (const Group& group : DuplicateGroups(bank, match))
+                grouped.insert(grouped.end(), group.begin() + 1, group.end());
+            std::sort(grouped.begin(), grouped.end());
+            QCOMPARE(grouped, expected);
+        }
+    }
+
+    // The largest file's worth of different tiles with a few copies among
+    // them: tiles whose hashes happen to agree are still told apart.
+    void duplicatesAmongManyTiles()
+    {
+        Noise noise(11);
+        std::vector<TileBytes> tiles(std::size_t(1) << 17);
+        for (TileBytes& tile : tiles)
+            tile = noise.tile();
+        const std::map<std::size_t, std::size_t> copies{{5000, 3}, {77777, 5000}, {131071, 0}};
+        for (const auto& [to, from] : copies)
+            tiles[to] = FlipTileBytes(tiles[from], to % 2 == 1, to > 100000);
+        const TileBank bank = bankOf(tiles);
+        QCOMPARE(RepeatedTiles(bank, {true, true, true}), (Group{5001, 77778, 131072}));
+        QCOMPARE(DuplicateGroups(bank, {true, true, true}), (std::vector<Group>{{1, 131072}, {4, 5001, 77778}}));
+        QCOMPARE(RepeatedTiles(bank, {}), (Group{5001}));
     }
 
     void duplicates()

@@ -46,6 +46,41 @@ main_origin() {
 
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.2; }
 key() { xdotool windowfocus --sync "$main" 2>/dev/null; xdotool key --clearmodifiers "$1"; sleep 0.3; }
+# The same in the CHR Picker: the Edit menu's keys act on its selection only
+# while it is the active window.
+picker_key() { xdotool windowfocus --sync "$picker" 2>/dev/null; xdotool key --clearmodifiers "$1"; sleep 0.3; }
+# picker_cell COLUMN ROW [shift]: a click on a cell of the picker (42 pixels
+# square at the start); with shift, the rectangle from the last plain click to it.
+picker_cell() {
+    geometry "$picker"
+    local x=$((X + 42 * $1 + 21)) y=$((Y + 42 * $2 + 21))
+    if [ "${3:-}" = shift ]; then
+        xdotool mousemove --sync "$x" "$y" keydown shift click 1 keyup shift
+        sleep 0.2
+    else
+        click_at "$x" "$y"
+    fi
+}
+
+# wait_clipboard TYPE [gone]: whether the clipboard offers TYPE (with gone,
+# no longer offers it) within 10 s; the owner answers from its event loop,
+# which may be busy.
+wait_clipboard() {
+    local want=0
+    [ "${2:-}" = gone ] && want=1
+    for _ in $(seq 1 100); do
+        xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx "$1"
+        [ $? -eq "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# png_size FILE: "WIDTHxHEIGHT" from the PNG's signature and IHDR chunk, or nothing.
+png_size() {
+    [ "$(od -An -tx1 -N16 "$1" | tr -d ' \n')" = 89504e470d0a1a0a0000000d49484452 ] || return 0
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'
+}
 
 # A raw CHR file of 512 tiles, each byte its position's low 8 bits.
 make_chr() { perl -e 'print map { chr(($_ * 7 + 3) & 255) } 0 .. 8191' >"$1"; }
@@ -176,8 +211,70 @@ test_clipboard_image() {
     fi
 }
 
+# Tiles in groups through the clipboard with other programs. Copy in the
+# picker offers the tiles as a PNG and in our own type; a 16x8 PNG made by the
+# command line from another file's arrangement of tiles 5 and 6 pastes into
+# the picker's selection as those two tiles, side by side from tile 1.
+test_picker_clipboard() {
+    local rom="$work/picker.chr" source="$work/source.chr"
+    make_chr "$rom"
+    perl -e 'print map { chr(($_ * 13 + 5) & 255) } 0 .. 8191' >"$source"
+    printf '%s\n' '{"format": "pixelwren-project", "version": 1, "arrangements": [' \
+        '{"name": "pair", "kind": "free", "width": 2, "height": 1, "cells": ["04 05"]}]}' >"$work/source.pixelwren"
+    "$binary" arrangement export "$source" pair "$work/pair.png" ||
+        { fail picker_clipboard "the command line did not export"; return; }
+    [ "$(png_size "$work/pair.png")" = 16x8 ] ||
+        { fail picker_clipboard "the export is $(png_size "$work/pair.png"), not 16x8"; return; }
+    start_editor "$rom" || { fail picker_clipboard "windows did not appear"; return; }
+
+    # Tiles 9 to 11 (row 1, columns 0 to 2) selected and copied.
+    picker_cell 0 1
+    picker_cell 2 1 shift
+    picker_key ctrl+c
+    if ! wait_clipboard application/x-pixelwren-tiles; then
+        fail picker_copy "the clipboard offers: $(xclip -selection clipboard -t TARGETS -o 2>&1 | tr '\n' ' ')"
+    elif ! wait_clipboard image/png; then
+        fail picker_copy "no image/png among: $(xclip -selection clipboard -t TARGETS -o 2>&1 | tr '\n' ' ')"
+    else
+        xclip -selection clipboard -t image/png -o >"$work/copied.png" 2>/dev/null
+        xclip -selection clipboard -t application/x-pixelwren-tiles -o >"$work/copied.bin" 2>/dev/null
+        local size ours want
+        size=$(png_size "$work/copied.png")
+        # Our type: the width and the count (4 bytes each, least significant first), then the tiles' bytes.
+        ours=$(od -An -tx1 "$work/copied.bin" | tr -d ' \n')
+        want=0300000003000000$(od -An -tx1 -j128 -N48 "$rom" | tr -d ' \n')
+        if [ "$size" != 24x8 ]; then
+            fail picker_copy "the PNG is '$size' ($(file -b "$work/copied.png")), not 24x8"
+        elif [ "$ours" != "$want" ]; then
+            fail picker_copy "our type holds $ours, not $want"
+        else
+            pass picker_copy
+        fi
+    fi
+
+    # The picture goes on the clipboard; tile 1 alone is selected, and Paste
+    # lays the two tiles from there.
+    xclip -selection clipboard -t image/png -i "$work/pair.png"
+    wait_clipboard application/x-pixelwren-tiles gone ||
+        { fail picker_paste "the editor still owns the clipboard"; quit_editor; return; }
+    picker_cell 0 0
+    picker_cell 0 0 shift
+    picker_key ctrl+v
+    key ctrl+s
+    quit_editor || { fail picker_paste "the editor did not quit cleanly"; return; }
+    local got want
+    got=$(od -An -tx1 -N32 "$rom" | tr -d ' \n')
+    want=$(od -An -tx1 -j64 -N32 "$source" | tr -d ' \n')
+    if [ "$got" = "$want" ]; then
+        pass picker_paste
+    else
+        fail picker_paste "tiles 1 and 2 hold $got, not $want"
+    fi
+}
+
 test_pick_paint_save
 test_clipboard
 test_clipboard_image
+test_picker_clipboard
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
