@@ -52,8 +52,14 @@ void Arrangements::load(const QString& filePath)
     before.push_back(std::exchange(m_project, {}));
     before.push_back(std::exchange(m_saved, {}));
     clear();
+    // Most files have no project file: that is told at once, with no worker.
+    const QString path = ProjectFileFor(filePath);
+    if (!pathExists(path)) {
+        emit readFinished();
+        return;
+    }
     m_pending = true;
-    m_reading = QtConcurrent::run([path = ProjectFileFor(filePath), before = std::move(before)]() mutable {
+    m_reading = QtConcurrent::run([path, before = std::move(before)]() mutable {
         before.clear();
         LoadedProject loaded{ReadProjectFile(path), {}};
         if (loaded.read.kind == ProjectFileRead::Kind::Read)
