@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QHash>
 #include <QImage>
+#include <QThreadPool>
 
+#include <exception>
 #include <future>
-#include <system_error>
+#include <memory>
 
 namespace pw {
 
@@ -111,16 +113,20 @@ void LoadPicturesAhead()
     const QString folder = resourcesFolder();
     if (folder.isEmpty() || ahead().reading.valid())
         return;
-    try {
-        ahead().reading = std::async(std::launch::async, [folder] {
+    // On the application's pool: its threads stay for Qt's painting of the
+    // first windows, which uses the same pool for large fills.
+    auto promise = std::make_shared<std::promise<QHash<QString, QImage>>>();
+    ahead().reading = promise->get_future();
+    QThreadPool::globalInstance()->start([promise, folder] {
+        try {
             QHash<QString, QImage> images;
             for (const QString& name : kNames)
                 images.insert(name, readPicture(folder, name));
-            return images;
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: each picture is read on first use, as always.
-    }
+            promise->set_value(std::move(images));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
 }
 
 QPixmap icon()

@@ -1,6 +1,8 @@
 #include "openahead.h"
 
-#include <system_error>
+#include <QThreadPool>
+
+#include <exception>
 
 namespace pw {
 
@@ -14,17 +16,22 @@ std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path)
     if (!stream->open(path))
         return nullptr;
     std::unique_ptr<OpenAhead> ahead(new OpenAhead(path));
-    try {
-        ahead->m_work = std::async(std::launch::async, [stream = std::move(stream)]() mutable {
+    // On the application's pool, not a thread of its own: the pool's threads
+    // stay, and Qt's painting of the first windows uses the same pool for
+    // large fills, so they are started once for both.
+    auto promise = std::make_shared<std::promise<Opened>>();
+    ahead->m_work = promise->get_future();
+    auto reading = std::make_shared<std::unique_ptr<FileStream>>(std::move(stream));
+    QThreadPool::globalInstance()->start([promise, reading] {
+        try {
             Opened opened;
-            opened.result = opened.document.open(*stream);
-            opened.stream = std::move(stream);
-            return opened;
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the window reads the file itself, as always.
-        return nullptr;
-    }
+            opened.result = opened.document.open(**reading);
+            opened.stream = std::move(*reading);
+            promise->set_value(std::move(opened));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+    });
     return ahead;
 }
 

@@ -23,7 +23,7 @@ public:
     };
 
     /// Starts reading path; nullptr where that cannot be done ahead (a file
-    /// that is locked or will not open, no thread to be had).
+    /// that is locked or will not open).
     static std::unique_ptr<OpenAhead> start(const QString& path);
     OpenAhead(const OpenAhead&) = delete;
     OpenAhead& operator=(const OpenAhead&) = delete;
