@@ -201,7 +201,7 @@ void App::browserStep()
     CHRPicker* picker = chrPicker();
     if (!m_viewMemory || !m_viewMemory->placePicker(*picker))
         picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
-    picker->SizeUp();
+    picker->fitToRows();
     if (m_viewMemory)
         m_viewMemory->follow(*mainWindow(), *picker);
 }

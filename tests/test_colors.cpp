@@ -1,12 +1,12 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "nescolordialog.h"
+#include "pickergrid.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
@@ -273,8 +273,8 @@ private slots:
         // Box 0 holds tile 1, whose pixel (x, y) has value (x + y + 1) % 4.
         const QImage edit = onScreen(m_window->control("ULEdit"));
         const QImage preview = onScreen(m_window->control("ULPreview"));
-        const QRect cell = chrPicker()->cellRect(1);
-        const QImage browser = onScreen(chrPicker()->TheIcons);
+        const QRect cell = chrPicker()->grid()->cellRect(1);
+        const QImage browser = onScreen(chrPicker()->grid());
         for (int x = 0; x < 8; ++x) {
             const QColor expected = m_window->Colors()[fixtureValue(1, x, 2)];
             QCOMPARE(edit.pixelColor(16 * x + 8, 2 * 16 + 8), expected);

@@ -198,7 +198,7 @@ private slots:
         m_window->Save(0);
         QVERIFY(m_window->hasUnsavedTiles());
         m_window->state().setPen(kStartPen);
-        chrPicker()->Scroller->setValue(kScrollStart);
+        chrPicker()->scrollBar()->setValue(kScrollStart);
         m_triggered.clear();
         for (QAction* item : menuActions())
             connect(item, &QAction::triggered, this, [this, item] { m_triggered << item->objectName(); });
@@ -335,7 +335,7 @@ private slots:
 
         QCOMPARE(m_window->state().pen(), pen);
         QCOMPARE(m_triggered, command.isEmpty() ? QStringList() : QStringList{command});
-        QCOMPARE(chrPicker()->Scroller->value() != kScrollStart, scrolls);
+        QCOMPARE(chrPicker()->scrollBar()->value() != kScrollStart, scrolls);
         QCOMPARE(upperLeftBox()->isChecked(), !toggles);
         // A focused button typed at would commit or revert the box: a step.
         if (command.isEmpty())

@@ -95,7 +95,7 @@ private slots:
         MainWindow* w = mainWindow();
         QCOMPARE(w->CHRLocation(), location);
         QCOMPARE(w->CHRTotal(), total);
-        QCOMPARE(chrPicker()->StatBar->text(), status + " at " + QString::fromStdString(FormatOffset(location)));
+        QCOMPARE(chrPicker()->statusLine()->text(), status + " at " + QString::fromStdString(FormatOffset(location)));
     }
 
     void noChrQuestionText()

@@ -1,6 +1,5 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editcommand.h"
 #include "editorstate.h"
@@ -8,6 +7,7 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "pickergrid.h"
 #include "recoverykeeper.h"
 #include "regioncontroller.h"
 #include "scripteddialogs.h"
@@ -93,14 +93,14 @@ class TestOffsets : public GuiTest {
         }
         QVERIFY(!w->document().undoStack()->canUndo());
         QVERIFY(!w->document().isModified());
-        QVERIFY(chrPicker()->StatBar->text().endsWith(" at " + QString::fromStdString(FormatOffset(location))));
+        QVERIFY(chrPicker()->statusLine()->text().endsWith(" at " + QString::fromStdString(FormatOffset(location))));
     }
 
     /// Sends a pointer move over the browser's grid, as mouse tracking reports it.
     static void hover(int x, int y)
     {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(chrPicker()->TheIcons, &move);
+        QCoreApplication::sendEvent(chrPicker()->grid(), &move);
     }
 
 private slots:
@@ -300,8 +300,8 @@ private slots:
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(w->action(ActionId::ViewWholeFile)->isChecked());
         verifyShownFrom(location);
-        QVERIFY2(chrPicker()->StatBar->text().startsWith("Now tiles from the whole file: "),
-                 qPrintable(chrPicker()->StatBar->text()));
+        QVERIFY2(chrPicker()->statusLine()->text().startsWith("Now tiles from the whole file: "),
+                 qPrintable(chrPicker()->statusLine()->text()));
     }
 
     void chrRomMovesOnlyAsWholeFile()
@@ -312,12 +312,12 @@ private slots:
         w->region().goToOffset(); // cancelled
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
-        QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
+        QCOMPARE(chrPicker()->statusLine()->text(), QString("512 CHRs at $4010"));
 
         trigger("ViewWholeFile");
         QVERIFY(w->action(ActionId::ViewWholeFile)->isChecked());
         verifyShownFrom(0);
-        QCOMPARE(chrPicker()->StatBar->text(), QString("1537 possible CHRs at $00"));
+        QCOMPARE(chrPicker()->statusLine()->text(), QString("1537 possible CHRs at $00"));
         QVERIFY(w->action(ActionId::ViewOffsetForwardByte)->isEnabled());
         trigger("ViewOffsetForwardByte");
         verifyShownFrom(1);
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(w->CHRLocation(), 16400);
         QCOMPARE(w->CHRTotal(), 512);
         QVERIFY(!w->region().regionMovable());
-        QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
+        QCOMPARE(chrPicker()->statusLine()->text(), QString("512 CHRs at $4010"));
     }
 
     void wholeFileCancelledKeepsItsCheckMark()
@@ -418,14 +418,14 @@ private slots:
             trigger("View8x16");
         CHRPicker* picker = chrPicker();
         hover(2 * kCellSize + 3, kCellSize + 3); // row 1, column 2
-        QCOMPARE(picker->StatBar->text(), text);
+        QCOMPARE(picker->statusLine()->text(), text);
         // Below the grid: held buttons send moves from outside the canvas.
-        hover(2 * kCellSize + 3, picker->TheIcons->height() + 5);
-        QCOMPARE(picker->StatBar->text(), QString("1024 possible CHRs at $10"));
+        hover(2 * kCellSize + 3, picker->grid()->height() + 5);
+        QCOMPARE(picker->statusLine()->text(), QString("1024 possible CHRs at $10"));
         hover(3, 3);
         QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(picker->TheIcons, &leave);
-        QCOMPARE(picker->StatBar->text(), QString("1024 possible CHRs at $10"));
+        QCoreApplication::sendEvent(picker->grid(), &leave);
+        QCOMPARE(picker->statusLine()->text(), QString("1024 possible CHRs at $10"));
     }
 
     void spritePairsPick()
@@ -435,18 +435,18 @@ private slots:
         trigger("View8x16");
         CHRPicker* picker = chrPicker();
         // 8 rows of pairs: the last of 1024 tiles is reachable.
-        QCOMPARE(picker->Scroller->maximum(), 128 - picker->TheIcons->height() / kCellSize);
-        QCOMPARE(picker->cellRect(2), QRect(0, kCellSize, kCellSize, kCellSize));
+        QCOMPARE(picker->scrollBar()->maximum(), 128 - picker->grid()->height() / kCellSize);
+        QCOMPARE(picker->grid()->cellRect(2), QRect(0, kCellSize, kCellSize, kCellSize));
 
         QTest::mouseClick(w->control("LoadInto"), Qt::LeftButton, {}, QPoint(20, 4)); // next: upper right
         w->document().undoStack()->clear();
-        picker->TheIcons_MouseDown(2 * kCellSize + 3, kCellSize + 3); // tile 6, lower of the pair 5-6
+        picker->grid()->pressAt(2 * kCellSize + 3, kCellSize + 3); // tile 6, lower of the pair 5-6
         QCOMPARE(w->TempCHRID(1), 5);
         QCOMPARE(w->TempCHRID(3), 6);
         QCOMPARE(w->TempCHRData(3), DecodeTile(tileAt(m_bytes, kPrgStart + 5 * kTileBytes)));
         QCOMPARE(w->TempCHRID(0), 1);
         QCOMPARE(w->state().nextBox(), 0);
-        picker->TheIcons_MouseDown(3, 3); // tile 1: pair 1-2 into the left column
+        picker->grid()->pressAt(3, 3); // tile 1: pair 1-2 into the left column
         QCOMPARE(w->TempCHRID(0), 1);
         QCOMPARE(w->TempCHRID(2), 2);
         QCOMPARE(w->state().nextBox(), 1);
@@ -457,8 +457,8 @@ private slots:
         QCOMPARE(w->TempCHRID(3), 4);
 
         trigger("View8x16");
-        QCOMPARE(picker->cellRect(2), QRect(kCellSize, 0, kCellSize, kCellSize));
-        picker->TheIcons_MouseDown(3, kCellSize + 3); // tile 9, one box only again
+        QCOMPARE(picker->grid()->cellRect(2), QRect(kCellSize, 0, kCellSize, kCellSize));
+        picker->grid()->pressAt(3, kCellSize + 3); // tile 9, one box only again
         QCOMPARE(w->TempCHRID(1), 9);
         QCOMPARE(w->state().nextBox(), 2);
     }
@@ -475,7 +475,7 @@ private slots:
         MainWindow* w = mainWindow();
         trigger("View8x16");
         w->state().setNextBox(0);
-        chrPicker()->TheIcons_MouseDown(kCellSize + 3, 3); // tile 3
+        chrPicker()->grid()->pressAt(kCellSize + 3, 3); // tile 3
         QCOMPARE(w->TempCHRID(0), 3);
         QCOMPARE(w->TempCHRID(2), 0);
         QCOMPARE(w->TempCHRData(2), TilePixels{});

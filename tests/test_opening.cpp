@@ -148,8 +148,8 @@ private slots:
         CHRPicker* picker = chrPicker();
         w->LoadTemp(300, 0);
         w->LoadTemp(301, 1);
-        picker->Scroller->setValue(picker->Scroller->maximum());
-        QVERIFY(picker->Scroller->value() > 0);
+        picker->scrollBar()->setValue(picker->scrollBar()->maximum());
+        QVERIFY(picker->scrollBar()->value() > 0);
         QVERIFY(w->document().undoStack()->count() > 0);
 
         if (how == "Open")
@@ -167,7 +167,7 @@ private slots:
             QCOMPARE(w->TempCHRData(box), w->CHRData().pixels(box + 1));
         }
         QCOMPARE(w->state().nextBox(), 0);
-        QCOMPARE(picker->Scroller->value(), 0);
+        QCOMPARE(picker->scrollBar()->value(), 0);
         QCOMPARE(w->document().undoStack()->count(), 0);
         QVERIFY(!w->action(ActionId::EditUndo)->isEnabled());
         QCOMPARE(w->windowTitle(), QStringLiteral("second.nes[*] \u2014 Pixelwren"));
@@ -627,8 +627,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(w->CHRLocation(), 2 * 16384 + 16, kWatchWaitMs);
             QCOMPARE(w->CHRTotal(), 1024);
             QVERIFY(!w->isWindowModified());
-            QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again: "),
-                     qPrintable(chrPicker()->StatBar->text()));
+            QVERIFY2(chrPicker()->statusLine()->text().startsWith("Changed on disk, read again: "),
+                     qPrintable(chrPicker()->statusLine()->text()));
             QVERIFY(m_dialogs->choiceTexts.isEmpty());
             return;
         }
@@ -686,8 +686,8 @@ private slots:
         const std::int32_t changed = (changedTileAt - location) / kTileBytes + 1;
         QTRY_COMPARE_WITH_TIMEOUT(w->CHRData().pixels(changed), filled(2), kWatchWaitMs);
         QVERIFY(m_dialogs->choiceTexts.isEmpty());
-        QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again (Undo goes back): "),
-                 qPrintable(chrPicker()->StatBar->text()));
+        QVERIFY2(chrPicker()->statusLine()->text().startsWith("Changed on disk, read again (Undo goes back): "),
+                 qPrintable(chrPicker()->statusLine()->text()));
         QCOMPARE(w->CHRLocation(), location);
         QCOMPARE(w->CHRTotal(), total);
         QCOMPARE(w->action(ActionId::ViewWholeFile)->isChecked(), shown == "whole file");

@@ -265,7 +265,7 @@ private slots:
         mainWindow()->action(ActionId::View8x16)->trigger();
         CHRPicker* picker = chrPicker();
         picker->resize(picker->width(), picker->height() + 3 * 42);
-        picker->SizeUp();
+        picker->fitToRows();
         const int height = picker->height();
         const QPoint place = mainWindow()->pos() + QPoint(7, 9);
         mainWindow()->move(place);

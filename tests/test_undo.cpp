@@ -1,6 +1,5 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "filecontroller.h"
@@ -8,6 +7,7 @@
 #include "guitest.h"
 #include "mainwindow.h"
 #include "paintlog.h"
+#include "pickergrid.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
@@ -316,7 +316,7 @@ class TestUndo : public GuiTest {
             // A click in the browser's first row: the tile goes into the next box.
             const std::int32_t tile = 1 + dice.below(grid::kColumns);
             const int next = m_window->state().nextBox();
-            QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, chrPicker()->cellRect(tile).center());
+            QTest::mouseClick(chrPicker()->grid(), Qt::LeftButton, {}, chrPicker()->grid()->cellRect(tile).center());
             model.pick(next, tile);
             return QStringLiteral("click on tile %1 for box %2").arg(tile).arg(next);
         }
@@ -681,12 +681,12 @@ private slots:
         if (action == "redo")
             m_doc->undo();
         if (scrolledAway)
-            picker->Scroller->setValue(picker->Scroller->maximum());
+            picker->scrollBar()->setValue(picker->scrollBar()->maximum());
         for (int i = 0; i < 3; ++i)
             settle();
-        QCOMPARE(picker->cellRect(kTile).isEmpty(), scrolledAway);
+        QCOMPARE(picker->grid()->cellRect(kTile).isEmpty(), scrolledAway);
 
-        PaintLog log(picker->TheIcons);
+        PaintLog log(picker->grid());
         if (action == "commit") {
             m_window->Save(0);
         } else if (action == "two commits") {
@@ -700,9 +700,9 @@ private slots:
         settle();
         QRegion expected;
         if (!scrolledAway)
-            expected += picker->cellRect(kTile);
+            expected += picker->grid()->cellRect(kTile);
         if (action == "two commits")
-            expected += picker->cellRect(kOtherTile);
+            expected += picker->grid()->cellRect(kOtherTile);
         QCOMPARE(log.region, expected);
     }
 
@@ -710,10 +710,10 @@ private slots:
     {
         CHRPicker* picker = chrPicker();
         settle();
-        PaintLog log(picker->TheIcons);
+        PaintLog log(picker->grid());
         m_doc->setColor(2, QColor(200, 40, 40));
         settle();
-        QCOMPARE(log.region, QRegion(picker->TheIcons->rect()));
+        QCOMPARE(log.region, QRegion(picker->grid()->rect()));
     }
 
     // Regression: after Yes to the question about a ROM without CHR banks, the
