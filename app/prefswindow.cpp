@@ -157,7 +157,7 @@ void Prefs::fill()
 {
     EnableGrid->setChecked(m_app.gridDefault());
     for (int n = 1; n <= 4; ++n)
-        setCaption(n, m_app.KeyControl[n - 1]);
+        setCaption(n, m_app.keys()[n - 1]);
 }
 
 QString Prefs::waitingText()

@@ -316,8 +316,11 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, scrolls);
         QFETCH(bool, toggles);
-        if (spaceIsColorKey)
-            app()->KeyControl[2] = " ";
+        if (spaceIsColorKey) {
+            std::array<QString, 4> keys = app()->keys();
+            keys[2] = " ";
+            app()->setKeys(keys);
+        }
 
         QWidget* active = windowNamed(window);
         activate(active);

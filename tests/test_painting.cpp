@@ -541,8 +541,7 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, typed);
         QFETCH(int, pen);
-        for (int i = 0; i < 4; ++i)
-            app()->KeyControl[i] = keys[i];
+        app()->setKeys({keys[0], keys[1], keys[2], keys[3]});
         choosePen(2);
         PaintLog pickerLog(control("ColorPicker"));
         PaintLog editLog(control("ULEdit"));

@@ -80,7 +80,7 @@ void processDeletes()
 
 QStringList keyControl()
 {
-    const auto& keys = app()->KeyControl;
+    const auto& keys = app()->keys();
     return {keys[0], keys[1], keys[2], keys[3]};
 }
 
@@ -363,8 +363,8 @@ private slots:
             writeFile(prefsFile(), content);
         }
         QVERIFY(startRun());
-        QCOMPARE(app()->PrefFile, prefsFile());
-        QCOMPARE(app()->ViewTheGrid, grid);
+        QCOMPARE(app()->prefFile(), prefsFile());
+        QCOMPARE(app()->gridDefault(), grid);
         QCOMPARE(gridChecked(), grid);
         QCOMPARE(keyControl(), keys);
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith(alertStart), qPrintable(m_dialogs->alerts[0]));
         QVERIFY2(m_dialogs->alerts[0].contains(reason), qPrintable(m_dialogs->alerts[0]));
-        QCOMPARE(app()->ViewTheGrid, false);
+        QCOMPARE(app()->gridDefault(), false);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
         if (kind == "device") {
             // Saving is not tried here: were its check ever to fail, a save as
@@ -454,7 +454,7 @@ private slots:
         if (kind == "pipe")
             QVERIFY(isFifo(prefsFile()));
         if (kind == "no home") {
-            QCOMPARE(app()->PrefFile, QString());
+            QCOMPARE(app()->prefFile(), QString());
             QCOMPARE(QFileInfo::exists(rootConfig), rootConfigExisted);
         }
     }
@@ -646,7 +646,7 @@ private slots:
         QCOMPARE(readFile(prefsFile()), QByteArray("1\nq\nx\nc\nV\n"));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "V"}));
         // The setting is the one saved; the grid shown waits for the next start.
-        QCOMPARE(app()->ViewTheGrid, true);
+        QCOMPARE(app()->gridDefault(), true);
         QVERIFY(!gridChecked());
         QVERIFY(m_dialogs->alerts.isEmpty());
 
@@ -671,7 +671,7 @@ private slots:
 
         // The next start takes the grid flag.
         QVERIFY(startRun());
-        QVERIFY(app()->ViewTheGrid);
+        QVERIFY(app()->gridDefault());
         QVERIFY(gridChecked());
     }
 

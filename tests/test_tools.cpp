@@ -551,7 +551,7 @@ private slots:
         QAction* action = commandNamed(name);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
-        app()->KeyControl = {QString(), QString(), letter, QString()};
+        app()->setKeys({QString(), QString(), letter, QString()});
         activate(m_window);
         choosePen(0);
         QSignalSpy fired(action, &QAction::triggered);
