@@ -191,7 +191,7 @@ bool App::start(const QString& file)
     m_viewMemory->placeMainWindow(*window);
     window->show();
     m_startingUp = true;
-    const bool opened = window->Event_Open();
+    const bool opened = window->openAtStartup();
     m_startingUp = false;
     return opened;
 }

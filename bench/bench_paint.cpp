@@ -385,7 +385,7 @@ int main(int argc, char** argv)
         fail("the largest file did not open");
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    if (mainWindow()->CHRTotal() != 130560)
+    if (mainWindow()->document().core().total() != 130560)
         fail("the bank is not the largest one");
 
     for (const int rows : {grid::kDesignRows, 30}) {
@@ -475,7 +475,7 @@ int main(int argc, char** argv)
     }
     constexpr double kMegabyte = 1e6;
     const double heap = strokeStepsHeap() / kMegabyte;
-    const double bank = double(mainWindow()->CHRData().regionSize()) / kMegabyte;
+    const double bank = double(mainWindow()->document().core().bank().regionSize()) / kMegabyte;
     bench::printRow("9. heap of 1,000 stroke steps, MB (bank)", heap, bank, "< 1 MB", bench::verdict(heap < 1));
     return 0;
 }

@@ -108,8 +108,8 @@ MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar
     m_tools = new Tools(m_doc, *m_state, this);
     buildControls();
     buildActiveFrame();
-    AddMenuHandlers();
-    m_colours = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
+    addMenuHandlers();
+    m_colors = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
     addToolHandlers();
     m_editing = new EditingController(m_doc, *m_state, m_actions, applicationDialogs(), this);
     followDocument();
@@ -153,7 +153,7 @@ void MainWindow::buildControls()
 
     makeGroup("ColorPickerBox", QStringLiteral("Color Picker:"), {20, 328, 160, 78}, content);
     auto* picker = new SwatchBar({36, 358, 128, 32}, m_doc, *m_state, content);
-    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colours->chooseNesColour(swatch); });
+    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colors->chooseNesColour(swatch); });
 
     auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
@@ -195,8 +195,8 @@ void MainWindow::buildBox(int box)
     };
     const ButtonKind kinds[] = {
         {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"),
-         [](MainWindow& w, int b) { w.BoxSave_Action(b); }},
-        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), [](MainWindow& w, int b) { w.BoxRevert_Action(b); }},
+         [](MainWindow& w, int b) { w.m_doc.commitBox(b); }},
+        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), [](MainWindow& w, int b) { w.m_doc.revertBox(b); }},
         {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"),
          [](MainWindow& w, int b) { w.m_editing->copyBox(b); }},
         {"Paste", &paste, QStringLiteral("Pastes the contents of the Clipboard to the %1 Tile"),
@@ -229,15 +229,19 @@ void MainWindow::buildBox(int box)
     connect(enabled, &QCheckBox::clicked, this, [this, box](bool on) { m_state->setBoxEnabled(box, on); });
 }
 
-void MainWindow::AddMenuHandlers()
+void MainWindow::addMenuHandlers()
 {
     using enum ActionId;
-    m_actions.onTriggered(this, {
-                                    {AppleAbout, &MainWindow::AppleAbout_Action},
-                                    {ApplePrefs, &MainWindow::ApplePrefs_Action},
-                                    {EditUndo, &MainWindow::EditUndo_Action},
-                                    {EditRedo, &MainWindow::EditRedo_Action},
-                                });
+    m_actions.onTriggered(AppleAbout, this, [this] {
+        if (m_showAbout)
+            m_showAbout();
+    });
+    m_actions.onTriggered(ApplePrefs, this, [this] {
+        if (m_showPrefs)
+            m_showPrefs();
+    });
+    m_actions.onTriggered(EditUndo, &m_doc, &TileDocument::undo);
+    m_actions.onTriggered(EditRedo, &m_doc, &TileDocument::redo);
     m_actions.onTriggered(m_files, {
                                        {FileQuit, &FileController::quit},
                                        {FileSave, &FileController::save},
@@ -266,7 +270,7 @@ void MainWindow::AddMenuHandlers()
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
-            connect(menu, &QMenu::aboutToShow, this, &MainWindow::Event_EnableMenuItems);
+            connect(menu, &QMenu::aboutToShow, this, &MainWindow::enableMenuItems);
 }
 
 QAction* MainWindow::action(ActionId id) const
@@ -335,7 +339,7 @@ void MainWindow::updateUndoItems()
          stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
 }
 
-bool MainWindow::Event_Open()
+bool MainWindow::openAtStartup()
 {
     if (!m_files->openAtStartup())
         return false;
@@ -353,23 +357,6 @@ bool MainWindow::Event_Open()
 }
 
 // --- boxes ------------------------------------------------------------------
-
-void MainWindow::LoadTemp(std::int32_t tile, int box)
-{
-    if (box < 0 || box >= kBoxCount)
-        return;
-    m_doc.pickTile(box, tile);
-}
-
-void MainWindow::Save(int box)
-{
-    m_doc.commitBox(box);
-}
-
-void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
-{
-    m_doc.setBoxPixels(box, pixels, tr("Paste"));
-}
 
 void MainWindow::updateCaption(int box)
 {
@@ -397,25 +384,6 @@ void MainWindow::updateCaption(int box)
         view.group->setTitle(caption);
 }
 
-QImage MainWindow::TempCHRPicture(int box, int scale) const
-{
-    return m_doc.boxPicture(box, scale);
-}
-
-QImage MainWindow::CHRPicture(std::int32_t tile, int scale) const
-{
-    return m_doc.tilePicture(tile, scale);
-}
-
-void MainWindow::BoxSave_Action(int box)
-{
-    Save(box);
-}
-void MainWindow::BoxRevert_Action(int box)
-{
-    m_doc.revertBox(box);
-}
-
 void MainWindow::showBoxEnabled(int box, bool on)
 {
     m_boxViews[box].enabled->setChecked(on);
@@ -427,29 +395,7 @@ void MainWindow::showBoxEnabled(int box, bool on)
 
 // --- window events -------------------------------------------------------------
 
-void MainWindow::EditUndo_Action()
-{
-    m_doc.undo();
-}
-
-void MainWindow::EditRedo_Action()
-{
-    m_doc.redo();
-}
-
-void MainWindow::AppleAbout_Action()
-{
-    if (m_showAbout)
-        m_showAbout();
-}
-
-void MainWindow::ApplePrefs_Action()
-{
-    if (m_showPrefs)
-        m_showPrefs();
-}
-
-void MainWindow::Event_EnableMenuItems()
+void MainWindow::enableMenuItems()
 {
     for (const ActionId id : {ActionId::AppleAbout, ActionId::FileSave, ActionId::ViewGrid})
         action(id)->setEnabled(true);
@@ -457,17 +403,11 @@ void MainWindow::Event_EnableMenuItems()
     m_editing->clipboardChanged();
 }
 
-bool MainWindow::Event_KeyDown(const QString& key)
+void MainWindow::takeColorKey(const QString& key)
 {
     m_state->setPen(colorOfKey(key));
     // Any key typed shows on the swatches, even one that leaves the pen.
     control(QStringLiteral("ColorPicker"))->update();
-    return false;
-}
-
-void MainWindow::Event_Moved()
-{
-    emit moved();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -475,7 +415,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     // A key held with Ctrl or Alt is a command, never a colour key, even when
     // its command is disabled and the key falls through to here.
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        Event_KeyDown(event->text());
+        takeColorKey(event->text());
     event->ignore();
 }
 
@@ -483,7 +423,7 @@ void MainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     if (isVisible())
-        Event_Moved();
+        emit moved();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -73,13 +73,14 @@ class TestBrowser : public GuiTest {
         m_dialogs->openAnswers = {file};
         m_dialogs->questionAnswers = {Dialogs::Yes};
         QVERIFY(app()->start());
-        QCOMPARE(mainWindow()->CHRTotal(), total);
+        QCOMPARE(mainWindow()->document().core().total(), total);
     }
 
     // Whether the grid cell shows tile's picture (the rows above its label).
     static bool showsTile(const QImage& gridCell, int tile)
     {
-        const QImage expected = mainWindow()->CHRPicture(tile, kTileScale).convertToFormat(QImage::Format_RGB32);
+        const QImage expected
+            = mainWindow()->document().tilePicture(tile, kTileScale).convertToFormat(QImage::Format_RGB32);
         const QImage shown = gridCell.copy(kPictureInset, 0, 32, 28).convertToFormat(QImage::Format_RGB32);
         return shown == expected.copy(0, 0, 32, 28);
     }
@@ -502,10 +503,10 @@ private slots:
         for (const QPoint& p : clicks)
             QTest::mouseClick(picker->grid(), Qt::LeftButton, {}, p);
         for (int box = 0; box < 4; ++box) {
-            QCOMPARE(w->TempCHRID(box), ids[box]);
+            QCOMPARE(w->document().box(box).tile, ids[box]);
             if (ids[box] != 0)
-                QVERIFY(std::equal(w->TempCHRData(box).begin(), w->TempCHRData(box).end(),
-                                   w->CHRData().pixels(ids[box]).begin()));
+                QVERIFY(std::equal(w->document().box(box).pixels.begin(), w->document().box(box).pixels.end(),
+                                   w->document().core().bank().pixels(ids[box]).begin()));
         }
         QCOMPARE(w->state().nextBox(), nextBox);
     }

@@ -194,9 +194,9 @@ private slots:
         m_window = mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // A committed tile, so that there is something to save and to undo.
-        m_window->setBoxPixels(0, stripes());
-        m_window->Save(0);
-        QVERIFY(m_window->hasUnsavedTiles());
+        m_window->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
+        m_window->document().commitBox(0);
+        QVERIFY(m_window->document().core().isModified());
         m_window->state().setPen(kStartPen);
         chrPicker()->scrollBar()->setValue(kScrollStart);
         m_triggered.clear();
@@ -345,7 +345,7 @@ private slots:
             QCOMPARE(m_window->document().undoStack()->index(), steps);
         if (command == "FileSave") {
             waitForSave();
-            QVERIFY(!m_window->hasUnsavedTiles());
+            QVERIFY(!m_window->document().core().isModified());
             QVERIFY(readFile(m_file) != pattern(kTiles * kTileBytes));
         }
         if (command == "EditUndo")
@@ -414,18 +414,18 @@ private slots:
         Prefs* prefs = app()->prefsWindow();
         activate(prefs);
         QTest::mouseClick(prefs->keyButton(1), Qt::LeftButton);
-        QCOMPARE(prefs->Which, 1);
+        QCOMPARE(prefs->waitingButton(), 1);
         // As the window system types it: Ctrl+S is the control character DC3.
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_S, QString(QChar(0x13)),
                             Qt::ControlModifier);
-        QCOMPARE(prefs->Which, 0);
+        QCOMPARE(prefs->waitingButton(), 0);
         QCOMPARE(prefs->caption(1), QString("z"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_window->state().pen(), kStartPen);
         QVERIFY(m_triggered.isEmpty());
-        QVERIFY(m_window->hasUnsavedTiles());
-        prefs->Cancel_Action();
+        QVERIFY(m_window->document().core().isModified());
+        prefs->cancelButton()->click();
     }
 };
 

@@ -63,7 +63,7 @@ QByteArray raw(const TileBytes& bytes)
 
 std::vector<TileBytes> bankBytes()
 {
-    const TileBank& bank = mainWindow()->CHRData();
+    const TileBank& bank = mainWindow()->document().core().bank();
     std::vector<TileBytes> tiles;
     for (std::int32_t t = 1; t <= bank.total(); ++t)
         tiles.push_back(bank.tileBytes(t));
@@ -82,7 +82,7 @@ TileGroupsController* groups()
 
 void selectRect(int column, std::int64_t row, int width, std::int64_t height)
 {
-    TileSelection selection(mainWindow()->CHRTotal());
+    TileSelection selection(mainWindow()->document().core().total());
     selection.selectRectangle(chrPicker()->grid()->gridLayout().tileGrid(), {column, row, width, height});
     state().setSelection(selection);
 }
@@ -194,7 +194,7 @@ private slots:
         // A plain click still picks into the next box and keeps the selection.
         const int next = state().nextBox();
         QTest::mouseClick(grid, Qt::LeftButton, {}, cellPoint(3, 7));
-        QCOMPARE(mainWindow()->TempCHRID(next), 32);
+        QCOMPARE(mainWindow()->document().box(next).tile, 32);
         QCOMPARE(state().selection().count(), 6);
         // A right click that drags nothing opens the context menu.
         QTest::mouseClick(grid, Qt::RightButton, {}, cellPoint(5, 5));
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(!picker->grid()->cellRect(state().cursorTile()).isEmpty());
         const int next = state().nextBox();
         QTest::keyClick(keys, Qt::Key_Return);
-        QCOMPARE(mainWindow()->TempCHRID(next), state().cursorTile());
+        QCOMPARE(mainWindow()->document().box(next).tile, state().cursorTile());
         QTest::keyClick(keys, Qt::Key_Escape);
         QVERIFY(state().selection().empty());
     }
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QRect, selection);
         QFETCH(QPoint, to);
         startWithTiles(numberedTiles(64));
-        mainWindow()->setBoxPixels(state().activeBox(), stripes());
+        mainWindow()->document().setBoxPixels(state().activeBox(), stripes(), QStringLiteral("Paste"));
         const std::vector<TileBytes> before = bankBytes();
         selectRect(selection.x(), selection.y(), selection.width(), selection.height());
         const auto index = [](int column, int row) { return std::size_t(row) * 8 + std::size_t(column); };
@@ -450,7 +450,7 @@ private slots:
 
         // From the active box when nothing is selected: B's copies.
         commandNamed("EditSelectNone")->trigger();
-        mainWindow()->LoadTemp(3, state().activeBox());
+        mainWindow()->document().pickTile(state().activeBox(), 3);
         commandNamed("EditFindTile")->trigger();
         QCOMPARE(state().selection().tiles(), (std::vector<std::int32_t>{2, 3}));
     }
@@ -462,22 +462,22 @@ private slots:
         startWithTiles(numberedTiles(64));
         const std::vector<TileBytes> before = bankBytes();
         const int box = state().activeBox();
-        const TilePixels boxBefore = mainWindow()->TempCHRData(box);
+        const TilePixels boxBefore = mainWindow()->document().box(box).pixels;
         selectRect(2, 1, 2, 1);
         activate(chrPicker());
         commandNamed("TileFlipH")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(11), FlipTileBytes(before[10], true, false));
-        QCOMPARE(mainWindow()->CHRData().tileBytes(12), FlipTileBytes(before[11], true, false));
-        QCOMPARE(mainWindow()->TempCHRData(box), boxBefore);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(11), FlipTileBytes(before[10], true, false));
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(12), FlipTileBytes(before[11], true, false));
+        QCOMPARE(mainWindow()->document().box(box).pixels, boxBefore);
         QVERIFY(commandNamed("EditClear")->isEnabled());
         commandNamed("EditClear")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(11), TileBytes{});
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(11), TileBytes{});
 
         const std::vector<TileBytes> cleared = bankBytes();
         activate(mainWindow());
         commandNamed("TileFlipH")->trigger();
         QCOMPARE(bankBytes(), cleared);
-        QVERIFY(mainWindow()->TempCHRData(box) != boxBefore);
+        QVERIFY(mainWindow()->document().box(box).pixels != boxBefore);
         // Select All works from either window.
         commandNamed("EditSelectAll")->trigger();
         QCOMPARE(state().selection().count(), 64);
@@ -519,13 +519,13 @@ private slots:
         set.selectTiles({1, 9, 30});
         state().setSelection(set);
         commandNamed("EditCut")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(9), TileBytes{});
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(9), TileBytes{});
         commandNamed("EditSelectNone")->trigger();
         state().setCursorTile(62);
         commandNamed("EditPaste")->trigger();
         // The run stops at the bank's end.
-        QCOMPARE(mainWindow()->CHRData().tileBytes(62), first[0]);
-        QCOMPARE(mainWindow()->CHRData().tileBytes(64), first[29]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(62), first[0]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(64), first[29]);
 
         // Into a file opened afterwards.
         selectRect(1, 0, 2, 1);
@@ -534,8 +534,8 @@ private slots:
         activate(chrPicker());
         selectRect(3, 2, 1, 1);
         commandNamed("EditPaste")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(20), first[1]);
-        QCOMPARE(mainWindow()->CHRData().tileBytes(21), first[2]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(20), first[1]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(21), first[2]);
     }
 
     void pasteOtherPrograms_data()
@@ -553,7 +553,7 @@ private slots:
         const std::vector<TileBytes> before = bankBytes();
         // Colour 3 of the display colours all over, but one pixel of a colour of no value.
         QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor::fromRgb(mainWindow()->document().displayColours()[3]));
+        image.fill(QColor::fromRgb(mainWindow()->document().displayColors()[3]));
         image.setPixel(0, 0, qRgb(1, 200, 90));
         auto* data = new QMimeData;
         data->setImageData(image);
@@ -569,8 +569,8 @@ private slots:
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
         TilePixels three = filled(3);
-        QCOMPARE(mainWindow()->CHRData().tileBytes(10), bytesOf(encoded(three)));
-        QVERIFY(mainWindow()->CHRData().tileBytes(9) != before[8]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(10), bytesOf(encoded(three)));
+        QVERIFY(mainWindow()->document().core().bank().tileBytes(9) != before[8]);
         QVERIFY2(chrPicker()->statusLine()->text().startsWith("1 pixel of the pasted picture"),
                  qPrintable(chrPicker()->statusLine()->text()));
     }
@@ -671,7 +671,7 @@ private slots:
         QCOMPARE(selected.pixelColor(cell.left() + cell.width() / 2, cell.top() + 2), QColor(Qt::white));
         QCOMPARE(selected.copy(picker->grid()->cellRect(20)), plain.copy(picker->grid()->cellRect(20)));
         // Box 0 shows tile 1: its mark sits in the upper left corner.
-        QCOMPARE(mainWindow()->TempCHRID(0), 1);
+        QCOMPARE(mainWindow()->document().box(0).tile, 1);
         QCOMPARE(plain.pixelColor(picker->grid()->cellRect(1).topLeft() + QPoint(2, 2)), QColor(Qt::black));
         QCOMPARE(plain.pixelColor(picker->grid()->cellRect(1).topRight() + QPoint(-2, 2)), QColor(Qt::white));
 
