@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "colourscontroller.h"
 #include "dialogs.h"
+#include "documentcaptions.h"
 #include "editcommand.h"
 #include "editgeometry.h"
 #include "editingcontroller.h"
@@ -112,7 +113,12 @@ MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar
     m_colors = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
     addToolHandlers();
     m_editing = new EditingController(m_doc, *m_state, m_actions, applicationDialogs(), this);
-    followDocument();
+    std::array<QGroupBox*, kBoxCount> groups{};
+    for (int box = 0; box < kBoxCount; ++box)
+        groups[box] = m_boxViews[box].group;
+    auto* captions
+        = new DocumentCaptions(m_doc, *this, groups, *action(ActionId::EditUndo), *action(ActionId::EditRedo));
+    captions->showAll();
     followState();
     setUpKeyboard();
 }
@@ -278,67 +284,6 @@ QAction* MainWindow::action(ActionId id) const
     return m_actions.action(id);
 }
 
-void MainWindow::followDocument()
-{
-    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::updateCaption);
-    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int, int) {
-        // The stroke may make the box differ from its tile or match it again,
-        // which no other announcement tells when the file as a whole was
-        // already modified. Looked at per pixel, so the caption is rebuilt
-        // only when its mark changes.
-        if (m_doc.boxUncommitted(box) != m_boxViews[box].markedUncommitted)
-            updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {
-        setWindowModified(modified);
-        // A box's caption marks its uncommitted pixels, which a commit or an
-        // undo elsewhere may have changed.
-        for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::tilesChanged, this, [this](const std::vector<std::int32_t>& tiles) {
-        // Only a box bound to a changed tile can have gained or lost its mark.
-        for (int box = 0; box < kBoxCount; ++box)
-            if (std::find(tiles.begin(), tiles.end(), m_doc.box(box).tile) != tiles.end())
-                updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::reset, this, [this] {
-        updateTitle();
-        for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::pathChanged, this, &MainWindow::updateTitle);
-    // Every change of what can be undone or redone, and of their names, moves
-    // the index (a save that only marks the stack clean changes neither).
-    connect(m_doc.undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
-    updateUndoItems();
-}
-
-void MainWindow::updateTitle()
-{
-    QString name = m_doc.isOpen() ? m_doc.displayName() : QString();
-    if (!name.isEmpty() && m_doc.isReadOnly())
-        name += QStringLiteral(" (read-only)");
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
-    setWindowModified(m_doc.isModified());
-}
-
-void MainWindow::updateUndoItems()
-{
-    // A new text makes the menu lay itself out again: only when it changes.
-    auto show = [](QAction* item, bool enabled, const QString& text) {
-        if (item->isEnabled() != enabled)
-            item->setEnabled(enabled);
-        if (item->text() != text)
-            item->setText(text);
-    };
-    const QUndoStack* stack = m_doc.undoStack();
-    show(action(ActionId::EditUndo), stack->canUndo(),
-         stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
-    show(action(ActionId::EditRedo), stack->canRedo(),
-         stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
-}
-
 bool MainWindow::openAtStartup()
 {
     if (!m_files->openAtStartup())
@@ -357,32 +302,6 @@ bool MainWindow::openAtStartup()
 }
 
 // --- boxes ------------------------------------------------------------------
-
-void MainWindow::updateCaption(int box)
-{
-    // The number says which tile the box is bound to; an asterisk, that it
-    // holds pixels its tile in the bank does not have yet. The text is built
-    // only when one of them changes, and the number only with the tile.
-    BoxView& view = m_boxViews[box];
-    const std::int32_t tile = m_doc.box(box).tile;
-    const NumberStyle style = m_doc.viewOptions().numberStyle();
-    const bool uncommitted = m_doc.boxUncommitted(box);
-    if (tile != view.captionTile || style != view.captionStyle) {
-        view.captionTile = tile;
-        view.captionStyle = style;
-        view.captionBase = place(box) + QLatin1Char(':');
-        if (tile != 0) {
-            const QString number = QString::fromStdString(FormatTileNumber(tile, style));
-            view.captionBase += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
-        }
-    } else if (uncommitted == view.markedUncommitted) {
-        return;
-    }
-    view.markedUncommitted = uncommitted;
-    const QString caption = uncommitted ? view.captionBase + QLatin1Char('*') : view.captionBase;
-    if (view.group->title() != caption)
-        view.group->setTitle(caption);
-}
 
 void MainWindow::showBoxEnabled(int box, bool on)
 {

@@ -100,10 +100,6 @@ private:
     /// The pixel value whose colour key is key, the first when two share it; -1 when none.
     int colorOfKey(const QString& key) const;
     void chooseNumberStyle(NumberStyle style);
-    void followDocument();
-    void updateTitle();
-    void updateUndoItems();
-    void updateCaption(int box);
     void addViewMenuHandlers();
 
     void addToolHandlers();
@@ -137,13 +133,6 @@ private:
         BoxPreview* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
-        /// Whether the caption shows the uncommitted mark.
-        bool markedUncommitted = false;
-        /// The tile and the numbering the caption shows (-1 before the first),
-        /// and the caption without the mark.
-        std::int32_t captionTile = -1;
-        NumberStyle captionStyle = NumberStyle::Decimal;
-        QString captionBase;
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
     EditorState* m_state = nullptr;

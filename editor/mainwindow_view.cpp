@@ -23,8 +23,6 @@ void MainWindow::addViewMenuHandlers()
         const bool hex = options.numberStyle() == NumberStyle::Hex;
         action(hex ? ActionId::ViewNumbersHex : ActionId::ViewNumbersDecimal)->setChecked(true);
         action(ActionId::View8x16)->setChecked(options.spritePairs());
-        for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
     };
     connect(&m_doc.viewOptions(), &ViewOptions::changed, this, followOptions);
     followOptions();
