@@ -77,9 +77,9 @@ void App::closeWindows()
     delete m_menuBar;
     delete m_actions;
     delete m_document;
-    ViewTheGrid = false;
-    KeyControl = {};
-    PrefFile.clear();
+    m_gridDefault = false;
+    m_keys = {};
+    m_prefFile.clear();
     m_prefsProblemTold = false;
     m_rememberedPalettes = {};
     m_palettesProblemTold = false;
@@ -89,7 +89,7 @@ MainWindow* App::mainWindow()
 {
     if (!m_mainWindow) {
         m_mainWindow = new MainWindow(*document(), *actions(), menuBar());
-        m_mainWindow->setKeyControl(&KeyControl);
+        m_mainWindow->setKeyControl(&m_keys);
         m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
         m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
         connect(&m_mainWindow->files(), &FileController::fileOpened, this,
@@ -191,7 +191,7 @@ bool App::start(const QString& file)
     m_viewMemory->placeMainWindow(*window);
     window->show();
     m_startingUp = true;
-    const bool opened = window->Event_Open();
+    const bool opened = window->openAtStartup();
     m_startingUp = false;
     return opened;
 }
@@ -201,7 +201,7 @@ void App::browserStep()
     CHRPicker* picker = chrPicker();
     if (!m_viewMemory || !m_viewMemory->placePicker(*picker))
         picker->placeBeside(*mainWindow(), CHRPicker::kStartGap);
-    picker->SizeUp();
+    picker->fitToRows();
     if (m_viewMemory)
         m_viewMemory->follow(*mainWindow(), *picker);
 }
@@ -262,11 +262,11 @@ void App::setPrefsFolder(const QString& folder)
 
 void App::prefsStep()
 {
-    PrefFile = prefsPath();
-    if (!PrefFile.isEmpty() && pathExists(PrefFile))
-        LoadPrefs();
+    m_prefFile = prefsPath();
+    if (!m_prefFile.isEmpty() && pathExists(m_prefFile))
+        loadPrefs();
     else
-        CreatePrefs();
+        createPrefs();
     loadPalettes();
 }
 
@@ -330,40 +330,40 @@ void App::tellPrefsProblem(const QString& what)
     dialogs().alert(mainWindow(), what);
 }
 
-void App::LoadPrefs()
+void App::loadPrefs()
 {
     PrefsData prefs = PrefsData::defaults();
-    const PrefsText read = readPrefsText(PrefFile, kPrefsReadLimit);
+    const PrefsText read = readPrefsText(m_prefFile, kPrefsReadLimit);
     if (read.problem.isEmpty()) {
         prefs = ParsePrefs(std::string_view(read.text.constData(), std::size_t(read.text.size())));
     } else {
-        tellPrefsProblem(messages::prefsUnreadable(PrefFile, read.problem));
+        tellPrefsProblem(messages::prefsUnreadable(m_prefFile, read.problem));
     }
     takeSettings(prefs);
     // The grid shown starts as the setting says; from then on the editor
     // state is the one owner of what is shown.
-    if (ViewTheGrid)
+    if (m_gridDefault)
         mainWindow()->state().setGridShown(true);
 }
 
 void App::takeSettings(const PrefsData& prefs)
 {
-    ViewTheGrid = prefs.grid;
+    m_gridDefault = prefs.grid;
     for (int i = 0; i < 4; ++i)
-        KeyControl[i] = QString::fromStdString(prefs.keys[i]);
+        m_keys[i] = QString::fromStdString(prefs.keys[i]);
 }
 
-void App::CreatePrefs()
+void App::createPrefs()
 {
     takeSettings(PrefsData::defaults());
-    const QString problem = savePrefsFile(ViewTheGrid, KeyControl);
+    const QString problem = savePrefsFile(m_gridDefault, m_keys);
     if (!problem.isEmpty())
         tellPrefsProblem(saveProblemText(problem, messages::defaultSettingsUsed()));
 }
 
 QString App::saveProblemText(const QString& problem, const QString& consequence) const
 {
-    return messages::prefsNotSaved(PrefFile, problem, consequence);
+    return messages::prefsNotSaved(m_prefFile, problem, consequence);
 }
 
 bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
@@ -371,15 +371,15 @@ bool App::writePrefs(bool grid, const std::array<QString, 4>& keys)
     // The settings are the user's last choice even when the file kept the old
     // one, so that saving again retries it rather than bringing back the old
     // flag. The grid shown changes at the next start.
-    ViewTheGrid = grid;
-    KeyControl = keys;
+    m_gridDefault = grid;
+    setKeys(keys);
     const QString problem = savePrefsFile(grid, keys);
     if (problem.isEmpty())
         return true;
     // The user asked for this save, so a failure is always told.
     QWidget* parent = m_prefsWindow ? static_cast<QWidget*>(m_prefsWindow) : m_mainWindow.data();
-    dialogs().alert(parent, saveProblemText(problem, PrefFile.isEmpty() ? messages::newKeysThisRun()
-                                                                        : messages::newKeysThisRunFileKept()));
+    dialogs().alert(parent, saveProblemText(problem, m_prefFile.isEmpty() ? messages::newKeysThisRun()
+                                                                          : messages::newKeysThisRunFileKept()));
     return false;
 }
 
@@ -391,18 +391,18 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
         prefs.keys[i] = keys[i].toStdString();
     const QByteArray text = QByteArray::fromStdString(FormatPrefs(prefs));
 
-    if (PrefFile.isEmpty())
+    if (m_prefFile.isEmpty())
         return messages::noHomeFolder();
     // Replacing a pipe or a device (or what a link points to) with a file is
     // not ours to do; the user put it there.
-    if (QString problem = notRegularFile(PrefFile); !problem.isEmpty())
+    if (QString problem = notRegularFile(m_prefFile); !problem.isEmpty())
         return problem;
-    const QString folder = QFileInfo(PrefFile).absolutePath();
+    const QString folder = QFileInfo(m_prefFile).absolutePath();
     if (!QDir().mkpath(folder))
         return messages::folderNotCreated(folder);
     // Written beside the old file and put in its place in one step: a failed
     // write leaves the old settings as they were.
-    return writeTextFile(PrefFile, text);
+    return writeTextFile(m_prefFile, text);
 }
 
 Prefs* App::prefsWindow()

@@ -32,15 +32,12 @@ public:
     App(int& argc, char** argv);
     ~App() override;
 
-    // Settings, kept in the preferences file.
-    bool ViewTheGrid = false;
-    std::array<QString, 4> KeyControl;
-    QString PrefFile;
-
-    /// Reads PrefFile into the settings and the View > Show Grid check mark.
-    void LoadPrefs();
-    /// Writes PrefFile with the defaults and takes them as the settings.
-    void CreatePrefs();
+    /// The preferences file of this run; empty when there is none to keep.
+    QString prefFile() const { return m_prefFile; }
+    /// The colour keys as last read or chosen (an empty one picks nothing).
+    const std::array<QString, 4>& keys() const { return m_keys; }
+    /// Takes keys as the colour keys for the rest of the run, without saving them.
+    void setKeys(const std::array<QString, 4>& keys) { m_keys = keys; }
     /// The path of the preferences file in the user's configuration folder;
     /// empty when the user has no usable home folder to keep it in.
     static QString prefsPath();
@@ -49,13 +46,13 @@ public:
     static void setPrefsFolder(const QString& folder);
     /// The file that remembers the colours between runs, beside the preferences file.
     static QString palettesPath();
-    /// Writes the grid default and the keys to PrefFile, replacing it in one
+    /// Writes the grid default and the keys to the preferences file, replacing it in one
     /// step; false (after telling the user) when that failed and the old file
     /// was kept.
     bool writePrefs(bool grid, const std::array<QString, 4>& keys);
     /// The grid default as last read or chosen, which the Preferences window
     /// shows.
-    bool gridDefault() const { return ViewTheGrid; }
+    bool gridDefault() const { return m_gridDefault; }
 
     MenuBar1* menuBar1() const { return m_menuBar; }
     /// Every command of the program, created on first use; the menus show them.
@@ -87,6 +84,10 @@ public:
     void setDialogs(Dialogs* dialogs);
 
 private:
+    /// Reads the preferences file into the settings and the View > Show Grid check mark.
+    void loadPrefs();
+    /// Writes the preferences file with the defaults and takes them as the settings.
+    void createPrefs();
     /// The menu bar, created on first use.
     MenuBar1* menuBar();
     void prefsStep();
@@ -102,6 +103,11 @@ private:
     void loadPalettes();
     /// Writes the palettes file when the document's colours differ from it.
     void rememberPalettes();
+
+    // Settings, kept in the preferences file.
+    bool m_gridDefault = false;
+    std::array<QString, 4> m_keys;
+    QString m_prefFile;
 
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<ActionRegistry> m_actions;

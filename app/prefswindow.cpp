@@ -105,7 +105,7 @@ Prefs::Prefs(App& app, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kContentSize);
     buildControls();
-    Event_Open();
+    fill();
 }
 
 void Prefs::buildControls()
@@ -113,8 +113,8 @@ void Prefs::buildControls()
     // Every control is a child of the window itself, in window coordinates;
     // the group boxes come first so that the controls they frame lie above them.
     place(new QGroupBox(QStringLiteral("Startup:"), this), "StartupBox", {20, 14, 260, 66});
-    EnableGrid = place(new QCheckBox(QStringLiteral("Enable Grid"), this), "EnableGrid", {36, 44, 130, 20});
-    EnableGrid->setToolTip(QStringLiteral("Show the Grid at startup"));
+    m_gridBox = place(new QCheckBox(QStringLiteral("Enable Grid"), this), "EnableGrid", {36, 44, 130, 20});
+    m_gridBox->setToolTip(QStringLiteral("Show the Grid at startup"));
 
     auto* keyboard
         = place(new QGroupBox(QStringLiteral("Keyboard Shortcuts:"), this), "KeyboardBox", {20, 92, 260, 96});
@@ -129,35 +129,30 @@ void Prefs::buildControls()
         button->setCheckable(true);
         // The typed key must reach the window, so the buttons never hold the focus.
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, n = i + 1] { C_Action(n); });
+        connect(button, &QPushButton::clicked, this, [this, n = i + 1] { keyButtonClicked(n); });
         m_buttons[i] = button;
     }
 
-    Save = place(new QPushButton(QStringLiteral("Save"), this), "Save", {20, 200, 69, 20});
-    Save->setDefault(true);
-    Cancel = place(new QPushButton(QStringLiteral("Cancel"), this), "Cancel", {211, 200, 69, 20});
-    Cancel->setAutoDefault(false);
-    connect(Save, &QPushButton::clicked, this, &Prefs::Save_Action);
-    connect(Cancel, &QPushButton::clicked, this, &Prefs::Cancel_Action);
+    m_saveButton = place(new QPushButton(QStringLiteral("Save"), this), "Save", {20, 200, 69, 20});
+    m_saveButton->setDefault(true);
+    m_cancelButton = place(new QPushButton(QStringLiteral("Cancel"), this), "Cancel", {211, 200, 69, 20});
+    m_cancelButton->setAutoDefault(false);
+    connect(m_saveButton, &QPushButton::clicked, this, &Prefs::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &Prefs::cancel);
 
     // While a button waits, a key typed with the focus on any of these belongs
     // to it; the window itself is among them, or Tab would move the focus
     // before the key handler saw it.
-    for (QWidget* focusable : {static_cast<QWidget*>(this), static_cast<QWidget*>(EnableGrid),
-                               static_cast<QWidget*>(Save), static_cast<QWidget*>(Cancel)})
+    for (QWidget* focusable : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_gridBox),
+                               static_cast<QWidget*>(m_saveButton), static_cast<QWidget*>(m_cancelButton)})
         focusable->installEventFilter(this);
-}
-
-void Prefs::Event_Open()
-{
-    fill();
 }
 
 void Prefs::fill()
 {
-    EnableGrid->setChecked(m_app.gridDefault());
+    m_gridBox->setChecked(m_app.gridDefault());
     for (int n = 1; n <= 4; ++n)
-        setCaption(n, m_app.KeyControl[n - 1]);
+        setCaption(n, m_app.keys()[n - 1]);
 }
 
 QString Prefs::waitingText()
@@ -180,7 +175,7 @@ void Prefs::showCaption(int n)
 {
     QPushButton* button = keyButton(n);
     const KeyPlace& place = kKeyPlaces[n - 1];
-    if (Which != n) {
+    if (m_waiting != n) {
         // A lone "&" would be taken for a mnemonic mark and not be shown.
         button->setText(keyName(m_captions[n - 1]).replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setGeometry(place.button);
@@ -197,24 +192,24 @@ void Prefs::showCaption(int n)
 
 void Prefs::startCapture(int n)
 {
-    Which = n;
+    m_waiting = n;
     m_loneModifier = false;
     showCaption(n);
 }
 
 void Prefs::endCapture()
 {
-    const int n = Which;
+    const int n = m_waiting;
     if (n == 0)
         return;
-    Which = 0;
+    m_waiting = 0;
     m_loneModifier = false;
     // Set by code, so the button's own handler does not run.
     keyButton(n)->setChecked(false);
     showCaption(n);
 }
 
-void Prefs::C_Action(int n)
+void Prefs::keyButtonClicked(int n)
 {
     if (!keyButton(n)->isChecked()) {
         endCapture();
@@ -236,7 +231,7 @@ int Prefs::colourUsing(const QString& key, int n) const
 
 void Prefs::takeKey(const QString& key)
 {
-    const int n = Which;
+    const int n = m_waiting;
     const int other = colourUsing(key, n);
     if (other == 0)
         m_captions[n - 1] = key;
@@ -245,16 +240,16 @@ void Prefs::takeKey(const QString& key)
         dialogs().alert(this, messages::keyInUse(keyName(key), other));
 }
 
-bool Prefs::Event_KeyDown(int key, const QString& text)
+void Prefs::takeTypedKey(int key, const QString& text)
 {
-    if (Which == 0)
-        return false;
+    if (m_waiting == 0)
+        return;
     if (isModifier(key)) {
         m_loneModifier = true;
-        return false;
+        return;
     }
     if (startsComposing(key))
-        return false;
+        return;
     m_loneModifier = false;
     // Beside the keys for moving and editing, a line break cannot be kept in
     // the line-based preferences file, and any other control character
@@ -263,15 +258,14 @@ bool Prefs::Event_KeyDown(int key, const QString& text)
         endCapture();
     else
         takeKey(text);
-    return false;
 }
 
 void Prefs::keyPressEvent(QKeyEvent* event)
 {
-    if (Which != 0) {
+    if (m_waiting != 0) {
         // The key was meant for the waiting button: Return must not save,
         // Escape must not close and Space must not press a focused button.
-        Event_KeyDown(event->key(), event->text());
+        takeTypedKey(event->key(), event->text());
         event->accept();
         return;
     }
@@ -285,7 +279,7 @@ void Prefs::keyPressEvent(QKeyEvent* event)
 
 void Prefs::keyReleaseEvent(QKeyEvent* event)
 {
-    if (Which == 0) {
+    if (m_waiting == 0) {
         QDialog::keyReleaseEvent(event);
         return;
     }
@@ -298,24 +292,24 @@ void Prefs::keyReleaseEvent(QKeyEvent* event)
 
 bool Prefs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (Which != 0 && event->type() == QEvent::KeyPress) {
+    if (m_waiting != 0 && event->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
-    if (Which != 0 && event->type() == QEvent::KeyRelease) {
+    if (m_waiting != 0 && event->type() == QEvent::KeyRelease) {
         keyReleaseEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void Prefs::Save_Action()
+void Prefs::save()
 {
-    m_app.writePrefs(EnableGrid->isChecked(), m_captions);
+    m_app.writePrefs(m_gridBox->isChecked(), m_captions);
     close();
 }
 
-void Prefs::Cancel_Action()
+void Prefs::cancel()
 {
     endCapture();
     fill();

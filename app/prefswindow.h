@@ -19,15 +19,15 @@ class App;
 class Prefs : public QDialog {
     Q_OBJECT
 public:
-    /// Fills the controls from app's settings (Event_Open).
+    /// Fills the controls from app's settings.
     explicit Prefs(App& app, QWidget* parent = nullptr);
 
     /// The button waiting for a key, 1 to 4, or 0 when none waits.
-    int Which = 0;
+    int waitingButton() const { return m_waiting; }
 
-    QCheckBox* EnableGrid = nullptr;
-    QPushButton* Save = nullptr;
-    QPushButton* Cancel = nullptr;
+    QCheckBox* gridCheckBox() const { return m_gridBox; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
     /// Toggle button n (1 to 4), the key of pixel value n - 1.
     QPushButton* keyButton(int n) const { return m_buttons[n - 1]; }
     /// The key of button n (1 to 4), exactly as typed (" " for Space).
@@ -38,15 +38,6 @@ public:
     /// A key as its button shows it: "Space" for the space character.
     static QString keyName(const QString& key);
 
-    void Event_Open();
-    /// A key pressed while the window has the focus (key is a Qt::Key, text
-    /// what it types); always answers false (not handled).
-    bool Event_KeyDown(int key, const QString& text);
-    /// Button n (1 to 4) was clicked; its pressed state has already flipped.
-    void C_Action(int n);
-    void Save_Action();
-    void Cancel_Action();
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -54,6 +45,12 @@ protected:
 
 private:
     void buildControls();
+    /// A key pressed while the window has the focus (key is a Qt::Key, text what it types).
+    void takeTypedKey(int key, const QString& text);
+    /// Button n (1 to 4) was clicked; its pressed state has already flipped.
+    void keyButtonClicked(int n);
+    void save();
+    void cancel();
     void fill();
     void setCaption(int n, const QString& key);
     void showCaption(int n);
@@ -64,6 +61,10 @@ private:
     int colourUsing(const QString& key, int n) const;
 
     App& m_app;
+    int m_waiting = 0;
+    QCheckBox* m_gridBox = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     std::array<QPushButton*, 4> m_buttons{};
     std::array<QString, 4> m_captions;
     /// A modifier went down during the wait with no other key after it: let

@@ -9,6 +9,7 @@
 #include "chrpicker.h"
 #include "editcommand.h"
 #include "mainwindow.h"
+#include "pickergrid.h"
 #include "tiledocument.h"
 #include "tilegroups.h"
 
@@ -84,11 +85,11 @@ QSize showRows(int rows)
     CHRPicker* picker = chrPicker();
     picker->resize(grid::kWindowWidth, rows * grid::kCellSize + grid::kStatusHeight);
     QCoreApplication::processEvents();
-    if (picker->TheIcons->height() != rows * grid::kCellSize)
+    if (picker->grid()->height() != rows * grid::kCellSize)
         fail("the browser did not take the asked number of rows");
-    picker->Scroller->setValue(picker->Scroller->maximum());
+    picker->scrollBar()->setValue(picker->scrollBar()->maximum());
     QCoreApplication::processEvents();
-    return picker->TheIcons->size();
+    return picker->grid()->size();
 }
 
 void browserPaint(benchmark::State& state, int rows)
@@ -96,7 +97,7 @@ void browserPaint(benchmark::State& state, int rows)
     const QSize size = showRows(rows);
     QImage target(size, QImage::Format_RGB32);
     for (auto _ : state) {
-        chrPicker()->TheIcons->render(&target);
+        chrPicker()->grid()->render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
     state.counters["cells"] = rows * grid::kColumns;
@@ -105,7 +106,7 @@ void browserPaint(benchmark::State& state, int rows)
 void preparedImage(benchmark::State& state, int rows)
 {
     const QSize size = showRows(rows);
-    ImageWidget widget(chrPicker()->TheIcons->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    ImageWidget widget(chrPicker()->grid()->grab().toImage().convertToFormat(QImage::Format_RGB32));
     QImage target(size, QImage::Format_RGB32);
     for (auto _ : state) {
         widget.render(&target);
@@ -226,7 +227,7 @@ void makeStep(bool commit)
     TileDocument& doc = document();
     doc.undoStack()->clear();
     if (commit) {
-        chrPicker()->Scroller->setValue(0);
+        chrPicker()->scrollBar()->setValue(0);
         doc.setBoxPixels(kStepBox, changedPixels(doc), QStringLiteral("Paste"));
         doc.undoStack()->clear();
         doc.commitBox(kStepBox);
@@ -249,7 +250,7 @@ void undoRedo(benchmark::State& state, bool commit, bool paint)
     TileDocument& doc = document();
     CHRPicker* picker = chrPicker();
     PaintSpy browser;
-    picker->TheIcons->installEventFilter(&browser);
+    picker->grid()->installEventFilter(&browser);
     for (auto _ : state) {
         doc.undo();
         if (paint)
@@ -259,9 +260,9 @@ void undoRedo(benchmark::State& state, bool commit, bool paint)
             QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    picker->TheIcons->removeEventFilter(&browser);
+    picker->grid()->removeEventFilter(&browser);
     // The browser repaints the changed tile's cell alone, and nothing for a stroke.
-    const QRect cell = picker->cellRect(doc.box(kStepBox).tile);
+    const QRect cell = picker->grid()->cellRect(doc.box(kStepBox).tile);
     if (!commit && browser.count != 0)
         fail("undoing a stroke repainted the browser");
     if (commit && (browser.last != cell || (paint && browser.count < 2 * state.iterations())))
@@ -354,15 +355,15 @@ void BM_UndoRedoMoveAndPaint(benchmark::State& state)
     TileDocument& doc = document();
     CHRPicker* picker = chrPicker();
     PaintSpy browser;
-    picker->TheIcons->installEventFilter(&browser);
+    picker->grid()->installEventFilter(&browser);
     for (auto _ : state) {
         doc.undo();
         QCoreApplication::processEvents();
         doc.redo();
         QCoreApplication::processEvents();
     }
-    picker->TheIcons->removeEventFilter(&browser);
-    if (browser.count > 2 * state.iterations() || !picker->TheIcons->rect().contains(browser.last))
+    picker->grid()->removeEventFilter(&browser);
+    if (browser.count > 2 * state.iterations() || !picker->grid()->rect().contains(browser.last))
         fail("undoing the move painted the picker more than once a step");
     doc.undo();
     doc.undoStack()->clear();
@@ -384,7 +385,7 @@ int main(int argc, char** argv)
         fail("the largest file did not open");
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
-    if (mainWindow()->CHRTotal() != 130560)
+    if (mainWindow()->document().core().total() != 130560)
         fail("the bank is not the largest one");
 
     for (const int rows : {grid::kDesignRows, 30}) {
@@ -474,7 +475,7 @@ int main(int argc, char** argv)
     }
     constexpr double kMegabyte = 1e6;
     const double heap = strokeStepsHeap() / kMegabyte;
-    const double bank = double(mainWindow()->CHRData().regionSize()) / kMegabyte;
+    const double bank = double(mainWindow()->document().core().bank().regionSize()) / kMegabyte;
     bench::printRow("9. heap of 1,000 stroke steps, MB (bank)", heap, bank, "< 1 MB", bench::verdict(heap < 1));
     return 0;
 }

@@ -132,7 +132,7 @@ void EditingController::updateEditItems()
 void EditingController::copyBox(int box)
 {
     QGuiApplication::clipboard()->setMimeData(
-        PictureMimeData(PictureFromTile(m_doc.box(box).pixels), kTileMimeType, m_doc.displayColours()));
+        PictureMimeData(PictureFromTile(m_doc.box(box).pixels), kTileMimeType, m_doc.displayColors()));
 }
 
 void EditingController::pasteIntoBox(int box)
@@ -153,7 +153,7 @@ void EditingController::pasteIntoBox(int box)
             return;
     }
     const std::optional<PixelPicture> picture
-        = PictureFromMimeData(data, kTileMimeType, kTileSide, m_doc.displayColours());
+        = PictureFromMimeData(data, kTileMimeType, kTileSide, m_doc.displayColors());
     if (!picture) {
         m_dialogs.beep();
         return;
@@ -170,13 +170,13 @@ void EditingController::copyBlock()
     for (int box = 0; box < kBoxCount; ++box)
         block[box] = m_doc.box(box).pixels;
     QGuiApplication::clipboard()->setMimeData(
-        PictureMimeData(PictureFromBlock(block), kBlockMimeType, m_doc.displayColours()));
+        PictureMimeData(PictureFromBlock(block), kBlockMimeType, m_doc.displayColors()));
 }
 
 void EditingController::pasteBlock()
 {
     const std::optional<PixelPicture> picture = PictureFromMimeData(QGuiApplication::clipboard()->mimeData(),
-                                                                    kBlockMimeType, kBlockSide, m_doc.displayColours());
+                                                                    kBlockMimeType, kBlockSide, m_doc.displayColors());
     if (!picture) {
         m_dialogs.beep();
         return;
@@ -264,7 +264,7 @@ void EditingController::exportImage()
     const PixelPicture sheet = TilesToSheet(m_doc.core().bank().bytes(range->first), std::size_t(count), range->order);
     QByteArray png;
     if (const Status status
-        = EncodeSheetPng(sheet, m_doc.displayColours(), png, SheetRecord{range->first, count, range->order});
+        = EncodeSheetPng(sheet, m_doc.displayColors(), png, SheetRecord{range->first, count, range->order});
         !status)
         m_dialogs.alert(m_parent, exportFailed(target, messages::problem(status)));
     else if (const Status written = WriteWholeFile(target, png); !written)
@@ -307,7 +307,7 @@ void EditingController::importImage()
     if (!range)
         return;
     SheetTiles tiles;
-    status = SheetTilesFromImage(image, range->order, m_doc.displayColours(), tiles);
+    status = SheetTilesFromImage(image, range->order, m_doc.displayColors(), tiles);
     image = QImage();
     // The count the dialog offered is "all the image holds", which lets the
     // blank padding of an export's last row fall off the end of the bank.

@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "colourscontroller.h"
 #include "dialogs.h"
+#include "documentcaptions.h"
 #include "editcommand.h"
 #include "editgeometry.h"
 #include "editingcontroller.h"
@@ -108,11 +109,16 @@ MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar
     m_tools = new Tools(m_doc, *m_state, this);
     buildControls();
     buildActiveFrame();
-    AddMenuHandlers();
-    m_colours = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
+    addMenuHandlers();
+    m_colors = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
     addToolHandlers();
     m_editing = new EditingController(m_doc, *m_state, m_actions, applicationDialogs(), this);
-    followDocument();
+    std::array<QGroupBox*, kBoxCount> groups{};
+    for (int box = 0; box < kBoxCount; ++box)
+        groups[box] = m_boxViews[box].group;
+    auto* captions
+        = new DocumentCaptions(m_doc, *this, groups, *action(ActionId::EditUndo), *action(ActionId::EditRedo));
+    captions->showAll();
     followState();
     setUpKeyboard();
 }
@@ -153,7 +159,7 @@ void MainWindow::buildControls()
 
     makeGroup("ColorPickerBox", QStringLiteral("Color Picker:"), {20, 328, 160, 78}, content);
     auto* picker = new SwatchBar({36, 358, 128, 32}, m_doc, *m_state, content);
-    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colours->chooseNesColour(swatch); });
+    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colors->chooseNesColour(swatch); });
 
     auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
@@ -195,8 +201,8 @@ void MainWindow::buildBox(int box)
     };
     const ButtonKind kinds[] = {
         {"Save", &disk, QStringLiteral("Saves changes to the %1 Tile"),
-         [](MainWindow& w, int b) { w.BoxSave_Action(b); }},
-        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), [](MainWindow& w, int b) { w.BoxRevert_Action(b); }},
+         [](MainWindow& w, int b) { w.m_doc.commitBox(b); }},
+        {"Revert", &folder, QStringLiteral("Reloads the %1 Tile"), [](MainWindow& w, int b) { w.m_doc.revertBox(b); }},
         {"Copy", &copy, QStringLiteral("Copies the %1 Tile to the Clipboard"),
          [](MainWindow& w, int b) { w.m_editing->copyBox(b); }},
         {"Paste", &paste, QStringLiteral("Pastes the contents of the Clipboard to the %1 Tile"),
@@ -229,15 +235,19 @@ void MainWindow::buildBox(int box)
     connect(enabled, &QCheckBox::clicked, this, [this, box](bool on) { m_state->setBoxEnabled(box, on); });
 }
 
-void MainWindow::AddMenuHandlers()
+void MainWindow::addMenuHandlers()
 {
     using enum ActionId;
-    m_actions.onTriggered(this, {
-                                    {AppleAbout, &MainWindow::AppleAbout_Action},
-                                    {ApplePrefs, &MainWindow::ApplePrefs_Action},
-                                    {EditUndo, &MainWindow::EditUndo_Action},
-                                    {EditRedo, &MainWindow::EditRedo_Action},
-                                });
+    m_actions.onTriggered(AppleAbout, this, [this] {
+        if (m_showAbout)
+            m_showAbout();
+    });
+    m_actions.onTriggered(ApplePrefs, this, [this] {
+        if (m_showPrefs)
+            m_showPrefs();
+    });
+    m_actions.onTriggered(EditUndo, &m_doc, &TileDocument::undo);
+    m_actions.onTriggered(EditRedo, &m_doc, &TileDocument::redo);
     m_actions.onTriggered(m_files, {
                                        {FileQuit, &FileController::quit},
                                        {FileSave, &FileController::save},
@@ -266,7 +276,7 @@ void MainWindow::AddMenuHandlers()
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
-            connect(menu, &QMenu::aboutToShow, this, &MainWindow::Event_EnableMenuItems);
+            connect(menu, &QMenu::aboutToShow, this, &MainWindow::enableMenuItems);
 }
 
 QAction* MainWindow::action(ActionId id) const
@@ -274,68 +284,7 @@ QAction* MainWindow::action(ActionId id) const
     return m_actions.action(id);
 }
 
-void MainWindow::followDocument()
-{
-    connect(&m_doc, &TileDocument::boxChanged, this, &MainWindow::updateCaption);
-    connect(&m_doc, &TileDocument::boxPixelChanged, this, [this](int box, int, int) {
-        // The stroke may make the box differ from its tile or match it again,
-        // which no other announcement tells when the file as a whole was
-        // already modified. Looked at per pixel, so the caption is rebuilt
-        // only when its mark changes.
-        if (m_doc.boxUncommitted(box) != m_boxViews[box].markedUncommitted)
-            updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::modifiedChanged, this, [this](bool modified) {
-        setWindowModified(modified);
-        // A box's caption marks its uncommitted pixels, which a commit or an
-        // undo elsewhere may have changed.
-        for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::tilesChanged, this, [this](const std::vector<std::int32_t>& tiles) {
-        // Only a box bound to a changed tile can have gained or lost its mark.
-        for (int box = 0; box < kBoxCount; ++box)
-            if (std::find(tiles.begin(), tiles.end(), m_doc.box(box).tile) != tiles.end())
-                updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::reset, this, [this] {
-        updateTitle();
-        for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
-    });
-    connect(&m_doc, &TileDocument::pathChanged, this, &MainWindow::updateTitle);
-    // Every change of what can be undone or redone, and of their names, moves
-    // the index (a save that only marks the stack clean changes neither).
-    connect(m_doc.undoStack(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoItems);
-    updateUndoItems();
-}
-
-void MainWindow::updateTitle()
-{
-    QString name = m_doc.isOpen() ? m_doc.displayName() : QString();
-    if (!name.isEmpty() && m_doc.isReadOnly())
-        name += QStringLiteral(" (read-only)");
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Pixelwren") : QStringLiteral("%1[*] \u2014 Pixelwren").arg(name));
-    setWindowModified(m_doc.isModified());
-}
-
-void MainWindow::updateUndoItems()
-{
-    // A new text makes the menu lay itself out again: only when it changes.
-    auto show = [](QAction* item, bool enabled, const QString& text) {
-        if (item->isEnabled() != enabled)
-            item->setEnabled(enabled);
-        if (item->text() != text)
-            item->setText(text);
-    };
-    const QUndoStack* stack = m_doc.undoStack();
-    show(action(ActionId::EditUndo), stack->canUndo(),
-         stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
-    show(action(ActionId::EditRedo), stack->canRedo(),
-         stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
-}
-
-bool MainWindow::Event_Open()
+bool MainWindow::openAtStartup()
 {
     if (!m_files->openAtStartup())
         return false;
@@ -354,68 +303,6 @@ bool MainWindow::Event_Open()
 
 // --- boxes ------------------------------------------------------------------
 
-void MainWindow::LoadTemp(std::int32_t tile, int box)
-{
-    if (box < 0 || box >= kBoxCount)
-        return;
-    m_doc.pickTile(box, tile);
-}
-
-void MainWindow::Save(int box)
-{
-    m_doc.commitBox(box);
-}
-
-void MainWindow::setBoxPixels(int box, const TilePixels& pixels)
-{
-    m_doc.setBoxPixels(box, pixels, tr("Paste"));
-}
-
-void MainWindow::updateCaption(int box)
-{
-    // The number says which tile the box is bound to; an asterisk, that it
-    // holds pixels its tile in the bank does not have yet. The text is built
-    // only when one of them changes, and the number only with the tile.
-    BoxView& view = m_boxViews[box];
-    const std::int32_t tile = m_doc.box(box).tile;
-    const NumberStyle style = m_doc.viewOptions().numberStyle();
-    const bool uncommitted = m_doc.boxUncommitted(box);
-    if (tile != view.captionTile || style != view.captionStyle) {
-        view.captionTile = tile;
-        view.captionStyle = style;
-        view.captionBase = place(box) + QLatin1Char(':');
-        if (tile != 0) {
-            const QString number = QString::fromStdString(FormatTileNumber(tile, style));
-            view.captionBase += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
-        }
-    } else if (uncommitted == view.markedUncommitted) {
-        return;
-    }
-    view.markedUncommitted = uncommitted;
-    const QString caption = uncommitted ? view.captionBase + QLatin1Char('*') : view.captionBase;
-    if (view.group->title() != caption)
-        view.group->setTitle(caption);
-}
-
-QImage MainWindow::TempCHRPicture(int box, int scale) const
-{
-    return m_doc.boxPicture(box, scale);
-}
-
-QImage MainWindow::CHRPicture(std::int32_t tile, int scale) const
-{
-    return m_doc.tilePicture(tile, scale);
-}
-
-void MainWindow::BoxSave_Action(int box)
-{
-    Save(box);
-}
-void MainWindow::BoxRevert_Action(int box)
-{
-    m_doc.revertBox(box);
-}
-
 void MainWindow::showBoxEnabled(int box, bool on)
 {
     m_boxViews[box].enabled->setChecked(on);
@@ -427,29 +314,7 @@ void MainWindow::showBoxEnabled(int box, bool on)
 
 // --- window events -------------------------------------------------------------
 
-void MainWindow::EditUndo_Action()
-{
-    m_doc.undo();
-}
-
-void MainWindow::EditRedo_Action()
-{
-    m_doc.redo();
-}
-
-void MainWindow::AppleAbout_Action()
-{
-    if (m_showAbout)
-        m_showAbout();
-}
-
-void MainWindow::ApplePrefs_Action()
-{
-    if (m_showPrefs)
-        m_showPrefs();
-}
-
-void MainWindow::Event_EnableMenuItems()
+void MainWindow::enableMenuItems()
 {
     for (const ActionId id : {ActionId::AppleAbout, ActionId::FileSave, ActionId::ViewGrid})
         action(id)->setEnabled(true);
@@ -457,17 +322,11 @@ void MainWindow::Event_EnableMenuItems()
     m_editing->clipboardChanged();
 }
 
-bool MainWindow::Event_KeyDown(const QString& key)
+void MainWindow::takeColorKey(const QString& key)
 {
     m_state->setPen(colorOfKey(key));
     // Any key typed shows on the swatches, even one that leaves the pen.
     control(QStringLiteral("ColorPicker"))->update();
-    return false;
-}
-
-void MainWindow::Event_Moved()
-{
-    emit moved();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -475,7 +334,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     // A key held with Ctrl or Alt is a command, never a colour key, even when
     // its command is disabled and the key falls through to here.
     if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        Event_KeyDown(event->text());
+        takeColorKey(event->text());
     event->ignore();
 }
 
@@ -483,7 +342,7 @@ void MainWindow::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     if (isVisible())
-        Event_Moved();
+        emit moved();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -54,7 +54,7 @@ public:
 
     /// Runs start-up: load the file, preferences, palette, boxes, browser.
     /// False when loading ended the run (the caller then quits).
-    bool Event_Open();
+    bool openAtStartup();
 
     TileDocument& document() const { return m_doc; }
     /// What the user has chosen: the pen, the boxes, the tool, Whole Block, the grid.
@@ -63,64 +63,20 @@ public:
     FileController& files() const { return *m_files; }
     /// Where the tiles shown start in the file.
     RegionController& region() const { return *m_region; }
-    /// The NES colours and palette files.
-    ColoursController& colours() const { return *m_colours; }
     /// The clipboard, transforms, images and picking into the next box.
     EditingController& editing() const { return *m_editing; }
     /// The file's arrangements: their list and windows.
     ArrangementsController& arrangements() const { return *m_arrangements; }
 
-    // --- tile bank --------------------------------------------------------
-    const TileBank& CHRData() const { return m_doc.core().bank(); }
-    std::int32_t CHRLocation() const { return m_doc.core().location(); }
-    std::int32_t CHRTotal() const { return m_doc.core().total(); }
-    QString TheROM() const { return m_doc.path(); }
-    /// Picture of bank tile `tile` at `scale`; a tile outside the bank renders empty.
-    QImage CHRPicture(std::int32_t tile, int scale) const;
-
-    // --- boxes ------------------------------------------------------------
-    const TilePixels& TempCHRData(int box) const { return m_doc.box(box).pixels; }
-    std::int32_t TempCHRID(int box) const { return m_doc.box(box).tile; }
-    /// Copies bank tile `tile` into `box` (one undo step). A tile outside the
-    /// bank leaves the box empty and bound to no tile.
-    void LoadTemp(std::int32_t tile, int box);
-    /// Commits the box's working pixels into the bank at its tile.
-    void Save(int box);
-    QImage TempCHRPicture(int box, int scale) const;
-    /// Replaces a box's working pixels as a paste (one undo step).
-    void setBoxPixels(int box, const TilePixels& pixels);
-
-    // --- palette ----------------------------------------------------------
-    const Palette& Colors() const { return m_doc.colors(); }
-
-    // --- commands -----------------------------------------------------------
-    void EditUndo_Action();
-    void EditRedo_Action();
-    void AppleAbout_Action();
-    void ApplePrefs_Action();
-    void Event_EnableMenuItems();
-    /// The typed key; always answers false (not handled).
-    bool Event_KeyDown(const QString& key);
-    void Event_Moved();
-
-    // --- per-box control handlers ---------------------------------------------
-    void BoxSave_Action(int box);
-    void BoxRevert_Action(int box);
+    /// A key typed in this window or another that takes the colour keys: the
+    /// pen becomes the colour whose key it is, if any.
+    void takeColorKey(const QString& key);
 
     /// A control of this window by its name ("ULEdit", "LRSave", ...).
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
     /// The action of a command this window handles.
     QAction* action(ActionId id) const;
 
-    /// Whether the bank holds committed tiles that the file does not have yet.
-    bool hasUnsavedTiles() const { return m_doc.core().isModified(); }
-
-    // --- how the tiles are numbered and ordered (mainwindow_view.cpp) -----------
-    void ViewNumbers_Action(NumberStyle style);
-    void View8x16_Action();
-    // --- the keyboard (mainwindow_keys.cpp) -------------------------------------
-    /// The pixel value whose colour key is key, the first when two share it; -1 when none.
-    int colorOfKey(const QString& key) const;
     /// Colour keys typed in window (the tile browser) choose the pen as they do here.
     void takeColorKeysIn(QWidget* window);
 
@@ -138,11 +94,12 @@ protected:
 private:
     void buildControls();
     void buildBox(int box);
-    void AddMenuHandlers();
-    void followDocument();
-    void updateTitle();
-    void updateUndoItems();
-    void updateCaption(int box);
+    void addMenuHandlers();
+    /// Before a menu opens: the items that depend on the clipboard.
+    void enableMenuItems();
+    /// The pixel value whose colour key is key, the first when two share it; -1 when none.
+    int colorOfKey(const QString& key) const;
+    void chooseNumberStyle(NumberStyle style);
     void addViewMenuHandlers();
 
     void addToolHandlers();
@@ -176,13 +133,6 @@ private:
         BoxPreview* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
-        /// Whether the caption shows the uncommitted mark.
-        bool markedUncommitted = false;
-        /// The tile and the numbering the caption shows (-1 before the first),
-        /// and the caption without the mark.
-        std::int32_t captionTile = -1;
-        NumberStyle captionStyle = NumberStyle::Decimal;
-        QString captionBase;
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
     EditorState* m_state = nullptr;
@@ -190,7 +140,7 @@ private:
     Canvas* m_activeFrame = nullptr;
     FileController* m_files = nullptr;
     RegionController* m_region = nullptr;
-    ColoursController* m_colours = nullptr;
+    ColoursController* m_colors = nullptr;
     EditingController* m_editing = nullptr;
     /// File > Create Patch and Apply Patch.
     PatchController* m_patches = nullptr;

@@ -16,7 +16,7 @@ void MainWindow::setUpKeyboard()
         [this](const QString& key) {
             if (colorOfKey(key) < 0)
                 return false;
-            Event_KeyDown(key);
+            takeColorKey(key);
             return true;
         },
         this);

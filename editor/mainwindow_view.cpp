@@ -11,9 +11,10 @@ namespace pw {
 void MainWindow::addViewMenuHandlers()
 {
     using enum ActionId;
-    m_actions.onTriggered(View8x16, this, &MainWindow::View8x16_Action);
-    m_actions.onTriggered(ViewNumbersDecimal, this, [this] { ViewNumbers_Action(NumberStyle::Decimal); });
-    m_actions.onTriggered(ViewNumbersHex, this, [this] { ViewNumbers_Action(NumberStyle::Hex); });
+    m_actions.onTriggered(View8x16, this,
+                          [this] { m_doc.viewOptions().setSpritePairs(action(ActionId::View8x16)->isChecked()); });
+    m_actions.onTriggered(ViewNumbersDecimal, this, [this] { chooseNumberStyle(NumberStyle::Decimal); });
+    m_actions.onTriggered(ViewNumbersHex, this, [this] { chooseNumberStyle(NumberStyle::Hex); });
 
     // The options may change from elsewhere (remembered from the last run):
     // the check marks follow them.
@@ -22,23 +23,16 @@ void MainWindow::addViewMenuHandlers()
         const bool hex = options.numberStyle() == NumberStyle::Hex;
         action(hex ? ActionId::ViewNumbersHex : ActionId::ViewNumbersDecimal)->setChecked(true);
         action(ActionId::View8x16)->setChecked(options.spritePairs());
-        for (int box = 0; box < kBoxCount; ++box)
-            updateCaption(box);
     };
     connect(&m_doc.viewOptions(), &ViewOptions::changed, this, followOptions);
     followOptions();
 }
 
-void MainWindow::ViewNumbers_Action(NumberStyle style)
+void MainWindow::chooseNumberStyle(NumberStyle style)
 {
     m_doc.viewOptions().setNumberStyle(style);
     const bool hex = style == NumberStyle::Hex;
     action(hex ? ActionId::ViewNumbersHex : ActionId::ViewNumbersDecimal)->setChecked(true);
-}
-
-void MainWindow::View8x16_Action()
-{
-    m_doc.viewOptions().setSpritePairs(action(ActionId::View8x16)->isChecked());
 }
 
 } // namespace pw

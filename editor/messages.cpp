@@ -750,4 +750,34 @@ QString screenArrangementName(const QString& pictureName)
     return pictureName;
 }
 
+// --- the main window's captions -------------------------------------------------------
+
+QString windowTitle(const QString& name, bool readOnly)
+{
+    if (name.isEmpty())
+        return QStringLiteral("Pixelwren");
+    const QString shown = readOnly ? name + QStringLiteral(" (read-only)") : name;
+    return QStringLiteral("%1[*] \u2014 Pixelwren").arg(shown);
+}
+
+QString boxCaption(const QString& place, std::int32_t tile, NumberStyle style, bool uncommitted)
+{
+    QString caption = place + QLatin1Char(':');
+    if (tile != 0) {
+        const QString number = QString::fromStdString(FormatTileNumber(tile, style));
+        caption += (style == NumberStyle::Decimal ? QStringLiteral(" #") : QStringLiteral(" ")) + number;
+    }
+    return uncommitted ? caption + QLatin1Char('*') : caption;
+}
+
+QString undoItem(bool available, const QString& step)
+{
+    return available ? QStringLiteral("&Undo %1").arg(step) : QStringLiteral("&Undo");
+}
+
+QString redoItem(bool available, const QString& step)
+{
+    return available ? QStringLiteral("&Redo %1").arg(step) : QStringLiteral("&Redo");
+}
+
 } // namespace pw::messages

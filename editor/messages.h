@@ -2,6 +2,7 @@
 // together so that they read alike and can be reviewed in one place.
 #pragma once
 
+#include "numbers.h"
 #include "patch.h"
 #include "screen.h"
 #include "screenplacement.h"
@@ -254,5 +255,18 @@ QString screenPreview(std::int64_t changedPixels, std::int32_t tiles);
 QString importScreenStep();
 /// The name of the nametable an import makes, before a free one is found.
 QString screenArrangementName(const QString& pictureName);
+
+// The main window's captions.
+
+/// The window's title for the open file's name (empty before a file is open);
+/// "[*]" is where Qt shows the modified mark.
+QString windowTitle(const QString& name, bool readOnly);
+/// A box's caption: its place and the number of the tile it shows (tile 0: none),
+/// with a mark when it holds pixels its tile in the bank does not have.
+QString boxCaption(const QString& place, std::int32_t tile, NumberStyle style, bool uncommitted);
+/// The Undo and Redo items: with the name of the step they would take, or
+/// alone when there is none.
+QString undoItem(bool available, const QString& step);
+QString redoItem(bool available, const QString& step);
 
 } // namespace pw::messages

@@ -12,7 +12,7 @@ namespace pw {
 
 namespace {
 
-Palette displayColors(const PaletteSettings& palette)
+Palette paletteOnScreen(const PaletteSettings& palette)
 {
     const auto colours = SetColours(palette.sets, palette.shownSet, palette.master);
     return {ScreenColor(colours[0]), ScreenColor(colours[1]), ScreenColor(colours[2]), ScreenColor(colours[3])};
@@ -32,7 +32,7 @@ void SetTilePixel(TileBytes& bytes, int x, int y, int value)
 
 Palette DefaultColors()
 {
-    return displayColors(PaletteSettings{});
+    return paletteOnScreen(PaletteSettings{});
 }
 
 QColor ScreenColor(Rgb colour)
@@ -535,7 +535,7 @@ void TileDocument::applyPalette(const PaletteSettings& settings)
     if (settings == m_palette)
         return;
     m_palette = settings;
-    const Palette colors = displayColors(m_palette);
+    const Palette colors = paletteOnScreen(m_palette);
     if (colors != m_colors) {
         m_colors = colors;
         emit colorsChanged();
@@ -543,7 +543,7 @@ void TileDocument::applyPalette(const PaletteSettings& settings)
     emit paletteChanged();
 }
 
-DisplayColours TileDocument::displayColours() const
+DisplayColours TileDocument::displayColors() const
 {
     constexpr QRgb kRgbOnly = 0xFFFFFF;
     DisplayColours colours{};

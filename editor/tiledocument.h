@@ -202,7 +202,7 @@ public:
     /// Takes palette state remembered from an earlier run: no undo step.
     void restorePalette(const PaletteSettings& settings);
     /// The display colours as 0xRRGGBB, as images are read and written in them.
-    DisplayColours displayColours() const;
+    DisplayColours displayColors() const;
 
     // --- pictures ----------------------------------------------------------------
     /// A bank tile at scale; a tile outside the bank renders empty.

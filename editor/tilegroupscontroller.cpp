@@ -315,7 +315,7 @@ void TileGroupsController::copy()
     // A rectangle cut short by the bank's end goes as the run it is.
     if (rect && std::int64_t(copied.tiles.size()) == rect->width * rect->height)
         copied.width = rect->width;
-    Result<std::unique_ptr<QMimeData>> data = TilesMimeData(copied, m_doc.displayColours());
+    Result<std::unique_ptr<QMimeData>> data = TilesMimeData(copied, m_doc.displayColors());
     if (!data) {
         dialogs().alert(m_picker, messages::problem(data.status));
         return;
@@ -341,7 +341,7 @@ void TileGroupsController::paste()
         dialogs().beep();
         return;
     }
-    Result<PastedTiles> pasted = TilesFromMimeData(QGuiApplication::clipboard()->mimeData(), m_doc.displayColours());
+    Result<PastedTiles> pasted = TilesFromMimeData(QGuiApplication::clipboard()->mimeData(), m_doc.displayColors());
     if (!pasted) {
         dialogs().alert(m_picker, messages::pasteProblem(pasted.status));
         return;

@@ -184,7 +184,7 @@ private slots:
         writeFile(rom(), ines(1, 1));
         writeFile(projectPath(), content);
         QVERIFY(startWith(rom()));
-        QCOMPARE(mainWindow()->TheROM(), rom()); // the file opens all the same
+        QCOMPARE(mainWindow()->document().path(), rom()); // the file opens all the same
         QCOMPARE(arrangements().count(), 0);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         const QString alert = m_dialogs->alerts.first();
@@ -262,7 +262,7 @@ private slots:
         strip.cell(1, 0) = {5, true, false, 1};
         strip.cell(2, 0) = {6, false, true, 0};
         QVERIFY(arrangements().add(strip));
-        mainWindow()->LoadTemp(5, 1); // a box showing tile 5 follows it
+        mainWindow()->document().pickTile(1, 5); // a box showing tile 5 follows it
         const int steps = doc().undoStack()->count();
         ArrangementCanvas* canvas = openCanvas(0, 4);
         mainWindow()->state().setPen(3);
@@ -281,7 +281,7 @@ private slots:
         tile6[0] = tile6[8] = char(0x80);
         QCOMPARE(tileBytes(6), tile6);
         QCOMPARE(doc().undoStack()->count(), steps + 2);
-        QCOMPARE(mainWindow()->TempCHRData(1), doc().core().tile(5));
+        QCOMPARE(mainWindow()->document().box(1).pixels, doc().core().tile(5));
         QVERIFY(doc().isModified());
 
         // On screen: both cells of tile 5 in their own sets.
@@ -299,8 +299,8 @@ private slots:
         doc().undo();
         QCOMPARE(tileBytes(5), QByteArray(kTileBytes, 0));
         QCOMPARE(tileBytes(6), QByteArray(kTileBytes, 0));
-        QCOMPARE(mainWindow()->TempCHRData(1), TilePixels{});
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QCOMPARE(mainWindow()->document().box(1).pixels, TilePixels{});
+        QVERIFY(!mainWindow()->document().core().isModified());
     }
 
     void strokeRepaintsOnlyCellsShowingTheTile()

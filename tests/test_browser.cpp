@@ -1,6 +1,5 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "fixtures.h"
@@ -8,6 +7,7 @@
 #include "guitest.h"
 #include "mainwindow.h"
 #include "numberlabels.h"
+#include "pickergrid.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 
@@ -73,18 +73,19 @@ class TestBrowser : public GuiTest {
         m_dialogs->openAnswers = {file};
         m_dialogs->questionAnswers = {Dialogs::Yes};
         QVERIFY(app()->start());
-        QCOMPARE(mainWindow()->CHRTotal(), total);
+        QCOMPARE(mainWindow()->document().core().total(), total);
     }
 
     // Whether the grid cell shows tile's picture (the rows above its label).
     static bool showsTile(const QImage& gridCell, int tile)
     {
-        const QImage expected = mainWindow()->CHRPicture(tile, kTileScale).convertToFormat(QImage::Format_RGB32);
+        const QImage expected
+            = mainWindow()->document().tilePicture(tile, kTileScale).convertToFormat(QImage::Format_RGB32);
         const QImage shown = gridCell.copy(kPictureInset, 0, 32, 28).convertToFormat(QImage::Format_RGB32);
         return shown == expected.copy(0, 0, 32, 28);
     }
 
-    static QImage grabGrid() { return chrPicker()->TheIcons->grab().toImage(); }
+    static QImage grabGrid() { return chrPicker()->grid()->grab().toImage(); }
 
 private slots:
     // --- grid arithmetic ------------------------------------------------------
@@ -354,10 +355,10 @@ private slots:
         QCOMPARE(picker->windowTitle(), QString("CHR Picker"));
         QVERIFY(!(picker->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(picker->size(), QSize(352, 352));
-        QCOMPARE(picker->TheIcons->geometry(), QRect(0, 0, 336, 336));
-        QCOMPARE(picker->Scroller->geometry(), QRect(336, 0, 16, 336));
-        QCOMPARE(picker->StatBar->geometry(), QRect(0, 337, 336, 16));
-        QCOMPARE(picker->StatBar->text(), QString("512 possible CHRs at $10"));
+        QCOMPARE(picker->grid()->geometry(), QRect(0, 0, 336, 336));
+        QCOMPARE(picker->scrollBar()->geometry(), QRect(336, 0, 16, 336));
+        QCOMPARE(picker->statusLine()->geometry(), QRect(0, 337, 336, 16));
+        QCOMPARE(picker->statusLine()->text(), QString("512 possible CHRs at $10"));
     }
 
     void sizeUpOnResize_data()
@@ -384,10 +385,10 @@ private slots:
         CHRPicker* picker = chrPicker();
         picker->resize(requested);
         QTRY_COMPARE(picker->size(), QSize(352, window));
-        QCOMPARE(picker->TheIcons->geometry(), QRect(0, 0, 336, grid));
-        QCOMPARE(picker->Scroller->geometry(), QRect(336, 0, 16, grid));
-        QCOMPARE(picker->StatBar->y(), statusTop);
-        QCOMPARE(picker->Scroller->maximum(), maximum);
+        QCOMPARE(picker->grid()->geometry(), QRect(0, 0, 336, grid));
+        QCOMPARE(picker->scrollBar()->geometry(), QRect(336, 0, 16, grid));
+        QCOMPARE(picker->statusLine()->y(), statusTop);
+        QCOMPARE(picker->scrollBar()->maximum(), maximum);
     }
 
     void scrollRangeAfterStartup_data()
@@ -403,7 +404,7 @@ private slots:
         QFETCH(int, total);
         QFETCH(int, maximum);
         startWithTiles(total);
-        QCOMPARE(chrPicker()->Scroller->maximum(), maximum);
+        QCOMPARE(chrPicker()->scrollBar()->maximum(), maximum);
     }
 
     void rendering_data()
@@ -432,8 +433,8 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, tile);
         startWithTiles(total);
-        chrPicker()->Scroller->setValue(scroll);
-        QCOMPARE(chrPicker()->Scroller->value(), scroll);
+        chrPicker()->scrollBar()->setValue(scroll);
+        QCOMPARE(chrPicker()->scrollBar()->value(), scroll);
         const QImage shown = cell(grabGrid(), row, column);
         if (tile == 0) {
             QVERIFY(allWhite(shown));
@@ -497,15 +498,15 @@ private slots:
         startWithTiles(total);
         MainWindow* w = mainWindow();
         CHRPicker* picker = chrPicker();
-        picker->Scroller->setValue(scroll);
+        picker->scrollBar()->setValue(scroll);
         QCOMPARE(w->state().nextBox(), 0);
         for (const QPoint& p : clicks)
-            QTest::mouseClick(picker->TheIcons, Qt::LeftButton, {}, p);
+            QTest::mouseClick(picker->grid(), Qt::LeftButton, {}, p);
         for (int box = 0; box < 4; ++box) {
-            QCOMPARE(w->TempCHRID(box), ids[box]);
+            QCOMPARE(w->document().box(box).tile, ids[box]);
             if (ids[box] != 0)
-                QVERIFY(std::equal(w->TempCHRData(box).begin(), w->TempCHRData(box).end(),
-                                   w->CHRData().pixels(ids[box]).begin()));
+                QVERIFY(std::equal(w->document().box(box).pixels.begin(), w->document().box(box).pixels.end(),
+                                   w->document().core().bank().pixels(ids[box]).begin()));
         }
         QCOMPARE(w->state().nextBox(), nextBox);
     }
@@ -522,8 +523,8 @@ private slots:
             return screen.copy(QRect(indicator->mapTo(w, QPoint()), indicator->size()));
         };
         QTRY_COMPARE(QColor(shown().pixel(5, 5)), QColor(Qt::black)); // box 0 is next
-        QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, cellCentre(0, 0));
-        QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, cellCentre(0, 1));
+        QTest::mouseClick(chrPicker()->grid(), Qt::LeftButton, {}, cellCentre(0, 0));
+        QTest::mouseClick(chrPicker()->grid(), Qt::LeftButton, {}, cellCentre(0, 1));
         QCOMPARE(w->state().nextBox(), 2);
         QTRY_COMPARE(QColor(shown().pixel(5, 25)), QColor(Qt::black));
         QCOMPARE(QColor(shown().pixel(5, 5)), QColor(Qt::white));
@@ -559,16 +560,16 @@ private slots:
         QFETCH(int, to);
         startWithTiles(512);
         CHRPicker* picker = chrPicker();
-        picker->Scroller->setValue(from);
+        picker->scrollBar()->setValue(from);
         if (key) {
             QTest::keyClick(picker, Qt::Key(key));
         } else {
             const QPoint at = cellCentre(3, 3);
-            QWheelEvent event(at, picker->TheIcons->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
+            QWheelEvent event(at, picker->grid()->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(picker->TheIcons, &event);
+            QApplication::sendEvent(picker->grid(), &event);
         }
-        QCOMPARE(picker->Scroller->value(), to);
+        QCOMPARE(picker->scrollBar()->value(), to);
         // The scroll value still names the first row shown (the cursor's frame
         // would be drawn over the tile).
         mainWindow()->state().setCursorTile(0);
@@ -578,7 +579,7 @@ private slots:
     void thumbReportsOnRelease()
     {
         startWithTiles(512);
-        QScrollBar* scroller = chrPicker()->Scroller;
+        QScrollBar* scroller = chrPicker()->scrollBar();
         QSignalSpy changes(scroller, &QScrollBar::valueChanged);
         scroller->setSliderDown(true);
         scroller->setSliderPosition(10);

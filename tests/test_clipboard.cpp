@@ -88,7 +88,7 @@ private slots:
         m_dialogs->openAnswers = {file};
         QVERIFY(app()->start());
         for (int box = 0; box < kBoxCount; ++box)
-            m_initial[box] = mainWindow()->TempCHRData(box);
+            m_initial[box] = mainWindow()->document().box(box).pixels;
         QCOMPARE(m_initial[0][pixelIndex(5, 2)], 3);
         QGuiApplication::clipboard()->clear();
     }
@@ -106,7 +106,7 @@ private slots:
     void copyPutsTileImageAndText()
     {
         QFETCH(QByteArray, digits);
-        mainWindow()->setBoxPixels(2, fromRows(digits));
+        mainWindow()->document().setBoxPixels(2, fromRows(digits), QStringLiteral("Paste"));
         click("LLCopy");
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
@@ -116,7 +116,8 @@ private slots:
         const QImage image = qvariant_cast<QImage>(data->imageData());
         QCOMPARE(image.size(), QSize(kTileSide, kTileSide));
         for (int k = 0; k < kTilePixels; ++k)
-            QCOMPARE(image.pixelColor(k % kTileSide, k / kTileSide), mainWindow()->Colors()[digits.at(k) - '0']);
+            QCOMPARE(image.pixelColor(k % kTileSide, k / kTileSide),
+                     mainWindow()->document().colors()[digits.at(k) - '0']);
     }
 
     void copyCarriesUnsavedEditsNotTheBank()
@@ -124,7 +125,7 @@ private slots:
         MainWindow* w = mainWindow();
         TilePixels edited = m_initial[1];
         edited[pixelIndex(7, 7)] = 2;
-        w->setBoxPixels(1, edited);
+        w->document().setBoxPixels(1, edited, QStringLiteral("Paste"));
         click("URCopy");
         QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(kType), rows(edited));
     }
@@ -132,25 +133,25 @@ private slots:
     void copyFromOneBoxPasteIntoAnother()
     {
         MainWindow* w = mainWindow();
-        const TileBank bankBefore = w->CHRData();
+        const TileBank bankBefore = w->document().core().bank();
         click("ULCopy");
         click("LRPaste");
-        QCOMPARE(w->TempCHRData(3), m_initial[0]);
-        QCOMPARE(w->TempCHRID(3), 4); // still bound to its own tile
-        QVERIFY(w->CHRData() == bankBefore);
+        QCOMPARE(w->document().box(3).pixels, m_initial[0]);
+        QCOMPARE(w->document().box(3).tile, 4); // still bound to its own tile
+        QVERIFY(w->document().core().bank() == bankBefore);
         QCOMPARE(m_dialogs->beeps, 0);
 
         // What the user sees: the 3 at (5, 2) in the box's canvas and preview.
         const QImage edit = w->control("LREdit")->grab().toImage();
-        QCOMPARE(edit.pixelColor(5 * kEditScale + 8, 2 * kEditScale + 8), w->Colors()[3]);
-        QCOMPARE(edit.pixelColor(8, 8), w->Colors()[0]);
+        QCOMPARE(edit.pixelColor(5 * kEditScale + 8, 2 * kEditScale + 8), w->document().colors()[3]);
+        QCOMPARE(edit.pixelColor(8, 8), w->document().colors()[0]);
         const QImage preview = w->control("LRPreview")->grab().toImage();
-        QCOMPARE(preview.pixelColor(5 * kPreviewScale, 2 * kPreviewScale), w->Colors()[3]);
+        QCOMPARE(preview.pixelColor(5 * kPreviewScale, 2 * kPreviewScale), w->document().colors()[3]);
 
         // The paste reaches the bank only through the box's own Save.
         click("LRSave");
-        QCOMPARE(TilePixels(w->TempCHRData(3)), m_initial[0]);
-        QVERIFY(std::equal(m_initial[0].begin(), m_initial[0].end(), w->CHRData().pixels(4).begin()));
+        QCOMPARE(TilePixels(w->document().box(3).pixels), m_initial[0]);
+        QVERIFY(std::equal(m_initial[0].begin(), m_initial[0].end(), w->document().core().bank().pixels(4).begin()));
     }
 
     // Parsing the pasted text is tested as a table against core; these rows
@@ -169,8 +170,8 @@ private slots:
         QFETCH(QByteArray, expected);
         putOnClipboard(kType, data);
         click("URPaste");
-        QCOMPARE(rows(mainWindow()->TempCHRData(1)), expected);
-        QCOMPARE(mainWindow()->TempCHRID(1), 2);
+        QCOMPARE(rows(mainWindow()->document().box(1).pixels), expected);
+        QCOMPARE(mainWindow()->document().box(1).tile, 2);
         QCOMPARE(m_dialogs->beeps, 0);
     }
 
@@ -197,11 +198,11 @@ private slots:
             QGuiApplication::clipboard()->setText(QString::fromLatin1(data));
         else if (!type.isEmpty())
             putOnClipboard(type, data);
-        const TileBank bankBefore = mainWindow()->CHRData();
+        const TileBank bankBefore = mainWindow()->document().core().bank();
         click("LLPaste");
         QCOMPARE(m_dialogs->beeps, 1);
-        QCOMPARE(mainWindow()->TempCHRData(2), m_initial[2]);
-        QVERIFY(mainWindow()->CHRData() == bankBefore);
+        QCOMPARE(mainWindow()->document().box(2).pixels, m_initial[2]);
+        QVERIFY(mainWindow()->document().core().bank() == bankBefore);
         QVERIFY(m_dialogs->alerts.isEmpty());
     }
 
@@ -252,11 +253,11 @@ private slots:
         click("URPaste");
         if (expected.isEmpty()) {
             QCOMPARE(m_dialogs->beeps, 1);
-            QCOMPARE(mainWindow()->TempCHRData(1), m_initial[1]);
+            QCOMPARE(mainWindow()->document().box(1).pixels, m_initial[1]);
             return;
         }
         QCOMPARE(m_dialogs->beeps, 0);
-        QCOMPARE(rows(mainWindow()->TempCHRData(1)), expected);
+        QCOMPARE(rows(mainWindow()->document().box(1).pixels), expected);
         QCOMPARE(mainWindow()->document().undoStack()->count(), steps + 1);
     }
 
@@ -306,7 +307,7 @@ private slots:
         const QByteArray tile = QByteArray("01230123").repeated(8);
         for (int box = 0; box < kBoxCount; ++box) {
             const bool changed = boxes == "block" || (boxes == "one" && box == 1);
-            QCOMPARE(rows(w->TempCHRData(box)), changed ? tile : rows(m_initial[box]));
+            QCOMPARE(rows(w->document().box(box).pixels), changed ? tile : rows(m_initial[box]));
         }
         QCOMPARE(m_dialogs->alerts.size(), told.isEmpty() ? 0 : 1);
         if (!told.isEmpty())
@@ -328,7 +329,7 @@ private slots:
             for (int k = 0; k < kTilePixels; ++k) {
                 const int x = k % kTileSide, y = k / kTileSide;
                 QCOMPARE(image.pixelColor(corners[box] + QPoint(x, y)),
-                         mainWindow()->Colors()[m_initial[box][pixelIndex(x, y)]]);
+                         mainWindow()->document().colors()[m_initial[box][pixelIndex(x, y)]]);
             }
         const QByteArray digits = data->data(QString::fromLatin1(kBlockMimeType));
         QCOMPARE(digits.size(), 256);
@@ -350,12 +351,12 @@ private slots:
         QCOMPARE(m_dialogs->beeps, 0);
         QCOMPARE(w->document().undoStack()->count(), steps + 1);
         for (int box = 0; box < kBoxCount; ++box) {
-            QCOMPARE(rows(w->TempCHRData(box)), QByteArray("01230123").repeated(8));
-            QCOMPARE(w->TempCHRID(box), box + 1);
+            QCOMPARE(rows(w->document().box(box).pixels), QByteArray("01230123").repeated(8));
+            QCOMPARE(w->document().box(box).tile, box + 1);
         }
-        w->EditUndo_Action();
+        w->document().undo();
         for (int box = 0; box < kBoxCount; ++box)
-            QCOMPARE(w->TempCHRData(box), m_initial[box]);
+            QCOMPARE(w->document().box(box).pixels, m_initial[box]);
 
         // A tile's worth is not a block.
         mime = new QMimeData;
@@ -363,7 +364,7 @@ private slots:
         QGuiApplication::clipboard()->setMimeData(mime);
         w->action(ActionId::EditPasteBlock)->trigger();
         QCOMPARE(m_dialogs->beeps, 1);
-        QCOMPARE(w->TempCHRData(0), m_initial[0]);
+        QCOMPARE(w->document().box(0).pixels, m_initial[0]);
     }
 
     void blockRoundTripsThroughTheClipboard()
@@ -371,10 +372,10 @@ private slots:
         MainWindow* w = mainWindow();
         w->action(ActionId::EditCopyBlock)->trigger();
         for (int box = 0; box < kBoxCount; ++box)
-            w->setBoxPixels(box, filled(0));
+            w->document().setBoxPixels(box, filled(0), QStringLiteral("Paste"));
         w->action(ActionId::EditPasteBlock)->trigger();
         for (int box = 0; box < kBoxCount; ++box)
-            QCOMPARE(w->TempCHRData(box), m_initial[box]);
+            QCOMPARE(w->document().box(box).pixels, m_initial[box]);
     }
 };
 

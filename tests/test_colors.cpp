@@ -1,12 +1,12 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "nescolordialog.h"
+#include "pickergrid.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
@@ -235,7 +235,7 @@ private slots:
         app()->setDialogs(m_dialogs);
         QVERIFY(clicked);
         QCOMPARE(doc().shownNumbers()[2], std::uint8_t(0x16));
-        QCOMPARE(m_window->Colors()[2], ScreenColor(DefaultMasterPalette()[0x16]));
+        QCOMPARE(m_window->document().colors()[2], ScreenColor(DefaultMasterPalette()[0x16]));
         QCOMPARE(swatch(2), ScreenColor(DefaultMasterPalette()[0x16]));
     }
 
@@ -251,7 +251,7 @@ private slots:
     void switchingTheSetRepaints()
     {
         QFETCH(QString, how);
-        const Palette before = m_window->Colors();
+        const Palette before = m_window->document().colors();
         if (how == "menu") {
             m_window->action(ActionId::ViewPalette6)->trigger();
         } else {
@@ -266,17 +266,17 @@ private slots:
         QVERIFY(!m_window->action(ActionId::ViewPalette1)->isChecked());
         const auto colours = shownColours();
         for (int value = 0; value < 4; ++value) {
-            QCOMPARE(m_window->Colors()[value], ScreenColor(colours[value]));
+            QCOMPARE(m_window->document().colors()[value], ScreenColor(colours[value]));
             QCOMPARE(swatch(value), ScreenColor(colours[value]));
         }
-        QVERIFY(m_window->Colors() != before);
+        QVERIFY(m_window->document().colors() != before);
         // Box 0 holds tile 1, whose pixel (x, y) has value (x + y + 1) % 4.
         const QImage edit = onScreen(m_window->control("ULEdit"));
         const QImage preview = onScreen(m_window->control("ULPreview"));
-        const QRect cell = chrPicker()->cellRect(1);
-        const QImage browser = onScreen(chrPicker()->TheIcons);
+        const QRect cell = chrPicker()->grid()->cellRect(1);
+        const QImage browser = onScreen(chrPicker()->grid());
         for (int x = 0; x < 8; ++x) {
-            const QColor expected = m_window->Colors()[fixtureValue(1, x, 2)];
+            const QColor expected = m_window->document().colors()[fixtureValue(1, x, 2)];
             QCOMPARE(edit.pixelColor(16 * x + 8, 2 * 16 + 8), expected);
             QCOMPARE(preview.pixelColor(2 * x, 2 * 2), expected);
             QCOMPARE(browser.pixelColor(cell.left() + grid::kPictureInset + 4 * x + 1, cell.top() + 4 * 2 + 1),
@@ -299,12 +299,12 @@ private slots:
         m_window->action(ActionId::ViewPalette2)->trigger();
         QCOMPARE(doc().undoStack()->count(), 1);
         const auto changed = doc().paletteSets();
-        m_window->EditUndo_Action();
+        m_window->document().undo();
         settle();
         QVERIFY(doc().paletteSets() != changed);
         QCOMPARE(doc().shownSet(), 1); // the set looked at stays
         QVERIFY(m_window->action(ActionId::ViewPalette2)->isChecked());
-        m_window->EditRedo_Action();
+        m_window->document().redo();
         QVERIFY(doc().paletteSets() == changed);
         QCOMPARE(doc().shownSet(), 1);
     }
@@ -331,7 +331,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, undoText);
         PaletteSettings before = doc().palette();
-        Palette colorsBefore = m_window->Colors();
+        Palette colorsBefore = m_window->document().colors();
         if (change == "number") {
             m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(0x05)};
             rightClickSwatch(1);
@@ -344,7 +344,7 @@ private slots:
                 colour = Rgb{1, 2, 3};
             doc().restorePalette(loaded);
             before = doc().palette();
-            colorsBefore = m_window->Colors();
+            colorsBefore = m_window->document().colors();
             m_window->action(ActionId::ViewResetMaster)->trigger();
             QVERIFY(doc().masterPalette() == DefaultMasterPalette());
         } else if (change == "pal") {
@@ -358,19 +358,19 @@ private slots:
         }
         settle();
         const PaletteSettings after = doc().palette();
-        const Palette colorsAfter = m_window->Colors();
+        const Palette colorsAfter = m_window->document().colors();
         QVERIFY(after != before);
         QVERIFY(colorsAfter != colorsBefore);
         QCOMPARE(doc().undoStack()->count(), 1);
         QCOMPARE(m_window->action(ActionId::EditUndo)->text(), undoText);
         QVERIFY(!doc().isModified());
 
-        m_window->EditUndo_Action();
+        m_window->document().undo();
         QVERIFY(doc().palette() == before);
-        QCOMPARE(m_window->Colors(), colorsBefore);
-        m_window->EditRedo_Action();
+        QCOMPARE(m_window->document().colors(), colorsBefore);
+        m_window->document().redo();
         QVERIFY(doc().palette() == after);
-        QCOMPARE(m_window->Colors(), colorsAfter);
+        QCOMPARE(m_window->document().colors(), colorsAfter);
         QVERIFY(m_dialogs->alerts.isEmpty());
     }
 
@@ -544,14 +544,14 @@ private slots:
         m_dialogs->nesColorAnswers = {NesColorChoice::ofNumber(0x3A)};
         rightClickSwatch(2);
         const PaletteSettings chosen = doc().palette();
-        const Palette colors = m_window->Colors();
+        const Palette colors = m_window->document().colors();
         QCOMPARE(chosen.shownSet, 6);
         QCOMPARE(QFileInfo(App::palettesPath()).absolutePath(), QFileInfo(App::prefsPath()).absolutePath());
         QCOMPARE(readFile(App::prefsPath()), prefs); // the preferences file keeps its five lines
 
         QVERIFY(startRun());
         QVERIFY(doc().palette() == chosen);
-        QCOMPARE(m_window->Colors(), colors);
+        QCOMPARE(m_window->document().colors(), colors);
         QCOMPARE(swatch(2), colors[2]);
         QVERIFY(m_window->action(ActionId::ViewPalette7)->isChecked());
         QCOMPARE(doc().undoStack()->count(), 0); // what was remembered is no step to undo
@@ -579,7 +579,7 @@ private slots:
             writeFile(App::palettesPath(), kind == "text" ? QByteArray("pixelwren-palettes 1\nmaster 00\n") : "");
         QVERIFY(startRun());
         QVERIFY(doc().palette() == PaletteSettings{});
-        QCOMPARE(m_window->Colors(), DefaultColors());
+        QCOMPARE(m_window->document().colors(), DefaultColors());
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith("The colors of the last run could not be read from"),
                  qPrintable(m_dialogs->alerts[0]));
@@ -633,7 +633,7 @@ private slots:
         for (int pen = 0; pen < 4; ++pen) {
             m_window->state().setPen(pen);
             const QImage image = picker->grab().toImage();
-            const Rgb under = NesRgb(m_window->Colors()[pen]);
+            const Rgb under = NesRgb(m_window->document().colors()[pen]);
             // The marker's pixels in the swatch (rows 16-19) and below it (20-31).
             double inSwatch = 1, belowSwatch = 1;
             for (int x = 32 * pen; x < 32 * pen + 32; ++x)
@@ -652,14 +652,14 @@ private slots:
         // The grid's lines show on every pixel value, and the tile's edges are
         // twice as thick as the lines between pixels.
         m_window->action(ActionId::ViewGrid)->trigger();
-        m_window->setBoxPixels(0, stripes());
+        m_window->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
         settle();
         const QImage edit = onScreen(m_window->control("ULEdit"));
         const Rgb grid = rgbAt(edit, 16, 5);
         const auto distance = [](Rgb a, Rgb b) {
             return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
         };
-        for (const QColor& c : m_window->Colors())
+        for (const QColor& c : m_window->document().colors())
             QVERIFY2(distance(grid, NesRgb(c)) >= 150 * 150, qPrintable(c.name()));
         for (int x : {0, 1, 127, 128, 16, 112})
             QCOMPARE(rgbAt(edit, x, 40), grid);

@@ -1,6 +1,7 @@
 // The controllers against a bare document, editor state and scripted dialogs:
 // no window.
 #include "actionregistry.h"
+#include "documentcaptions.h"
 #include "editingcontroller.h"
 #include "editorstate.h"
 #include "filecontroller.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGroupBox>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -225,6 +227,45 @@ private slots:
         editing.transform(TileTransform::FlipHorizontal);
         QCOMPARE(m_dialogs->beeps, 1);
         QCOMPARE(m_doc->undoStack()->count(), steps);
+    }
+
+    // The window's words follow the document without a window around them:
+    // the title, each box's caption with its uncommitted mark, and the Undo
+    // and Redo items, through a paint, a commit and an undo.
+    void captionsFollowTheDocument()
+    {
+        QWidget window;
+        std::array<QGroupBox*, kBoxCount> boxes{};
+        for (QGroupBox*& box : boxes)
+            box = new QGroupBox(&window);
+        QAction undo, redo;
+        DocumentCaptions captions(*m_doc, window, boxes, undo, redo);
+        captions.showAll();
+        QCOMPARE(window.windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
+        QCOMPARE(boxes[1]->title(), QStringLiteral("Upper Right: #2"));
+        QVERIFY(!undo.isEnabled());
+        QCOMPARE(undo.text(), QStringLiteral("&Undo"));
+
+        m_doc->pickTile(0, 7);
+        m_doc->setBoxPixels(0, stripes(), QStringLiteral("Paste"));
+        QCOMPARE(boxes[0]->title(), QStringLiteral("Upper Left: #7*"));
+        QCOMPARE(undo.text(), QStringLiteral("&Undo Paste"));
+        m_doc->commitBox(0);
+        QCOMPARE(boxes[0]->title(), QStringLiteral("Upper Left: #7"));
+        QVERIFY(window.isWindowModified());
+
+        m_doc->undo();
+        QCOMPARE(boxes[0]->title(), QStringLiteral("Upper Left: #7*"));
+        QVERIFY(redo.isEnabled());
+        QVERIFY(redo.text().startsWith(QStringLiteral("&Redo ")));
+        m_doc->viewOptions().setNumberStyle(NumberStyle::Hex);
+        QVERIFY(boxes[0]->title().startsWith(QStringLiteral("Upper Left: $")));
+        QVERIFY(boxes[0]->title().endsWith(QLatin1Char('*')));
+
+        m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
+        QVERIFY(m_files->openFromUser(path("b.chr")));
+        QCOMPARE(window.windowTitle(), QStringLiteral("b.chr[*] \u2014 Pixelwren"));
+        QCOMPARE(boxes[0]->title(), QStringLiteral("Upper Left: $00"));
     }
 
     // Another program's change to a file with nothing unsaved is read at once,

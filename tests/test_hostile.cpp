@@ -270,13 +270,13 @@ private slots:
         QCOMPARE(m_dialogs->questions.size(), answer ? 1 : 0);
         QCOMPARE(QFile::exists(App::prefsPath()), started);
         if (started) {
-            QCOMPARE(mainWindow()->CHRTotal(), total);
+            QCOMPARE(mainWindow()->document().core().total(), total);
             save();
             QDir().mkpath(path("copies"));
             saveAs(path("copies/copy"));
             QCOMPARE(m_dialogs->alerts, QStringList());
             QCOMPARE(readFile(path("copies/copy")), bytes);
-            QVERIFY(!mainWindow()->hasUnsavedTiles());
+            QVERIFY(!mainWindow()->document().core().isModified());
         }
         app()->closeWindows();
 
@@ -335,7 +335,7 @@ private slots:
             QVERIFY(QFile::link(linkedTo, path(name)));
 
         QVERIFY(startWith(path(name)));
-        QCOMPARE(mainWindow()->CHRTotal(), 512);
+        QCOMPARE(mainWindow()->document().core().total(), 512);
         commit(3, stripes());
         save();
         const QByteArray expected = withTile(ines(1, 1), 16400 + 2 * kTileBytes, stripes());
@@ -427,7 +427,7 @@ private slots:
 
         // Rewritten by another program: seen, and read again.
         writeFileAt(raw, withTile(saved, 16400, filled(2)));
-        QTRY_COMPARE_WITH_TIMEOUT(w->CHRData().pixels(1), filled(2), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->document().core().bank().pixels(1), filled(2), 5000);
 
         const QByteArray copy = folder + "/copy\xe9.nes";
         saveAs(decodeFileName(copy));
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(QFileInfo(target).isDir(), kind == "directory");
         QVERIFY(!QFileInfo::exists(path("no such folder")));
         QCOMPARE(readFile(file), pattern(8192));
-        QVERIFY(w->hasUnsavedTiles());
+        QVERIFY(w->document().core().isModified());
 
         saveAs(path("elsewhere"));
         QCOMPARE(m_dialogs->alerts, QStringList());
@@ -592,7 +592,7 @@ private slots:
             } else if (use == "save as") {
                 commit(1, stripes());
                 saveAs(special);
-                QVERIFY(w->hasUnsavedTiles());
+                QVERIFY(w->document().core().isModified());
             }
         }
         const QString reason = "it is a " + kind + ", not a regular file";
@@ -654,7 +654,7 @@ private slots:
                 QSKIP("cannot switch to an ordinary user");
             save();
         }
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QVERIFY(!mainWindow()->document().core().isModified());
         QCOMPARE(readFile(file), withTile(pattern(8192), 0, stripes()));
         struct stat after { };
         QCOMPARE(::stat(name.constData(), &after), 0);
@@ -711,7 +711,7 @@ private slots:
                      "nothing was written to it."),
                  qPrintable(m_dialogs->questions.first()));
         QCOMPARE(readFile(file), rewritten);
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QVERIFY(mainWindow()->document().core().isModified());
 
         saveAs(path("elsewhere"));
         QCOMPARE(m_dialogs->alerts, QStringList());

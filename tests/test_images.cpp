@@ -79,7 +79,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             for (int x = 0; x < 8; ++x)
                 for (int y = 0; y < 8; ++y)
-                    QCOMPARE(image.pixelIndex(cells[i] + QPoint(x, y)), w->CHRData().at(3 + i, x, y));
+                    QCOMPARE(image.pixelIndex(cells[i] + QPoint(x, y)), w->document().core().bank().at(3 + i, x, y));
         QCOMPARE(image.pixelIndex(16, 8), 0); // past the last tile: blank
     }
 
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(image.load(path("rest.png")));
         QCOMPARE(image.size(), QSize(128, 16)); // 24 tiles: two rows
         for (int x = 0; x < 8; ++x)
-            QCOMPARE(image.pixelIndex(7 * 8 + x, 8), mainWindow()->CHRData().at(kTiles, x, 0));
+            QCOMPARE(image.pixelIndex(7 * 8 + x, 8), mainWindow()->document().core().bank().at(kTiles, x, 0));
     }
 
     void exportCancelledWritesNothing_data()
@@ -121,13 +121,13 @@ private slots:
     void importIsOneStepThatBoxesFollow()
     {
         MainWindow* w = mainWindow();
-        w->LoadTemp(10, 0);
-        w->LoadTemp(11, 1);
-        TilePixels edited = w->TempCHRData(1);
+        w->document().pickTile(0, 10);
+        w->document().pickTile(1, 11);
+        TilePixels edited = w->document().box(1).pixels;
         edited[0] ^= 1;
-        w->setBoxPixels(1, edited);
-        const TileBank before = w->CHRData();
-        const TilePixels box0 = w->TempCHRData(0);
+        w->document().setBoxPixels(1, edited, QStringLiteral("Paste"));
+        const TileBank before = w->document().core().bank();
+        const TilePixels box0 = w->document().box(0).pixels;
         const int steps = w->document().undoStack()->count();
 
         writeFile(path("in.png"), png(sheetOf(3, 1)));
@@ -138,20 +138,20 @@ private slots:
         QCOMPARE(m_dialogs->rangeInitials.at(0).count, 3); // as many as the image holds
         QCOMPARE(m_dialogs->rangeMaxCounts.at(0), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(w->CHRData().pixels(10 + i), filled((i + 1) % 4));
-        QCOMPARE(w->CHRData().pixels(9), before.pixels(9));
-        QCOMPARE(w->CHRData().pixels(13), before.pixels(13));
-        QCOMPARE(w->TempCHRData(0), filled(1)); // followed
-        QCOMPARE(w->TempCHRData(1), edited); // kept its own edits
+            QCOMPARE(w->document().core().bank().pixels(10 + i), filled((i + 1) % 4));
+        QCOMPARE(w->document().core().bank().pixels(9), before.pixels(9));
+        QCOMPARE(w->document().core().bank().pixels(13), before.pixels(13));
+        QCOMPARE(w->document().box(0).pixels, filled(1)); // followed
+        QCOMPARE(w->document().box(1).pixels, edited); // kept its own edits
         QCOMPARE(w->document().undoStack()->count(), steps + 1);
         QCOMPARE(w->document().undoStack()->undoText(), QStringLiteral("Import Tiles"));
-        QVERIFY(w->hasUnsavedTiles());
+        QVERIFY(w->document().core().isModified());
         QCOMPARE(readFile(path("tiles.chr")), m_chr);
 
-        w->EditUndo_Action();
-        QVERIFY(w->CHRData() == before);
-        QCOMPARE(w->TempCHRData(0), box0);
-        QCOMPARE(w->TempCHRData(1), edited);
+        w->document().undo();
+        QVERIFY(w->document().core().bank() == before);
+        QCOMPARE(w->document().box(0).pixels, box0);
+        QCOMPARE(w->document().box(1).pixels, edited);
     }
 
     // Exported, changed, imported again: the bank is the file again, so there
@@ -163,16 +163,16 @@ private slots:
         m_dialogs->saveImageAnswers = {path("all.png")};
         trigger("FileExportImage");
         for (int tile : {1, 500, kTiles}) {
-            w->LoadTemp(tile, 0);
-            w->setBoxPixels(0, stripes());
-            w->Save(0);
+            w->document().pickTile(0, tile);
+            w->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
+            w->document().commitBox(0);
         }
-        QVERIFY(w->hasUnsavedTiles());
+        QVERIFY(w->document().core().isModified());
         m_dialogs->openImageAnswers = {path("all.png")};
         trigger("FileImportImage");
         QCOMPARE(m_dialogs->alerts, QStringList());
-        QVERIFY(!w->hasUnsavedTiles());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->CHRData().region()), kTiles * 16), m_chr);
+        QVERIFY(!w->document().core().isModified());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->document().core().bank().region()), kTiles * 16), m_chr);
     }
 
     // A sheet of part of the bank knows what it holds: the import dialog
@@ -213,7 +213,8 @@ private slots:
         QByteArray expected = other;
         expected.replace((first - 1) * 16, exported.count * 16,
                          m_chr.mid((exported.first - 1) * 16, exported.count * 16));
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->CHRData().region()), kTiles * 16), expected);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(w->document().core().bank().region()), kTiles * 16),
+                 expected);
     }
 
     // The fields of the export and import dialogs follow the numbering rule:
@@ -280,13 +281,13 @@ private slots:
         writeFile(path("bad.png"), file);
         m_dialogs->openImageAnswers = {path("bad.png")};
         m_dialogs->rangeAnswers = {range};
-        const TileBank before = mainWindow()->CHRData();
+        const TileBank before = mainWindow()->document().core().bank();
         trigger("FileImportImage");
         QCOMPARE(m_dialogs->rangeTitles.size(), asked ? 1 : 0);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts.at(0).contains("\"bad.png\""), qPrintable(m_dialogs->alerts.at(0)));
         QVERIFY2(m_dialogs->alerts.at(0).contains(reason), qPrintable(m_dialogs->alerts.at(0)));
-        QVERIFY(mainWindow()->CHRData() == before);
+        QVERIFY(mainWindow()->document().core().bank() == before);
         QCOMPARE(mainWindow()->document().undoStack()->count(), 0);
     }
 
@@ -304,7 +305,7 @@ private slots:
         TilePixels expected = filled(1);
         expected[pixelIndex(0, 0)] = 1; // (200, 200, 200) is nearest light grey
         expected[pixelIndex(1, 0)] = 3; // (20, 20, 20) is nearest black
-        QCOMPARE(mainWindow()->CHRData().pixels(5), expected);
+        QCOMPARE(mainWindow()->document().core().bank().pixels(5), expected);
     }
 };
 

@@ -194,11 +194,11 @@ private slots:
         m_window = mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         // A committed tile, so that there is something to save and to undo.
-        m_window->setBoxPixels(0, stripes());
-        m_window->Save(0);
-        QVERIFY(m_window->hasUnsavedTiles());
+        m_window->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
+        m_window->document().commitBox(0);
+        QVERIFY(m_window->document().core().isModified());
         m_window->state().setPen(kStartPen);
-        chrPicker()->Scroller->setValue(kScrollStart);
+        chrPicker()->scrollBar()->setValue(kScrollStart);
         m_triggered.clear();
         for (QAction* item : menuActions())
             connect(item, &QAction::triggered, this, [this, item] { m_triggered << item->objectName(); });
@@ -316,8 +316,11 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, scrolls);
         QFETCH(bool, toggles);
-        if (spaceIsColorKey)
-            app()->KeyControl[2] = " ";
+        if (spaceIsColorKey) {
+            std::array<QString, 4> keys = app()->keys();
+            keys[2] = " ";
+            app()->setKeys(keys);
+        }
 
         QWidget* active = windowNamed(window);
         activate(active);
@@ -335,14 +338,14 @@ private slots:
 
         QCOMPARE(m_window->state().pen(), pen);
         QCOMPARE(m_triggered, command.isEmpty() ? QStringList() : QStringList{command});
-        QCOMPARE(chrPicker()->Scroller->value() != kScrollStart, scrolls);
+        QCOMPARE(chrPicker()->scrollBar()->value() != kScrollStart, scrolls);
         QCOMPARE(upperLeftBox()->isChecked(), !toggles);
         // A focused button typed at would commit or revert the box: a step.
         if (command.isEmpty())
             QCOMPARE(m_window->document().undoStack()->index(), steps);
         if (command == "FileSave") {
             waitForSave();
-            QVERIFY(!m_window->hasUnsavedTiles());
+            QVERIFY(!m_window->document().core().isModified());
             QVERIFY(readFile(m_file) != pattern(kTiles * kTileBytes));
         }
         if (command == "EditUndo")
@@ -411,18 +414,18 @@ private slots:
         Prefs* prefs = app()->prefsWindow();
         activate(prefs);
         QTest::mouseClick(prefs->keyButton(1), Qt::LeftButton);
-        QCOMPARE(prefs->Which, 1);
+        QCOMPARE(prefs->waitingButton(), 1);
         // As the window system types it: Ctrl+S is the control character DC3.
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_S, QString(QChar(0x13)),
                             Qt::ControlModifier);
-        QCOMPARE(prefs->Which, 0);
+        QCOMPARE(prefs->waitingButton(), 0);
         QCOMPARE(prefs->caption(1), QString("z"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_window->state().pen(), kStartPen);
         QVERIFY(m_triggered.isEmpty());
-        QVERIFY(m_window->hasUnsavedTiles());
-        prefs->Cancel_Action();
+        QVERIFY(m_window->document().core().isModified());
+        prefs->cancelButton()->click();
     }
 };
 

@@ -93,9 +93,9 @@ private slots:
         if (!started)
             return;
         MainWindow* w = mainWindow();
-        QCOMPARE(w->CHRLocation(), location);
-        QCOMPARE(w->CHRTotal(), total);
-        QCOMPARE(chrPicker()->StatBar->text(), status + " at " + QString::fromStdString(FormatOffset(location)));
+        QCOMPARE(w->document().core().location(), location);
+        QCOMPARE(w->document().core().total(), total);
+        QCOMPARE(chrPicker()->statusLine()->text(), status + " at " + QString::fromStdString(FormatOffset(location)));
     }
 
     void noChrQuestionText()
@@ -116,7 +116,7 @@ private slots:
         rom.replace(rom.size() - 16, 16, QByteArray(16, char(0xFF)));
         writeFile(path("rom"), rom);
         QVERIFY(startWith(path("rom")));
-        const TileBank& bank = mainWindow()->CHRData();
+        const TileBank& bank = mainWindow()->document().core().bank();
         QCOMPARE(bank.at(1, 0, 0), 1);
         QCOMPARE(bank.at(1, 1, 0), 0);
         QCOMPARE(bank.at(512, 7, 7), 3);
@@ -128,7 +128,7 @@ private slots:
         rom[16 + 512 + 16384] = char(0x80); // first byte after the trainer and the PRG bank
         writeFile(path("rom"), rom);
         QVERIFY(startWith(path("rom")));
-        QCOMPARE(mainWindow()->CHRData().at(1, 0, 0), 1);
+        QCOMPARE(mainWindow()->document().core().bank().at(1, 0, 0), 1);
     }
 
     void cancelEndsTheRunWithoutPreferences()
@@ -146,10 +146,10 @@ private slots:
         MainWindow* w = mainWindow();
         // Preferences written, palette set, boxes hold tiles 1 to 4, browser placed.
         QVERIFY(QFile::exists(App::prefsPath()));
-        QCOMPARE(w->Colors()[0], QColor(255, 255, 255));
-        QCOMPARE(w->Colors()[3], QColor(0, 0, 0));
+        QCOMPARE(w->document().colors()[0], QColor(255, 255, 255));
+        QCOMPARE(w->document().colors()[3], QColor(0, 0, 0));
         for (int box = 0; box < 4; ++box)
-            QCOMPARE(w->TempCHRID(box), box + 1);
+            QCOMPARE(w->document().box(box).tile, box + 1);
         QCOMPARE(w->state().nextBox(), 0);
         QCOMPARE(w->state().pen(), 0);
         QVERIFY(chrPicker()->isVisible());
@@ -161,7 +161,7 @@ private slots:
         app()->closeWindows();
         QVERIFY(app()->start(path("rom")));
         QCOMPARE(m_dialogs->openCount, 0);
-        QCOMPARE(mainWindow()->CHRTotal(), 512);
+        QCOMPARE(mainWindow()->document().core().total(), 512);
     }
 
     // A file named at start-up is read while the windows are built; it must
@@ -189,7 +189,7 @@ private slots:
             m_dialogs->questionAnswers = {answer};
         QVERIFY(app()->start(path("rom")));
         QCOMPARE(m_dialogs->questions.size(), answer >= 0 ? 1 : 0);
-        QCOMPARE(mainWindow()->CHRTotal(), total);
+        QCOMPARE(mainWindow()->document().core().total(), total);
         QVERIFY(!QFile::exists(leftover));
         // The stream that was read ahead is the one saves write through.
         TilePixels lit{};
@@ -274,9 +274,9 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("locked.chr (read-only)[*] \u2014 Pixelwren"));
             // Regression: Save was greyed out, so Ctrl+S did nothing at all.
             QVERIFY(w->action(ActionId::FileSave)->isEnabled());
-            w->LoadTemp(7, 0);
-            w->setBoxPixels(0, filled(3));
-            w->Save(0);
+            w->document().pickTile(0, 7);
+            w->document().setBoxPixels(0, filled(3), QStringLiteral("Paste"));
+            w->document().commitBox(0);
             // Save goes elsewhere; the copy is the open, writable file from then on.
             m_dialogs->saveAnswers = {path("copy.chr")};
             w->action(ActionId::FileSave)->trigger();
@@ -284,8 +284,8 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral("copy.chr[*] \u2014 Pixelwren"));
             QVERIFY(w->action(ActionId::FileSave)->isEnabled());
             // And Save writes into the copy from then on, without asking where.
-            w->setBoxPixels(0, filled(1));
-            w->Save(0);
+            w->document().setBoxPixels(0, filled(1), QStringLiteral("Paste"));
+            w->document().commitBox(0);
             w->files().save();
             waitForSave();
             QCOMPARE(m_dialogs->saveSuggestions.size(), 1);

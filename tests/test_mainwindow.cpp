@@ -55,7 +55,7 @@ QByteArray chrFile(int tiles)
 TilePixels bankTile(const MainWindow* w, int tile)
 {
     TilePixels pixels{};
-    pixels = w->CHRData().pixels(tile);
+    pixels = w->document().core().bank().pixels(tile);
     return pixels;
 }
 
@@ -311,7 +311,7 @@ private slots:
         const int tile = box + 1;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y) {
-                const QColor colour = w->Colors()[fixtureValue(tile, x, y)];
+                const QColor colour = w->document().colors()[fixtureValue(tile, x, y)];
                 // Both corners of the pixel's square: no grid and no offset.
                 QCOMPARE(at(image, 16 * x, 16 * y), colour);
                 QCOMPARE(at(image, 16 * x + 15, 16 * y + 15), colour);
@@ -327,7 +327,7 @@ private slots:
         QVERIFY(w);
         // All-white boxes, so that every grid line stands out.
         for (int box = 0; box < kBoxCount; ++box)
-            w->setBoxPixels(box, filled(0));
+            w->document().setBoxPixels(box, filled(0), QStringLiteral("Paste"));
         QAction* showGrid = w->action(ActionId::ViewGrid);
         QVERIFY(showGrid && showGrid->isCheckable());
 
@@ -375,7 +375,7 @@ private slots:
         for (int box = 0; box < kBoxCount; ++box)
             for (int x = 0; x < 8; ++x)
                 for (int y = 0; y < 8; ++y) {
-                    const QColor colour = w->Colors()[fixtureValue(box + 1, x, y)];
+                    const QColor colour = w->document().colors()[fixtureValue(box + 1, x, y)];
                     const int left = 16 * (box % 2) + 2 * x;
                     const int top = 16 * (box / 2) + 2 * y;
                     QCOMPARE(at(image, left, top), colour);
@@ -399,23 +399,24 @@ private slots:
         TilePixels corner = filled(0);
         corner[pixelIndex(7, 7)] = 3;
         corner[pixelIndex(7, 0)] = 1;
-        w->setBoxPixels(2, corner);
+        w->document().setBoxPixels(2, corner, QStringLiteral("Paste"));
 
-        const QImage box = w->TempCHRPicture(2, scale);
+        const QImage box = w->document().boxPicture(2, scale);
         QCOMPARE(box.size(), QSize(8 * scale, 8 * scale));
         const int last = 8 * scale - 1;
         QCOMPARE(at(box, 7 * scale, 7 * scale), kBlack);
         QCOMPARE(at(box, last, last), kBlack);
         QCOMPARE(at(box, 7 * scale - 1, last), kWhite);
         QCOMPARE(at(box, last, 7 * scale - 1), kWhite);
-        QCOMPARE(at(box, last, 0), w->Colors()[1]); // column 7, row 0
+        QCOMPARE(at(box, last, 0), w->document().colors()[1]); // column 7, row 0
         QCOMPARE(at(box, 0, last), kWhite);
 
-        const QImage tile = w->CHRPicture(3, scale);
+        const QImage tile = w->document().tilePicture(3, scale);
         QCOMPARE(tile.size(), QSize(8 * scale, 8 * scale));
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)
-                QCOMPARE(at(tile, x * scale + scale / 2, y * scale + scale / 2), w->Colors()[fixtureValue(3, x, y)]);
+                QCOMPARE(at(tile, x * scale + scale / 2, y * scale + scale / 2),
+                         w->document().colors()[fixtureValue(3, x, y)]);
     }
 
     void tileNumbersOutsideTheBankRenderEmpty()
@@ -423,18 +424,18 @@ private slots:
         MainWindow* w = startWith(3);
         QVERIFY(w);
         for (int tile : {0, -1, 4, 1 << 30}) {
-            const QImage image = w->CHRPicture(tile, 4);
+            const QImage image = w->document().tilePicture(tile, 4);
             QCOMPARE(image.size(), QSize(32, 32));
             QCOMPARE(image.pixelColor(0, 0), kWhite);
             QCOMPARE(image.pixelColor(31, 31), kWhite);
         }
-        QVERIFY(w->CHRPicture(1, 0).isNull());
-        QVERIFY(w->TempCHRPicture(0, -2).isNull());
+        QVERIFY(w->document().tilePicture(1, 0).isNull());
+        QVERIFY(w->document().boxPicture(0, -2).isNull());
     }
 
     // --- the box model -------------------------------------------------------------
 
-    void captionsFollowLoadTemp()
+    void captionsFollowPickedTiles()
     {
         MainWindow* w = startWith(512);
         QVERIFY(w);
@@ -442,16 +443,16 @@ private slots:
         for (int box = 0; box < kBoxCount; ++box) {
             QCOMPARE(w->control<QGroupBox>(prefix(box) + "Buttons")->title(),
                      QString("%1: #%2").arg(places[box]).arg(box + 1));
-            QCOMPARE(w->TempCHRData(box), bankTile(w, box + 1));
+            QCOMPARE(w->document().box(box).pixels, bankTile(w, box + 1));
         }
 
-        w->LoadTemp(37, 2);
+        w->document().pickTile(2, 37);
         QCOMPARE(w->control<QGroupBox>("LLButtons")->title(), QStringLiteral("Lower Left: #37"));
-        QCOMPARE(w->TempCHRID(2), 37);
-        QCOMPARE(w->TempCHRData(2), bankTile(w, 37));
+        QCOMPARE(w->document().box(2).tile, 37);
+        QCOMPARE(w->document().box(2).pixels, bankTile(w, 37));
         for (int box : {0, 1, 3}) {
-            QCOMPARE(w->TempCHRID(box), box + 1);
-            QCOMPARE(w->TempCHRData(box), bankTile(w, box + 1));
+            QCOMPARE(w->document().box(box).tile, box + 1);
+            QCOMPARE(w->document().box(box).pixels, bankTile(w, box + 1));
             QCOMPARE(w->control<QGroupBox>(prefix(box) + "Buttons")->title(),
                      QString("%1: #%2").arg(places[box]).arg(box + 1));
         }
@@ -475,19 +476,19 @@ private slots:
         const QByteArray file = readFile(path("tiles.chr"));
 
         // Revert drops what was not saved.
-        w->setBoxPixels(box, filled(3));
+        w->document().setBoxPixels(box, filled(3), QStringLiteral("Paste"));
         QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
-        QCOMPARE(w->TempCHRData(box), original);
+        QCOMPARE(w->document().box(box).pixels, original);
         QCOMPARE(w->control<QGroupBox>(p + "Buttons")->title(), caption);
 
         // Save commits into the bank, not the file; Revert then brings the saved pixels back.
-        w->setBoxPixels(box, filled(2));
+        w->document().setBoxPixels(box, filled(2), QStringLiteral("Paste"));
         QTest::mouseClick(w->control(p + "Save"), Qt::LeftButton);
         QCOMPARE(bankTile(w, tile), filled(2));
-        w->setBoxPixels(box, filled(1));
+        w->document().setBoxPixels(box, filled(1), QStringLiteral("Paste"));
         QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
-        QCOMPARE(w->TempCHRData(box), filled(2));
-        QCOMPARE(at(grabbed(w, p + "Edit"), 50, 50), w->Colors()[2]);
+        QCOMPARE(w->document().box(box).pixels, filled(2));
+        QCOMPARE(at(grabbed(w, p + "Edit"), 50, 50), w->document().colors()[2]);
         for (int other = 1; other <= 512; ++other)
             if (other != tile)
                 QCOMPARE(bankTile(w, other)[5], fixtureValue(other, 0, 5));
@@ -500,20 +501,20 @@ private slots:
     {
         MainWindow* w = startWith(512);
         QVERIFY(w);
-        w->LoadTemp(5, 0);
-        w->LoadTemp(5, 2);
-        w->LoadTemp(5, 3);
-        TilePixels edited = w->TempCHRData(0);
+        w->document().pickTile(0, 5);
+        w->document().pickTile(2, 5);
+        w->document().pickTile(3, 5);
+        TilePixels edited = w->document().box(0).pixels;
         edited[pixelIndex(3, 4)] = (edited[pixelIndex(3, 4)] + 1) & 3;
-        w->setBoxPixels(0, edited);
-        TilePixels own = w->TempCHRData(2);
+        w->document().setBoxPixels(0, edited, QStringLiteral("Paste"));
+        TilePixels own = w->document().box(2).pixels;
         own[pixelIndex(0, 0)] = (own[pixelIndex(0, 0)] + 1) & 3;
-        w->setBoxPixels(2, own);
+        w->document().setBoxPixels(2, own, QStringLiteral("Paste"));
         QCOMPARE(w->control<QGroupBox>("LLButtons")->title(), QStringLiteral("Lower Left: #5*"));
         QTest::mouseClick(w->control("ULSave"), Qt::LeftButton);
-        QCOMPARE(w->TempCHRData(3), edited);
-        QCOMPARE(at(grabbed(w, "LREdit"), 3 * 16 + 8, 4 * 16 + 8), w->Colors()[edited[pixelIndex(3, 4)]]);
-        QCOMPARE(w->TempCHRData(2), own);
+        QCOMPARE(w->document().box(3).pixels, edited);
+        QCOMPARE(at(grabbed(w, "LREdit"), 3 * 16 + 8, 4 * 16 + 8), w->document().colors()[edited[pixelIndex(3, 4)]]);
+        QCOMPARE(w->document().box(2).pixels, own);
         QCOMPARE(w->control<QGroupBox>("ULButtons")->title(), QStringLiteral("Upper Left: #5"));
         QCOMPARE(w->control<QGroupBox>("LLButtons")->title(), QStringLiteral("Lower Left: #5*"));
         QVERIFY(w->isWindowModified());
@@ -532,30 +533,30 @@ private slots:
         QFETCH(int, tiles);
         MainWindow* w = startWith(tiles);
         QVERIFY(w);
-        QCOMPARE(w->CHRTotal(), tiles);
+        QCOMPARE(w->document().core().total(), tiles);
         const QStringList places{"Upper Left", "Upper Right", "Lower Left", "Lower Right"};
         for (int box = tiles; box < kBoxCount; ++box) {
             const QString p = prefix(box);
-            QCOMPARE(w->TempCHRID(box), 0);
-            QCOMPARE(w->TempCHRData(box), filled(0));
+            QCOMPARE(w->document().box(box).tile, 0);
+            QCOMPARE(w->document().box(box).pixels, filled(0));
             // The caption claims no tile.
             QCOMPARE(w->control<QGroupBox>(p + "Buttons")->title(), places[box] + ":");
             QCOMPARE(at(grabbed(w, p + "Edit"), 60, 60), kWhite);
 
             // Save reaches no tile and Revert keeps the drawing: nothing is lost or changed.
-            const TileBank before = w->CHRData();
-            w->setBoxPixels(box, filled(3));
+            const TileBank before = w->document().core().bank();
+            w->document().setBoxPixels(box, filled(3), QStringLiteral("Paste"));
             QTest::mouseClick(w->control(p + "Save"), Qt::LeftButton);
-            QVERIFY(w->CHRData() == before);
+            QVERIFY(w->document().core().bank() == before);
             QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
-            QCOMPARE(w->TempCHRData(box), filled(3));
+            QCOMPARE(w->document().box(box).pixels, filled(3));
             QCOMPARE(w->control<QGroupBox>(p + "Buttons")->title(), places[box] + ":");
         }
         for (int box = 0; box < tiles && box < kBoxCount; ++box)
-            QCOMPARE(w->TempCHRID(box), box + 1);
+            QCOMPARE(w->document().box(box).tile, box + 1);
         // A later pick of a real tile binds the box again.
         if (tiles > 0) {
-            w->LoadTemp(1, 3);
+            w->document().pickTile(3, 1);
             QCOMPARE(w->control<QGroupBox>("LRButtons")->title(), QStringLiteral("Lower Right: #1"));
         }
     }
@@ -599,23 +600,23 @@ private slots:
             }
 
         // Neither the mouse nor the buttons reach a switched-off box.
-        const TilePixels pixels = w->TempCHRData(box);
-        const TileBank bank = w->CHRData();
+        const TilePixels pixels = w->document().box(box).pixels;
+        const TileBank bank = w->document().core().bank();
         w->state().setPen((pixels[0] + 1) & 3);
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(w->TempCHRData(box), pixels);
-        w->setBoxPixels(box, filled(3));
+        QCOMPARE(w->document().box(box).pixels, pixels);
+        w->document().setBoxPixels(box, filled(3), QStringLiteral("Paste"));
         QTest::mouseClick(w->control(p + "Save"), Qt::LeftButton);
-        QVERIFY(w->CHRData() == bank);
+        QVERIFY(w->document().core().bank() == bank);
         QTest::mouseClick(w->control(p + "Revert"), Qt::LeftButton);
-        QCOMPARE(w->TempCHRData(box), filled(3));
-        w->setBoxPixels(box, pixels);
+        QCOMPARE(w->document().box(box).pixels, filled(3));
+        w->document().setBoxPixels(box, pixels, QStringLiteral("Paste"));
 
         // A tile picked into the switched-off box loads all the same.
-        w->LoadTemp(7, box);
-        QCOMPARE(w->TempCHRID(box), 7);
+        w->document().pickTile(box, 7);
+        QCOMPARE(w->document().box(box).tile, 7);
         QVERIFY(w->control<QGroupBox>(p + "Buttons")->title().endsWith(": #7"));
-        w->LoadTemp(box + 1, box);
+        w->document().pickTile(box, box + 1);
 
         QTest::mouseClick(enabled, Qt::LeftButton, {}, QPoint(10, 10));
         QVERIFY(enabled->isChecked());
@@ -827,14 +828,14 @@ private slots:
         MainWindow* w = startWith(512);
         QVERIFY(w);
         QGuiApplication::clipboard()->clear();
-        const TilePixels box0 = w->TempCHRData(0);
-        const TileBank bank = w->CHRData();
+        const TilePixels box0 = w->document().box(0).pixels;
+        const TileBank bank = w->document().core().bank();
         for (const char* name : {"EditUndo", "EditRedo", "EditPaste"}) {
             QVERIFY2(!commandNamed(name)->isEnabled(), name);
             commandNamed(name)->trigger();
         }
-        QCOMPARE(w->TempCHRData(0), box0);
-        QVERIFY(w->CHRData() == bank);
+        QCOMPARE(w->document().box(0).pixels, box0);
+        QVERIFY(w->document().core().bank() == bank);
     }
 
     // Closing the window through the window system is Quit: the run ends and the

@@ -1,6 +1,5 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editcommand.h"
 #include "editorstate.h"
@@ -8,6 +7,7 @@
 #include "fixtures.h"
 #include "guitest.h"
 #include "mainwindow.h"
+#include "pickergrid.h"
 #include "recoverykeeper.h"
 #include "regioncontroller.h"
 #include "scripteddialogs.h"
@@ -65,7 +65,7 @@ class TestOffsets : public GuiTest {
         m_dialogs->openAnswers = {m_file};
         m_dialogs->questionAnswers = {Dialogs::Yes};
         QVERIFY(app()->start());
-        QCOMPARE(mainWindow()->CHRLocation(), kPrgStart);
+        QCOMPARE(mainWindow()->document().core().location(), kPrgStart);
     }
 
     void startChrRom()
@@ -75,32 +75,32 @@ class TestOffsets : public GuiTest {
         writeFile(m_file, m_bytes);
         m_dialogs->openAnswers = {m_file};
         QVERIFY(app()->start());
-        QCOMPARE(mainWindow()->CHRLocation(), 16400);
+        QCOMPARE(mainWindow()->document().core().location(), 16400);
     }
 
     /// Everything a move starts afresh shows tiles read from location.
     void verifyShownFrom(qint64 location)
     {
         MainWindow* w = mainWindow();
-        QCOMPARE(w->CHRLocation(), location);
-        QCOMPARE(w->CHRTotal(), int((m_bytes.size() - location) / kTileBytes));
-        QCOMPARE(w->CHRData().tileBytes(1), tileAt(m_bytes, location));
+        QCOMPARE(w->document().core().location(), location);
+        QCOMPARE(w->document().core().total(), int((m_bytes.size() - location) / kTileBytes));
+        QCOMPARE(w->document().core().bank().tileBytes(1), tileAt(m_bytes, location));
         for (int box = 0; box < kBoxCount; ++box) {
-            const bool inBank = box < w->CHRTotal();
-            QCOMPARE(w->TempCHRID(box), inBank ? box + 1 : 0);
-            QCOMPARE(w->TempCHRData(box),
+            const bool inBank = box < w->document().core().total();
+            QCOMPARE(w->document().box(box).tile, inBank ? box + 1 : 0);
+            QCOMPARE(w->document().box(box).pixels,
                      inBank ? DecodeTile(tileAt(m_bytes, location + box * kTileBytes)) : TilePixels{});
         }
         QVERIFY(!w->document().undoStack()->canUndo());
         QVERIFY(!w->document().isModified());
-        QVERIFY(chrPicker()->StatBar->text().endsWith(" at " + QString::fromStdString(FormatOffset(location))));
+        QVERIFY(chrPicker()->statusLine()->text().endsWith(" at " + QString::fromStdString(FormatOffset(location))));
     }
 
     /// Sends a pointer move over the browser's grid, as mouse tracking reports it.
     static void hover(int x, int y)
     {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(chrPicker()->TheIcons, &move);
+        QCoreApplication::sendEvent(chrPicker()->grid(), &move);
     }
 
 private slots:
@@ -216,9 +216,9 @@ private slots:
         QFETCH(bool, saved);
         startPrgRom();
         MainWindow* w = mainWindow();
-        w->setBoxPixels(0, stripes());
-        w->Save(0);
-        w->setBoxPixels(1, filled(2));
+        w->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
+        w->document().commitBox(0);
+        w->document().setBoxPixels(1, filled(2), QStringLiteral("Paste"));
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice(choice)};
         trigger("ViewOffsetForwardTile");
         waitForSave();
@@ -233,9 +233,9 @@ private slots:
         }
         QCOMPARE(readFile(m_file), expected);
         if (location == kPrgStart) {
-            QCOMPARE(w->CHRLocation(), kPrgStart);
-            QCOMPARE(w->TempCHRData(0), stripes());
-            QCOMPARE(w->TempCHRData(1), filled(2));
+            QCOMPARE(w->document().core().location(), kPrgStart);
+            QCOMPARE(w->document().box(0).pixels, stripes());
+            QCOMPARE(w->document().box(1).pixels, filled(2));
             QVERIFY(w->document().isModified());
         } else {
             verifyShownFrom(location);
@@ -248,8 +248,8 @@ private slots:
         m_dialogs->textAnswers = {"$21"};
         trigger("ViewGoToOffset");
         MainWindow* w = mainWindow();
-        w->setBoxPixels(2, stripes());
-        w->Save(2);
+        w->document().setBoxPixels(2, stripes(), QStringLiteral("Paste"));
+        w->document().commitBox(2);
         trigger("FileSave");
         waitForSave();
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -300,8 +300,8 @@ private slots:
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(w->action(ActionId::ViewWholeFile)->isChecked());
         verifyShownFrom(location);
-        QVERIFY2(chrPicker()->StatBar->text().startsWith("Now tiles from the whole file: "),
-                 qPrintable(chrPicker()->StatBar->text()));
+        QVERIFY2(chrPicker()->statusLine()->text().startsWith("Now tiles from the whole file: "),
+                 qPrintable(chrPicker()->statusLine()->text()));
     }
 
     void chrRomMovesOnlyAsWholeFile()
@@ -312,12 +312,12 @@ private slots:
         w->region().goToOffset(); // cancelled
         QVERIFY(m_dialogs->alerts.isEmpty());
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
-        QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
+        QCOMPARE(chrPicker()->statusLine()->text(), QString("512 CHRs at $4010"));
 
         trigger("ViewWholeFile");
         QVERIFY(w->action(ActionId::ViewWholeFile)->isChecked());
         verifyShownFrom(0);
-        QCOMPARE(chrPicker()->StatBar->text(), QString("1537 possible CHRs at $00"));
+        QCOMPARE(chrPicker()->statusLine()->text(), QString("1537 possible CHRs at $00"));
         QVERIFY(w->action(ActionId::ViewOffsetForwardByte)->isEnabled());
         trigger("ViewOffsetForwardByte");
         verifyShownFrom(1);
@@ -326,21 +326,21 @@ private slots:
 
         trigger("ViewWholeFile");
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
-        QCOMPARE(w->CHRLocation(), 16400);
-        QCOMPARE(w->CHRTotal(), 512);
+        QCOMPARE(w->document().core().location(), 16400);
+        QCOMPARE(w->document().core().total(), 512);
         QVERIFY(!w->region().regionMovable());
-        QCOMPARE(chrPicker()->StatBar->text(), QString("512 CHRs at $4010"));
+        QCOMPARE(chrPicker()->statusLine()->text(), QString("512 CHRs at $4010"));
     }
 
     void wholeFileCancelledKeepsItsCheckMark()
     {
         startChrRom();
         MainWindow* w = mainWindow();
-        w->setBoxPixels(0, stripes());
+        w->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
         trigger("ViewWholeFile"); // the question is cancelled
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
-        QCOMPARE(w->CHRLocation(), 16400);
-        QCOMPARE(w->TempCHRData(0), stripes());
+        QCOMPARE(w->document().core().location(), 16400);
+        QCOMPARE(w->document().box(0).pixels, stripes());
     }
 
     void keptWorkComesBackWhereItWasDone_data()
@@ -367,8 +367,8 @@ private slots:
         m_dialogs->textAnswers = {typed};
         trigger("ViewGoToOffset");
         MainWindow* w = mainWindow();
-        w->setBoxPixels(1, stripes());
-        w->Save(1);
+        w->document().setBoxPixels(1, stripes(), QStringLiteral("Paste"));
+        w->document().commitBox(1);
         QVERIFY(w->files().recovery().writeNow());
         app()->closeWindows();
 
@@ -376,10 +376,10 @@ private slots:
         m_dialogs->questionAnswers = prg ? std::deque<int>{Dialogs::Yes, Dialogs::Yes} : std::deque<int>{Dialogs::Yes};
         QVERIFY(app()->start());
         w = mainWindow();
-        QCOMPARE(w->CHRLocation(), location);
+        QCOMPARE(w->document().core().location(), location);
         QCOMPARE(w->action(ActionId::ViewWholeFile)->isChecked(), wholeFile);
-        QCOMPARE(w->CHRData().pixels(2), stripes());
-        QCOMPARE(w->CHRData().tileBytes(3), tileAt(m_bytes, location + 2 * kTileBytes));
+        QCOMPARE(w->document().core().bank().pixels(2), stripes());
+        QCOMPARE(w->document().core().bank().tileBytes(3), tileAt(m_bytes, location + 2 * kTileBytes));
         m_dialogs->saveAnswers = {};
         trigger("FileSave");
         waitForSave();
@@ -396,7 +396,7 @@ private slots:
         trigger("ViewNumbersHex");
         QVERIFY(!w->action(ActionId::ViewNumbersDecimal)->isChecked());
         QCOMPARE(caption(0), QString("Upper Left: $00"));
-        w->LoadTemp(256, 3);
+        w->document().pickTile(3, 256);
         QCOMPARE(caption(3), QString("Lower Right: $FF"));
         trigger("ViewNumbersDecimal");
         QCOMPARE(caption(3), QString("Lower Right: #256"));
@@ -418,14 +418,14 @@ private slots:
             trigger("View8x16");
         CHRPicker* picker = chrPicker();
         hover(2 * kCellSize + 3, kCellSize + 3); // row 1, column 2
-        QCOMPARE(picker->StatBar->text(), text);
+        QCOMPARE(picker->statusLine()->text(), text);
         // Below the grid: held buttons send moves from outside the canvas.
-        hover(2 * kCellSize + 3, picker->TheIcons->height() + 5);
-        QCOMPARE(picker->StatBar->text(), QString("1024 possible CHRs at $10"));
+        hover(2 * kCellSize + 3, picker->grid()->height() + 5);
+        QCOMPARE(picker->statusLine()->text(), QString("1024 possible CHRs at $10"));
         hover(3, 3);
         QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(picker->TheIcons, &leave);
-        QCOMPARE(picker->StatBar->text(), QString("1024 possible CHRs at $10"));
+        QCoreApplication::sendEvent(picker->grid(), &leave);
+        QCOMPARE(picker->statusLine()->text(), QString("1024 possible CHRs at $10"));
     }
 
     void spritePairsPick()
@@ -435,31 +435,31 @@ private slots:
         trigger("View8x16");
         CHRPicker* picker = chrPicker();
         // 8 rows of pairs: the last of 1024 tiles is reachable.
-        QCOMPARE(picker->Scroller->maximum(), 128 - picker->TheIcons->height() / kCellSize);
-        QCOMPARE(picker->cellRect(2), QRect(0, kCellSize, kCellSize, kCellSize));
+        QCOMPARE(picker->scrollBar()->maximum(), 128 - picker->grid()->height() / kCellSize);
+        QCOMPARE(picker->grid()->cellRect(2), QRect(0, kCellSize, kCellSize, kCellSize));
 
         QTest::mouseClick(w->control("LoadInto"), Qt::LeftButton, {}, QPoint(20, 4)); // next: upper right
         w->document().undoStack()->clear();
-        picker->TheIcons_MouseDown(2 * kCellSize + 3, kCellSize + 3); // tile 6, lower of the pair 5-6
-        QCOMPARE(w->TempCHRID(1), 5);
-        QCOMPARE(w->TempCHRID(3), 6);
-        QCOMPARE(w->TempCHRData(3), DecodeTile(tileAt(m_bytes, kPrgStart + 5 * kTileBytes)));
-        QCOMPARE(w->TempCHRID(0), 1);
+        picker->grid()->pressAt(2 * kCellSize + 3, kCellSize + 3); // tile 6, lower of the pair 5-6
+        QCOMPARE(w->document().box(1).tile, 5);
+        QCOMPARE(w->document().box(3).tile, 6);
+        QCOMPARE(w->document().box(3).pixels, DecodeTile(tileAt(m_bytes, kPrgStart + 5 * kTileBytes)));
+        QCOMPARE(w->document().box(0).tile, 1);
         QCOMPARE(w->state().nextBox(), 0);
-        picker->TheIcons_MouseDown(3, 3); // tile 1: pair 1-2 into the left column
-        QCOMPARE(w->TempCHRID(0), 1);
-        QCOMPARE(w->TempCHRID(2), 2);
+        picker->grid()->pressAt(3, 3); // tile 1: pair 1-2 into the left column
+        QCOMPARE(w->document().box(0).tile, 1);
+        QCOMPARE(w->document().box(2).tile, 2);
         QCOMPARE(w->state().nextBox(), 1);
         // A pick is one step.
-        w->EditUndo_Action();
-        w->EditUndo_Action();
-        QCOMPARE(w->TempCHRID(1), 2);
-        QCOMPARE(w->TempCHRID(3), 4);
+        w->document().undo();
+        w->document().undo();
+        QCOMPARE(w->document().box(1).tile, 2);
+        QCOMPARE(w->document().box(3).tile, 4);
 
         trigger("View8x16");
-        QCOMPARE(picker->cellRect(2), QRect(kCellSize, 0, kCellSize, kCellSize));
-        picker->TheIcons_MouseDown(3, kCellSize + 3); // tile 9, one box only again
-        QCOMPARE(w->TempCHRID(1), 9);
+        QCOMPARE(picker->grid()->cellRect(2), QRect(kCellSize, 0, kCellSize, kCellSize));
+        picker->grid()->pressAt(3, kCellSize + 3); // tile 9, one box only again
+        QCOMPARE(w->document().box(1).tile, 9);
         QCOMPARE(w->state().nextBox(), 2);
     }
 
@@ -475,10 +475,10 @@ private slots:
         MainWindow* w = mainWindow();
         trigger("View8x16");
         w->state().setNextBox(0);
-        chrPicker()->TheIcons_MouseDown(kCellSize + 3, 3); // tile 3
-        QCOMPARE(w->TempCHRID(0), 3);
-        QCOMPARE(w->TempCHRID(2), 0);
-        QCOMPARE(w->TempCHRData(2), TilePixels{});
+        chrPicker()->grid()->pressAt(kCellSize + 3, 3); // tile 3
+        QCOMPARE(w->document().box(0).tile, 3);
+        QCOMPARE(w->document().box(2).tile, 0);
+        QCOMPARE(w->document().box(2).pixels, TilePixels{});
     }
 };
 

@@ -146,10 +146,10 @@ private slots:
         QVERIFY(startWith(first));
         MainWindow* w = mainWindow();
         CHRPicker* picker = chrPicker();
-        w->LoadTemp(300, 0);
-        w->LoadTemp(301, 1);
-        picker->Scroller->setValue(picker->Scroller->maximum());
-        QVERIFY(picker->Scroller->value() > 0);
+        w->document().pickTile(0, 300);
+        w->document().pickTile(1, 301);
+        picker->scrollBar()->setValue(picker->scrollBar()->maximum());
+        QVERIFY(picker->scrollBar()->value() > 0);
         QVERIFY(w->document().undoStack()->count() > 0);
 
         if (how == "Open")
@@ -158,16 +158,16 @@ private slots:
             openRecent(second);
         else
             QVERIFY(dropOn(how.endsWith("window") ? static_cast<QWidget*>(w) : picker, QUrl::fromLocalFile(second)));
-        QTRY_COMPARE(w->TheROM(), second);
+        QTRY_COMPARE(w->document().path(), second);
 
-        QCOMPARE(w->CHRLocation(), kInesTiles);
-        QCOMPARE(w->CHRTotal(), 512);
+        QCOMPARE(w->document().core().location(), kInesTiles);
+        QCOMPARE(w->document().core().total(), 512);
         for (int box = 0; box < kBoxCount; ++box) {
-            QCOMPARE(w->TempCHRID(box), box + 1);
-            QCOMPARE(w->TempCHRData(box), w->CHRData().pixels(box + 1));
+            QCOMPARE(w->document().box(box).tile, box + 1);
+            QCOMPARE(w->document().box(box).pixels, w->document().core().bank().pixels(box + 1));
         }
         QCOMPARE(w->state().nextBox(), 0);
-        QCOMPARE(picker->Scroller->value(), 0);
+        QCOMPARE(picker->scrollBar()->value(), 0);
         QCOMPARE(w->document().undoStack()->count(), 0);
         QVERIFY(!w->action(ActionId::EditUndo)->isEnabled());
         QCOMPARE(w->windowTitle(), QStringLiteral("second.nes[*] \u2014 Pixelwren"));
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!dropOn(mainWindow(), QUrl("https://example.com/b.chr")));
         QVERIFY(!dropOn(chrPicker(), QUrl("https://example.com/b.chr")));
         QTest::qWait(50);
-        QCOMPARE(mainWindow()->TheROM(), path("a.chr"));
+        QCOMPARE(mainWindow()->document().path(), path("a.chr"));
     }
 
     // The unsaved work is asked about before another file is opened.
@@ -209,8 +209,9 @@ private slots:
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
         commit(7, stripes());
-        w->setBoxPixels(1, filled(3)); // box 1 shows tile 2; painted, not put in the bank
-        const TileBank bank = w->CHRData();
+        w->document().setBoxPixels(1, filled(3),
+                                   QStringLiteral("Paste")); // box 1 shows tile 2; painted, not put in the bank
+        const TileBank bank = w->document().core().bank();
 
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice(answer)};
         openThroughMenu(path("b.chr"));
@@ -219,14 +220,14 @@ private slots:
         QVERIFY2(m_dialogs->saveChoiceQuestions[0].startsWith(
                      "Do you want to save the tiles you changed in \"a.chr\" before opening another file?"),
                  qPrintable(m_dialogs->saveChoiceQuestions[0]));
-        QCOMPARE(w->TheROM(), opened ? path("b.chr") : file);
+        QCOMPARE(w->document().path(), opened ? path("b.chr") : file);
         const QByteArray expected
             = saved ? withTile(withTile(pattern(8192), 6 * kTileBytes, stripes()), kTileBytes, filled(3))
                     : pattern(8192);
         QCOMPARE(readFile(file), expected);
         if (!opened) {
-            QVERIFY(w->CHRData() == bank);
-            QCOMPARE(w->TempCHRData(1), filled(3));
+            QVERIFY(w->document().core().bank() == bank);
+            QCOMPARE(w->document().box(1).pixels, filled(3));
             QVERIFY(w->isWindowModified());
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -265,10 +266,10 @@ private slots:
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
         commit(7, stripes());
-        w->LoadTemp(9, 2);
-        w->setBoxPixels(1, filled(3));
+        w->document().pickTile(2, 9);
+        w->document().setBoxPixels(1, filled(3), QStringLiteral("Paste"));
         QVERIFY(w->files().recovery().writeNow());
-        const TileBank bank = w->CHRData();
+        const TileBank bank = w->document().core().bank();
         std::array<BoxContent, kBoxCount> boxes;
         for (int b = 0; b < kBoxCount; ++b)
             boxes[b] = w->document().box(b);
@@ -290,9 +291,9 @@ private slots:
         // Named and explained, without the end of the run that start-up adds.
         const QString told = "The file \"refused\" cannot be opened: " + reason + ".";
         QCOMPARE(m_dialogs->alerts, reason.isEmpty() ? QStringList() : QStringList{told});
-        QCOMPARE(w->TheROM(), file);
+        QCOMPARE(w->document().path(), file);
         QCOMPARE(w->windowTitle(), QStringLiteral("a.chr[*] \u2014 Pixelwren"));
-        QVERIFY(w->CHRData() == bank);
+        QVERIFY(w->document().core().bank() == bank);
         for (int b = 0; b < kBoxCount; ++b)
             QCOMPARE(w->document().box(b), boxes[b]);
         QCOMPARE(w->document().undoStack()->count(), steps);
@@ -355,7 +356,7 @@ private slots:
                      && m_dialogs->alerts[0].contains("removed from Open Recent"),
                  qPrintable(m_dialogs->alerts[0]));
         QCOMPARE(recentShown(), QStringList{path("a.chr")});
-        QCOMPARE(mainWindow()->TheROM(), path("a.chr"));
+        QCOMPARE(mainWindow()->document().path(), path("a.chr"));
         app()->closeWindows();
         QVERIFY(startWith(path("a.chr")));
         QCOMPARE(recentShown(), QStringList{path("a.chr")});
@@ -369,9 +370,9 @@ private slots:
         QVERIFY(startWith(path("a.nes")));
         MainWindow* w = mainWindow();
         w->action(ActionId::ViewWholeFile)->trigger();
-        QCOMPARE(w->CHRLocation(), 0);
+        QCOMPARE(w->document().core().location(), 0);
         QVERIFY(w->files().openFromUser(path("b.nes")));
-        QCOMPARE(w->CHRLocation(), kInesTiles);
+        QCOMPARE(w->document().core().location(), kInesTiles);
         QVERIFY(!w->action(ActionId::ViewWholeFile)->isChecked());
         QVERIFY(!w->region().regionMovable()); // an iNES file's tiles lie where its header puts them
     }
@@ -460,11 +461,11 @@ private slots:
         writeFile(file, ines(1, 1));
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
-        const TilePixels original9 = w->CHRData().pixels(9);
+        const TilePixels original9 = w->document().core().bank().pixels(9);
         commit(9, stripes()); // box 0 shows tile 9, committed
-        w->setBoxPixels(1, filled(1)); // box 1 (tile 2) painted, not committed
-        const TilePixels box2Before = w->TempCHRData(2); // box 2 shows tile 3, unedited
-        const TileBank before = w->CHRData();
+        w->document().setBoxPixels(1, filled(1), QStringLiteral("Paste")); // box 1 (tile 2) painted, not committed
+        const TilePixels box2Before = w->document().box(2).pixels; // box 2 shows tile 3, unedited
+        const TileBank before = w->document().core().bank();
         const int steps = w->document().undoStack()->count();
 
         QByteArray theirs = withTile(ines(1, 1), tileOffset(2), filled(2));
@@ -477,20 +478,20 @@ private slots:
             replaceFile(file, theirs);
         waitForQuestion();
 
-        QCOMPARE(w->CHRData().pixels(2), filled(2));
-        QCOMPARE(w->CHRData().pixels(3), filled(3));
-        QCOMPARE(w->CHRData().pixels(20), filled(2));
-        QCOMPARE(w->CHRData().pixels(9), original9); // the file's tile 9: the commit is given up
-        QCOMPARE(w->TempCHRData(0), original9); // followed its tile: no pixels of its own
-        QCOMPARE(w->TempCHRData(1), filled(1));
-        QCOMPARE(w->TempCHRData(2), filled(3));
-        QVERIFY(!w->hasUnsavedTiles());
+        QCOMPARE(w->document().core().bank().pixels(2), filled(2));
+        QCOMPARE(w->document().core().bank().pixels(3), filled(3));
+        QCOMPARE(w->document().core().bank().pixels(20), filled(2));
+        QCOMPARE(w->document().core().bank().pixels(9), original9); // the file's tile 9: the commit is given up
+        QCOMPARE(w->document().box(0).pixels, original9); // followed its tile: no pixels of its own
+        QCOMPARE(w->document().box(1).pixels, filled(1));
+        QCOMPARE(w->document().box(2).pixels, filled(3));
+        QVERIFY(!w->document().core().isModified());
         QCOMPARE(w->document().undoStack()->count(), steps + 1);
 
-        w->EditUndo_Action();
-        QVERIFY(w->CHRData() == before);
-        QCOMPARE(w->TempCHRData(0), stripes());
-        QCOMPARE(w->TempCHRData(2), box2Before);
+        w->document().undo();
+        QVERIFY(w->document().core().bank() == before);
+        QCOMPARE(w->document().box(0).pixels, stripes());
+        QCOMPARE(w->document().box(2).pixels, box2Before);
         QCOMPARE(m_dialogs->choiceTexts.size(), 1);
     }
 
@@ -505,7 +506,7 @@ private slots:
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
         commit(9, stripes());
-        const TileBank mine = w->CHRData();
+        const TileBank mine = w->document().core().bank();
 
         QByteArray theirs = ines(1, 1);
         theirs.replace(100, 4, "CODE"); // their program
@@ -516,7 +517,7 @@ private slots:
         else
             replaceFile(file, theirs);
         waitForQuestion();
-        QVERIFY(w->CHRData() == mine);
+        QVERIFY(w->document().core().bank() == mine);
         QVERIFY(w->isWindowModified());
 
         w->files().save();
@@ -547,7 +548,7 @@ private slots:
         m_dialogs->choiceAnswers = {1};
         writeFile(file, theirs);
         waitForQuestion();
-        QCOMPARE(w->CHRLocation(), kInesTiles);
+        QCOMPARE(w->document().core().location(), kInesTiles);
 
         // Another file in the folder: no new question about the same change.
         writeFile(path("rom.lst"), "listing");
@@ -560,7 +561,7 @@ private slots:
         QCOMPARE(m_dialogs->saveSuggestions.size(), 1);
         QCOMPARE(readFile(file), theirs);
         QCOMPARE(readFile(path("copy.nes")), withTile(ines(1, 1), tileOffset(9), stripes()));
-        QCOMPARE(w->TheROM(), path("copy.nes"));
+        QCOMPARE(w->document().path(), path("copy.nes"));
 
         // Saves of the copy go into it.
         commit(10, filled(1));
@@ -619,24 +620,24 @@ private slots:
             commit(9, stripes());
             QVERIFY(w->files().recovery().writeNow());
         }
-        const TileBank before = w->CHRData();
+        const TileBank before = w->document().core().bank();
         const int steps = w->document().undoStack()->count();
         m_dialogs->choiceAnswers = {0};
         writeFile(file, theirs);
         if (alert.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(w->CHRLocation(), 2 * 16384 + 16, kWatchWaitMs);
-            QCOMPARE(w->CHRTotal(), 1024);
+            QTRY_COMPARE_WITH_TIMEOUT(w->document().core().location(), 2 * 16384 + 16, kWatchWaitMs);
+            QCOMPARE(w->document().core().total(), 1024);
             QVERIFY(!w->isWindowModified());
-            QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again: "),
-                     qPrintable(chrPicker()->StatBar->text()));
+            QVERIFY2(chrPicker()->statusLine()->text().startsWith("Changed on disk, read again: "),
+                     qPrintable(chrPicker()->statusLine()->text()));
             QVERIFY(m_dialogs->choiceTexts.isEmpty());
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_dialogs->alerts.size(), 1, kWatchWaitMs);
         QVERIFY2(m_dialogs->alerts[0].contains("\"rom.nes\" " + alert), qPrintable(m_dialogs->alerts[0]));
         QCOMPARE(m_dialogs->choiceTexts.size(), unsaved ? 1 : 0);
-        QVERIFY(w->CHRData() == before);
-        QCOMPARE(w->CHRLocation(), kInesTiles);
+        QVERIFY(w->document().core().bank() == before);
+        QCOMPARE(w->document().core().location(), kInesTiles);
         QCOMPARE(w->isWindowModified(), unsaved);
         QCOMPARE(w->document().undoStack()->count(), steps);
         QVERIFY(w->files().recovery().writeNow());
@@ -679,22 +680,22 @@ private slots:
         MainWindow* w = mainWindow();
         if (shown == "whole file")
             w->action(ActionId::ViewWholeFile)->trigger();
-        QCOMPARE(w->CHRLocation(), location);
-        const std::int32_t total = w->CHRTotal();
+        QCOMPARE(w->document().core().location(), location);
+        const std::int32_t total = w->document().core().total();
         const int questions = m_dialogs->questions.size();
         writeFile(file, withTile(content, changedTileAt, filled(2)));
         const std::int32_t changed = (changedTileAt - location) / kTileBytes + 1;
-        QTRY_COMPARE_WITH_TIMEOUT(w->CHRData().pixels(changed), filled(2), kWatchWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(w->document().core().bank().pixels(changed), filled(2), kWatchWaitMs);
         QVERIFY(m_dialogs->choiceTexts.isEmpty());
-        QVERIFY2(chrPicker()->StatBar->text().startsWith("Changed on disk, read again (Undo goes back): "),
-                 qPrintable(chrPicker()->StatBar->text()));
-        QCOMPARE(w->CHRLocation(), location);
-        QCOMPARE(w->CHRTotal(), total);
+        QVERIFY2(chrPicker()->statusLine()->text().startsWith("Changed on disk, read again (Undo goes back): "),
+                 qPrintable(chrPicker()->statusLine()->text()));
+        QCOMPARE(w->document().core().location(), location);
+        QCOMPARE(w->document().core().total(), total);
         QCOMPARE(w->action(ActionId::ViewWholeFile)->isChecked(), shown == "whole file");
-        QCOMPARE(w->CHRData().pixels((changedTileAt - location) / kTileBytes + 1), filled(2));
+        QCOMPARE(w->document().core().bank().pixels((changedTileAt - location) / kTileBytes + 1), filled(2));
         QCOMPARE(w->document().undoStack()->count(), 1);
         QCOMPARE(m_dialogs->questions.size(), questions);
-        QVERIFY(!w->hasUnsavedTiles());
+        QVERIFY(!w->document().core().isModified());
     }
 
     // After Save As the copy is the file watched; the original is no longer ours.
@@ -707,7 +708,7 @@ private slots:
         commit(9, stripes());
         m_dialogs->saveAnswers = {path("copy.nes")};
         w->action(ActionId::FileSaveAs)->trigger();
-        QCOMPARE(w->TheROM(), path("copy.nes"));
+        QCOMPARE(w->document().path(), path("copy.nes"));
         QCOMPARE(recentShown(), (QStringList{path("copy.nes"), file}));
         commit(10, stripes()); // unsaved work: a change is asked about
 

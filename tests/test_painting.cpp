@@ -137,7 +137,8 @@ class TestPainting : public GuiTest {
     QImage expectedBox(int box, bool grid) const
     {
         const QString name = QString::fromLatin1(kBoxes[box].prefix) + QLatin1String("Edit");
-        return expectedEdit(m_window->TempCHRData(box), m_window->Colors(), grid, background(m_window->control(name)));
+        return expectedEdit(m_window->document().box(box).pixels, m_window->document().colors(), grid,
+                            background(m_window->control(name)));
     }
 
     // A press, the moves with the button held, and the release, as the window
@@ -226,7 +227,7 @@ private slots:
         auto* preview = m_window->control<Canvas>(prefix + "Preview");
         setGrid(grid);
         choosePen(pen);
-        TilePixels expected = m_window->TempCHRData(box);
+        TilePixels expected = m_window->document().box(box).pixels;
         if (pixel.x() >= 0)
             expected[pixelIndex(pixel.x(), pixel.y())] = pen;
         PaintLog previewLog(preview);
@@ -234,22 +235,23 @@ private slots:
         QTest::mousePress(canvas, Qt::MouseButton(button), {}, position);
         settle();
 
-        QCOMPARE(m_window->TempCHRData(box), expected);
+        QCOMPARE(m_window->document().box(box).pixels, expected);
         // The square is on screen at once, in the pen colour, the grid left standing.
         const QImage screen = onScreen(canvas);
         const QString wrong = difference(screen, expectedBox(box, grid));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         if (fill.isValid()) {
             for (QPoint corner : {fill.topLeft(), fill.bottomRight()})
-                QCOMPARE(QColor(screen.pixel(corner)), m_window->Colors()[m_window->state().pen()]);
+                QCOMPARE(QColor(screen.pixel(corner)), m_window->document().colors()[m_window->state().pen()]);
             QCOMPARE(m_window->state().pen(), pen);
             QVERIFY(previewLog.count > 0);
-            QCOMPARE(QColor(fullPaint(preview).pixel(2 * pixel.x(), 2 * pixel.y())), m_window->Colors()[pen]);
+            QCOMPARE(QColor(fullPaint(preview).pixel(2 * pixel.x(), 2 * pixel.y())),
+                     m_window->document().colors()[pen]);
         }
         // The press starts a drag even where it painted nothing.
         QTest::mouseMove(canvas, QPoint(8, 120));
         QTest::mouseRelease(canvas, Qt::MouseButton(button), {}, QPoint(8, 120));
-        QCOMPARE(m_window->TempCHRData(box)[pixelIndex(0, 7)], pen);
+        QCOMPARE(m_window->document().box(box).pixels[pixelIndex(0, 7)], pen);
     }
 
     // --- drag ----------------------------------------------------------------
@@ -292,7 +294,7 @@ private slots:
         setGrid(true);
         choosePen(3);
         stroke(canvas, press, moves);
-        QCOMPARE(sorted(paintedPixels(m_window->TempCHRData(0))), sorted(painted));
+        QCOMPARE(sorted(paintedPixels(m_window->document().box(0).pixels)), sorted(painted));
         const QString wrong = difference(onScreen(canvas), expectedBox(0, true));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
@@ -306,7 +308,7 @@ private slots:
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(127.6, 127.6), canvas->mapToGlobal(QPointF(127.6, 127.6)),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(canvas, &press);
-        QCOMPARE(paintedPixels(m_window->TempCHRData(0)), QList<QPoint>{QPoint(7, 7)});
+        QCOMPARE(paintedPixels(m_window->document().box(0).pixels), QList<QPoint>{QPoint(7, 7)});
     }
 
     void dragOnTheSamePixelRewritesIt()
@@ -316,10 +318,10 @@ private slots:
         choosePen(3);
         auto* canvas = control("ULEdit");
         QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(40, 40));
-        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 2)], 3);
+        QCOMPARE(m_window->document().box(0).pixels[pixelIndex(2, 2)], 3);
         choosePen(1);
         QTest::mouseMove(canvas, QPoint(41, 41));
-        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 2)], 1);
+        QCOMPARE(m_window->document().box(0).pixels[pixelIndex(2, 2)], 1);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(41, 41));
     }
 
@@ -329,13 +331,13 @@ private slots:
         control<QCheckBox>("ULEnabled")->click();
         QVERIFY(!canvas->isEnabled());
         choosePen(3);
-        const TilePixels before = m_window->TempCHRData(0);
+        const TilePixels before = m_window->document().box(0).pixels;
         stroke(canvas, QPoint(40, 20), {{56, 20}, {120, 120}});
-        QCOMPARE(m_window->TempCHRData(0), before);
+        QCOMPARE(m_window->document().box(0).pixels, before);
 
         control<QCheckBox>("ULEnabled")->click();
         stroke(canvas, QPoint(40, 20), {});
-        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(2, 1)], 3);
+        QCOMPARE(m_window->document().box(0).pixels[pixelIndex(2, 1)], 3);
     }
 
     // Each event repaints only the squares it painted, never the whole canvas,
@@ -357,7 +359,7 @@ private slots:
 
         const QList<QPoint> positions{{8, 8}, {24, 8}, {120, 104}, {-40, 0}, {70, 70}};
         for (int i = 0; i < positions.size(); ++i) {
-            const TilePixels before = m_window->TempCHRData(0);
+            const TilePixels before = m_window->document().box(0).pixels;
             const QPoint p = positions[i];
             if (i == 0)
                 QTest::mousePress(canvas, Qt::LeftButton, {}, p);
@@ -367,7 +369,7 @@ private slots:
             QRegion squares;
             for (int x = 0; x < 8; ++x)
                 for (int y = 0; y < 8; ++y)
-                    if (m_window->TempCHRData(0)[pixelIndex(x, y)] != before[pixelIndex(x, y)])
+                    if (m_window->document().box(0).pixels[pixelIndex(x, y)] != before[pixelIndex(x, y)])
                         squares += PixelSquare(x, y, grid);
             QVERIFY2((editLog.region - squares).isEmpty(), qPrintable(QStringLiteral("event %1").arg(i)));
             QCOMPARE(editLog.count > 0, !squares.isEmpty());
@@ -404,7 +406,7 @@ private slots:
         TilePixels pixels;
         for (int i = 0; i < kTilePixels; ++i)
             pixels[i] = (i * 7 + i / 3) % 4;
-        m_window->setBoxPixels(0, pixels);
+        m_window->document().setBoxPixels(0, pixels, QStringLiteral("Paste"));
         setGrid(grid);
         // Scribble over the area on screen, then ask for it alone.
         canvas->setPaintHandler([](QPainter& p, const QRect&) { p.fillRect(0, 0, 129, 129, Qt::magenta); });
@@ -428,13 +430,13 @@ private slots:
 
     void startUpPalette()
     {
-        const Palette colors = m_window->Colors();
+        const Palette colors = m_window->document().colors();
         // Set 0 of the defaults: white, the two NES greys, black.
         QCOMPARE(colors, DefaultColors());
         QCOMPARE(colors[0], QColor(255, 255, 255));
         QCOMPARE(colors[3], QColor(0, 0, 0));
         QCOMPARE(m_window->state().pen(), 0);
-        QCOMPARE(m_window->Colors()[m_window->state().pen()], QColor(Qt::white));
+        QCOMPARE(m_window->document().colors()[m_window->state().pen()], QColor(Qt::white));
     }
 
     // The marker is the pen's colour outlined in black or white: where it
@@ -459,10 +461,10 @@ private slots:
         QCOMPARE(image.size(), QSize(128, 32));
         const auto at = [&](int x, int y) { return QColor(image.pixel(x, y)); };
         const QColor back = background(picker);
-        const QColor fill = m_window->Colors()[pen];
+        const QColor fill = m_window->document().colors()[pen];
         for (int i = 0; i < 4; ++i) {
             for (QPoint p : {QPoint(32 * i, 0), QPoint(32 * i + 31, 19), QPoint(32 * i + 2, 17)})
-                QCOMPARE(at(p.x(), p.y()), m_window->Colors()[i]);
+                QCOMPARE(at(p.x(), p.y()), m_window->document().colors()[i]);
             if (i != pen)
                 QCOMPARE(at(32 * i + 16, 25), back);
         }
@@ -510,13 +512,14 @@ private slots:
             QCOMPARE(log->count, 0);
         qDeleteAll(boxLogs);
         QCOMPARE(m_window->state().pen(), pen);
-        QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 26)), m_window->Colors()[pen]);
+        QCOMPARE(QColor(fullPaint(control("ColorPicker")).pixel(32 * pen + 16, 26)),
+                 m_window->document().colors()[pen]);
 
         // The next painted pixel gets the new pen in its colour.
         QTest::mouseClick(control("LLEdit"), Qt::LeftButton, {}, QPoint(40, 20));
         settle();
-        QCOMPARE(m_window->TempCHRData(2)[pixelIndex(2, 1)], pen);
-        QCOMPARE(QColor(onScreen(control("LLEdit")).pixel(40, 20)), m_window->Colors()[pen]);
+        QCOMPARE(m_window->document().box(2).pixels[pixelIndex(2, 1)], pen);
+        QCOMPARE(QColor(onScreen(control("LLEdit")).pixel(40, 20)), m_window->document().colors()[pen]);
     }
 
     void penByKey_data()
@@ -541,8 +544,7 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, typed);
         QFETCH(int, pen);
-        for (int i = 0; i < 4; ++i)
-            app()->KeyControl[i] = keys[i];
+        app()->setKeys({keys[0], keys[1], keys[2], keys[3]});
         choosePen(2);
         PaintLog pickerLog(control("ColorPicker"));
         PaintLog editLog(control("ULEdit"));
@@ -557,7 +559,7 @@ private slots:
         QVERIFY(pickerLog.count > 0); // matched or not
         QCOMPARE(editLog.count, 0);
         QCOMPARE(m_window->state().pen(), pen);
-        QVERIFY(!m_window->Event_KeyDown(typed)); // never reported as handled
+        m_window->takeColorKey(typed); // the same key again leaves the pen as it is
         QCOMPARE(m_window->state().pen(), pen);
     }
 
@@ -609,7 +611,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QColor, answer);
         choosePen(pen);
-        const Palette before = m_window->Colors();
+        const Palette before = m_window->document().colors();
         const int oldNumber = m_window->document().shownNumbers()[swatch];
         Palette after = before;
         if (number >= 0) {
@@ -635,7 +637,7 @@ private slots:
 
         QCOMPARE(m_dialogs->nesColorPresets, QList<int>{oldNumber});
         QCOMPARE(m_dialogs->colorPresets, number == -1 ? QList<QColor>{before[swatch]} : QList<QColor>{});
-        QCOMPARE(m_window->Colors(), after);
+        QCOMPARE(m_window->document().colors(), after);
         if (number >= 0)
             QCOMPARE(int(m_window->document().shownNumbers()[swatch]), number);
         QCOMPARE(m_window->state().pen(), pen);
@@ -644,10 +646,10 @@ private slots:
         qDeleteAll(boxLogs);
         QCOMPARE(pickerLog.count > 0, changed);
         QCOMPARE(nextLog.count, 0);
-        QCOMPARE(m_window->Colors()[m_window->state().pen()], after[pen]);
+        QCOMPARE(m_window->document().colors()[m_window->state().pen()], after[pen]);
 
         // Box 1 holds only 3s: it shows the new colour, its values untouched.
-        QVERIFY(std::all_of(m_window->TempCHRData(1).begin(), m_window->TempCHRData(1).end(),
+        QVERIFY(std::all_of(m_window->document().box(1).pixels.begin(), m_window->document().box(1).pixels.end(),
                             [](int v) { return v == 3; }));
         QCOMPARE(QColor(onScreen(control("UREdit")).pixel(60, 60)), after[3]);
         QCOMPARE(QColor(onScreen(control("URPreview")).pixel(5, 5)), after[3]);

@@ -393,7 +393,7 @@ private slots:
         MainWindow* w = mainWindow();
         QCOMPARE(m_dialogs->saveChoiceQuestions.size(), 1);
         QVERIFY(m_dialogs->saveChoiceQuestions.first().contains("\"game.nes\""));
-        QCOMPARE(w->TheROM(), QString());
+        QCOMPARE(w->document().path(), QString());
         QCOMPARE(w->windowTitle(), QStringLiteral("Untitled (patched from game.nes)[*] \u2014 Pixelwren"));
         QVERIFY(w->isWindowModified());
         QCOMPARE(toBytes(bytesOf(w->document())), wanted);
@@ -402,11 +402,11 @@ private slots:
         QVERIFY(w->findChild<FileWatcher*>()->watched().isEmpty());
 
         // Undo works as on any document, and undoing every edit still leaves it unsaved.
-        const TilePixels before = w->CHRData().pixels(2);
+        const TilePixels before = w->document().core().bank().pixels(2);
         w->document().replaceTiles(2, toVector(encoded(filled(3))), QStringLiteral("Paste"));
         QVERIFY(w->document().hasEdits());
-        w->EditUndo_Action();
-        QCOMPARE(w->CHRData().pixels(2), before);
+        w->document().undo();
+        QCOMPARE(w->document().core().bank().pixels(2), before);
         QVERIFY(!w->document().hasEdits());
         QVERIFY(w->isWindowModified());
     }
@@ -439,7 +439,7 @@ private slots:
             return;
         }
         QCOMPARE(readFile(path("mine.nes")), wanted);
-        QCOMPARE(w->TheROM(), path("mine.nes"));
+        QCOMPARE(w->document().path(), path("mine.nes"));
         QVERIFY(!w->document().isUntitled());
         QVERIFY(!w->isWindowModified());
         QCOMPARE(w->windowTitle(), QStringLiteral("mine.nes[*] \u2014 Pixelwren"));
@@ -489,7 +489,7 @@ private slots:
         leave();
         QCOMPARE(readFile(path("mine.nes")), wanted);
         if (!quit)
-            QCOMPARE(w->TheROM(), path("other.nes"));
+            QCOMPARE(w->document().path(), path("other.nes"));
     }
 };
 

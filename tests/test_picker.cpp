@@ -4,12 +4,12 @@
 #include "actionregistry.h"
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editing.h"
 #include "editorstate.h"
 #include "fixtures.h"
 #include "mainwindow.h"
+#include "pickergrid.h"
 #include "testmain.h"
 #include "tileclipboard.h"
 #include "tiledocument.h"
@@ -63,7 +63,7 @@ QByteArray raw(const TileBytes& bytes)
 
 std::vector<TileBytes> bankBytes()
 {
-    const TileBank& bank = mainWindow()->CHRData();
+    const TileBank& bank = mainWindow()->document().core().bank();
     std::vector<TileBytes> tiles;
     for (std::int32_t t = 1; t <= bank.total(); ++t)
         tiles.push_back(bank.tileBytes(t));
@@ -82,14 +82,14 @@ TileGroupsController* groups()
 
 void selectRect(int column, std::int64_t row, int width, std::int64_t height)
 {
-    TileSelection selection(mainWindow()->CHRTotal());
-    selection.selectRectangle(chrPicker()->layout().tileGrid(), {column, row, width, height});
+    TileSelection selection(mainWindow()->document().core().total());
+    selection.selectRectangle(chrPicker()->grid()->gridLayout().tileGrid(), {column, row, width, height});
     state().setSelection(selection);
 }
 
 QPoint cellPoint(int row, int column)
 {
-    const int size = chrPicker()->layout().cellSize();
+    const int size = chrPicker()->grid()->gridLayout().cellSize();
     return {column * size + size / 2, row * size + size / 2};
 }
 
@@ -162,27 +162,27 @@ private slots:
         options.setPickerZoom(zoom);
         options.setSpritePairs(pairs);
         CHRPicker* picker = chrPicker();
-        QCOMPARE(picker->width(), picker->layout().windowWidth());
-        picker->Scroller->setValue(scroll);
-        QCOMPARE(picker->Scroller->value(), scroll);
+        QCOMPARE(picker->width(), picker->grid()->gridLayout().windowWidth());
+        picker->scrollBar()->setValue(scroll);
+        QCOMPARE(picker->scrollBar()->value(), scroll);
 
-        QTest::mouseClick(picker->TheIcons, Qt::LeftButton, {}, cellPoint(from.y(), from.x()));
+        QTest::mouseClick(picker->grid(), Qt::LeftButton, {}, cellPoint(from.y(), from.x()));
         QVERIFY(state().selection().empty());
-        QTest::mouseClick(picker->TheIcons, Qt::LeftButton, Qt::ShiftModifier, cellPoint(to.y(), to.x()));
+        QTest::mouseClick(picker->grid(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(to.y(), to.x()));
         QCOMPARE(state().selection().tiles(), tiles);
         QVERIFY(state().selection().rectangle());
         // The status line tells the count and the first tile.
-        QVERIFY2(picker->StatBar->text().startsWith(QString::number(tiles.size())
-                                                    + (tiles.size() == 1 ? " tile" : " tiles") + " selected from Tile "
-                                                    + QString::number(tiles.front()) + " "),
-                 qPrintable(picker->StatBar->text()));
+        QVERIFY2(picker->statusLine()->text().startsWith(
+                     QString::number(tiles.size()) + (tiles.size() == 1 ? " tile" : " tiles") + " selected from Tile "
+                     + QString::number(tiles.front()) + " "),
+                 qPrintable(picker->statusLine()->text()));
     }
 
     // Shift+drag spans from the pressed cell; Ctrl+click adds and removes one tile.
     void dragAndToggleSelect()
     {
         startWithTiles(numberedTiles(256));
-        Canvas* grid = chrPicker()->TheIcons;
+        PickerGrid* grid = chrPicker()->grid();
         QTest::mousePress(grid, Qt::LeftButton, Qt::ShiftModifier, cellPoint(1, 1));
         QTest::mouseMove(grid, cellPoint(2, 3));
         QTest::mouseRelease(grid, Qt::LeftButton, Qt::ShiftModifier, cellPoint(2, 3));
@@ -194,7 +194,7 @@ private slots:
         // A plain click still picks into the next box and keeps the selection.
         const int next = state().nextBox();
         QTest::mouseClick(grid, Qt::LeftButton, {}, cellPoint(3, 7));
-        QCOMPARE(mainWindow()->TempCHRID(next), 32);
+        QCOMPARE(mainWindow()->document().box(next).tile, 32);
         QCOMPARE(state().selection().count(), 6);
         // A right click that drags nothing opens the context menu.
         QTest::mouseClick(grid, Qt::RightButton, {}, cellPoint(5, 5));
@@ -209,7 +209,7 @@ private slots:
         startWithTiles(numberedTiles(1024));
         CHRPicker* picker = chrPicker();
         activate(picker);
-        QTest::mouseClick(picker->TheIcons, Qt::LeftButton, {}, cellPoint(0, 0));
+        QTest::mouseClick(picker->grid(), Qt::LeftButton, {}, cellPoint(0, 0));
         QCOMPARE(state().cursorTile(), 1);
         QWidget* keys = QApplication::focusWidget();
         QVERIFY(keys);
@@ -219,17 +219,17 @@ private slots:
         QCOMPARE(state().selection().tiles(), (std::vector<std::int32_t>{2, 10}));
         QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(state().selection().tiles(), (std::vector<std::int32_t>{2, 3, 10, 11}));
-        const int rows = picker->TheIcons->height() / picker->layout().cellSize();
+        const int rows = picker->grid()->height() / picker->grid()->gridLayout().cellSize();
         for (int i = 0; i < rows + 2; ++i)
             QTest::keyClick(keys, Qt::Key_Down);
         const int row = (state().cursorTile() - 1) / 8;
         QCOMPARE(row, rows + 3);
-        QVERIFY(picker->Scroller->value() > 0);
-        QVERIFY(row >= picker->Scroller->value() && row < picker->Scroller->value() + rows);
-        QVERIFY(!picker->cellRect(state().cursorTile()).isEmpty());
+        QVERIFY(picker->scrollBar()->value() > 0);
+        QVERIFY(row >= picker->scrollBar()->value() && row < picker->scrollBar()->value() + rows);
+        QVERIFY(!picker->grid()->cellRect(state().cursorTile()).isEmpty());
         const int next = state().nextBox();
         QTest::keyClick(keys, Qt::Key_Return);
-        QCOMPARE(mainWindow()->TempCHRID(next), state().cursorTile());
+        QCOMPARE(mainWindow()->document().box(next).tile, state().cursorTile());
         QTest::keyClick(keys, Qt::Key_Escape);
         QVERIFY(state().selection().empty());
     }
@@ -256,7 +256,7 @@ private slots:
         QFETCH(QRect, selection);
         QFETCH(QPoint, to);
         startWithTiles(numberedTiles(64));
-        mainWindow()->setBoxPixels(state().activeBox(), stripes());
+        mainWindow()->document().setBoxPixels(state().activeBox(), stripes(), QStringLiteral("Paste"));
         const std::vector<TileBytes> before = bankBytes();
         selectRect(selection.x(), selection.y(), selection.width(), selection.height());
         const auto index = [](int column, int row) { return std::size_t(row) * 8 + std::size_t(column); };
@@ -375,7 +375,7 @@ private slots:
         startWithTiles(numberedTiles(64));
         const std::vector<TileBytes> before = bankBytes();
         selectRect(0, 0, 2, 1);
-        Canvas* grid = chrPicker()->TheIcons;
+        PickerGrid* grid = chrPicker()->grid();
         const auto mods = Qt::KeyboardModifiers(modifiers);
         QTest::mousePress(grid, Qt::MouseButton(button), mods, cellPoint(0, 1));
         QTest::mouseMove(grid, cellPoint(2, 2));
@@ -431,8 +431,9 @@ private slots:
         commandNamed("EditFindTile")->trigger();
         QCOMPARE(state().selection().tiles(), found);
         QCOMPARE(state().cursorTile(), 1);
-        QVERIFY2(chrPicker()->StatBar->text().startsWith(QString::number(found.size()) + " tiles hold this picture."),
-                 qPrintable(chrPicker()->StatBar->text()));
+        QVERIFY2(
+            chrPicker()->statusLine()->text().startsWith(QString::number(found.size()) + " tiles hold this picture."),
+            qPrintable(chrPicker()->statusLine()->text()));
         commandNamed("EditFindNext")->trigger();
         QCOMPARE(state().cursorTile(), 5);
         commandNamed("EditFindPrevious")->trigger();
@@ -449,7 +450,7 @@ private slots:
 
         // From the active box when nothing is selected: B's copies.
         commandNamed("EditSelectNone")->trigger();
-        mainWindow()->LoadTemp(3, state().activeBox());
+        mainWindow()->document().pickTile(state().activeBox(), 3);
         commandNamed("EditFindTile")->trigger();
         QCOMPARE(state().selection().tiles(), (std::vector<std::int32_t>{2, 3}));
     }
@@ -461,22 +462,22 @@ private slots:
         startWithTiles(numberedTiles(64));
         const std::vector<TileBytes> before = bankBytes();
         const int box = state().activeBox();
-        const TilePixels boxBefore = mainWindow()->TempCHRData(box);
+        const TilePixels boxBefore = mainWindow()->document().box(box).pixels;
         selectRect(2, 1, 2, 1);
         activate(chrPicker());
         commandNamed("TileFlipH")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(11), FlipTileBytes(before[10], true, false));
-        QCOMPARE(mainWindow()->CHRData().tileBytes(12), FlipTileBytes(before[11], true, false));
-        QCOMPARE(mainWindow()->TempCHRData(box), boxBefore);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(11), FlipTileBytes(before[10], true, false));
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(12), FlipTileBytes(before[11], true, false));
+        QCOMPARE(mainWindow()->document().box(box).pixels, boxBefore);
         QVERIFY(commandNamed("EditClear")->isEnabled());
         commandNamed("EditClear")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(11), TileBytes{});
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(11), TileBytes{});
 
         const std::vector<TileBytes> cleared = bankBytes();
         activate(mainWindow());
         commandNamed("TileFlipH")->trigger();
         QCOMPARE(bankBytes(), cleared);
-        QVERIFY(mainWindow()->TempCHRData(box) != boxBefore);
+        QVERIFY(mainWindow()->document().box(box).pixels != boxBefore);
         // Select All works from either window.
         commandNamed("EditSelectAll")->trigger();
         QCOMPARE(state().selection().count(), 64);
@@ -518,13 +519,13 @@ private slots:
         set.selectTiles({1, 9, 30});
         state().setSelection(set);
         commandNamed("EditCut")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(9), TileBytes{});
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(9), TileBytes{});
         commandNamed("EditSelectNone")->trigger();
         state().setCursorTile(62);
         commandNamed("EditPaste")->trigger();
         // The run stops at the bank's end.
-        QCOMPARE(mainWindow()->CHRData().tileBytes(62), first[0]);
-        QCOMPARE(mainWindow()->CHRData().tileBytes(64), first[29]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(62), first[0]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(64), first[29]);
 
         // Into a file opened afterwards.
         selectRect(1, 0, 2, 1);
@@ -533,8 +534,8 @@ private slots:
         activate(chrPicker());
         selectRect(3, 2, 1, 1);
         commandNamed("EditPaste")->trigger();
-        QCOMPARE(mainWindow()->CHRData().tileBytes(20), first[1]);
-        QCOMPARE(mainWindow()->CHRData().tileBytes(21), first[2]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(20), first[1]);
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(21), first[2]);
     }
 
     void pasteOtherPrograms_data()
@@ -552,7 +553,7 @@ private slots:
         const std::vector<TileBytes> before = bankBytes();
         // Colour 3 of the display colours all over, but one pixel of a colour of no value.
         QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor::fromRgb(mainWindow()->document().displayColours()[3]));
+        image.fill(QColor::fromRgb(mainWindow()->document().displayColors()[3]));
         image.setPixel(0, 0, qRgb(1, 200, 90));
         auto* data = new QMimeData;
         data->setImageData(image);
@@ -568,41 +569,41 @@ private slots:
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
         TilePixels three = filled(3);
-        QCOMPARE(mainWindow()->CHRData().tileBytes(10), bytesOf(encoded(three)));
-        QVERIFY(mainWindow()->CHRData().tileBytes(9) != before[8]);
-        QVERIFY2(chrPicker()->StatBar->text().startsWith("1 pixel of the pasted picture"),
-                 qPrintable(chrPicker()->StatBar->text()));
+        QCOMPARE(mainWindow()->document().core().bank().tileBytes(10), bytesOf(encoded(three)));
+        QVERIFY(mainWindow()->document().core().bank().tileBytes(9) != before[8]);
+        QVERIFY2(chrPicker()->statusLine()->text().startsWith("1 pixel of the pasted picture"),
+                 qPrintable(chrPicker()->statusLine()->text()));
     }
 
     // Columns and zoom: the window's width follows, and the next run shows them again.
     void columnsAndZoomRemembered()
     {
         startWithTiles(numberedTiles(300));
-        QCOMPARE(chrPicker()->layout().columns, 8);
-        QCOMPARE(chrPicker()->layout().zoom, 4);
+        QCOMPARE(chrPicker()->grid()->gridLayout().columns, 8);
+        QCOMPARE(chrPicker()->grid()->gridLayout().zoom, 4);
         QVERIFY(commandNamed("ViewColumns8")->isChecked());
         commandNamed("ViewColumns32")->trigger();
         commandNamed("ViewZoom2")->trigger();
         const grid::Layout wide{32, 2};
         QCOMPARE(chrPicker()->width(), wide.windowWidth());
-        QCOMPARE(chrPicker()->TheIcons->width(), wide.gridWidth());
+        QCOMPARE(chrPicker()->grid()->width(), wide.gridWidth());
         // 300 tiles in 32 columns: ten rows, all in view at 2x.
-        QCOMPARE(chrPicker()->Scroller->maximum(), 0);
-        QCOMPARE(chrPicker()->cellRect(33), QRect(0, wide.cellSize(), wide.cellSize(), wide.cellSize()));
+        QCOMPARE(chrPicker()->scrollBar()->maximum(), 0);
+        QCOMPARE(chrPicker()->grid()->cellRect(33), QRect(0, wide.cellSize(), wide.cellSize(), wide.cellSize()));
         // Back to 8 columns at 4x, scrolled down: the tile at the top left stays in view.
-        chrPicker()->Scroller->setValue(0);
+        chrPicker()->scrollBar()->setValue(0);
         commandNamed("ViewColumns8")->trigger();
         commandNamed("ViewZoom4")->trigger();
-        chrPicker()->Scroller->setValue(20);
+        chrPicker()->scrollBar()->setValue(20);
         commandNamed("ViewColumns16")->trigger();
-        QVERIFY(!chrPicker()->cellRect(161).isEmpty());
+        QVERIFY(!chrPicker()->grid()->cellRect(161).isEmpty());
         commandNamed("ViewColumns32")->trigger();
         commandNamed("ViewZoom2")->trigger();
 
         app()->closeWindows();
         QVERIFY(startWith(path("tiles.nes"), {Dialogs::Yes}));
-        QCOMPARE(chrPicker()->layout().columns, 32);
-        QCOMPARE(chrPicker()->layout().zoom, 2);
+        QCOMPARE(chrPicker()->grid()->gridLayout().columns, 32);
+        QCOMPARE(chrPicker()->grid()->gridLayout().zoom, 2);
         QVERIFY(commandNamed("ViewColumns32")->isChecked());
         QVERIFY(commandNamed("ViewZoom2")->isChecked());
         QCOMPARE(chrPicker()->width(), wide.windowWidth());
@@ -672,18 +673,18 @@ private slots:
     {
         startWithTiles(numberedTiles(64));
         CHRPicker* picker = chrPicker();
-        const QImage plain = picker->TheIcons->grab().toImage();
+        const QImage plain = picker->grid()->grab().toImage();
         selectRect(1, 1, 1, 1);
-        const QImage selected = picker->TheIcons->grab().toImage();
-        const QRect cell = picker->cellRect(10);
+        const QImage selected = picker->grid()->grab().toImage();
+        const QRect cell = picker->grid()->cellRect(10);
         // Dark at the edge, light inside it: seen on any tile colours.
         QCOMPARE(selected.pixelColor(cell.left() + cell.width() / 2, cell.top()), QColor(Qt::black));
         QCOMPARE(selected.pixelColor(cell.left() + cell.width() / 2, cell.top() + 2), QColor(Qt::white));
-        QCOMPARE(selected.copy(picker->cellRect(20)), plain.copy(picker->cellRect(20)));
+        QCOMPARE(selected.copy(picker->grid()->cellRect(20)), plain.copy(picker->grid()->cellRect(20)));
         // Box 0 shows tile 1: its mark sits in the upper left corner.
-        QCOMPARE(mainWindow()->TempCHRID(0), 1);
-        QCOMPARE(plain.pixelColor(picker->cellRect(1).topLeft() + QPoint(2, 2)), QColor(Qt::black));
-        QCOMPARE(plain.pixelColor(picker->cellRect(1).topRight() + QPoint(-2, 2)), QColor(Qt::white));
+        QCOMPARE(mainWindow()->document().box(0).tile, 1);
+        QCOMPARE(plain.pixelColor(picker->grid()->cellRect(1).topLeft() + QPoint(2, 2)), QColor(Qt::black));
+        QCOMPARE(plain.pixelColor(picker->grid()->cellRect(1).topRight() + QPoint(-2, 2)), QColor(Qt::white));
 
         std::vector<std::vector<std::int32_t>> changed;
         connect(&mainWindow()->document(), &TileDocument::tilesChanged, this,
@@ -713,7 +714,7 @@ private slots:
                 return false;
             }
         } spy;
-        picker->TheIcons->installEventFilter(&spy);
+        picker->grid()->installEventFilter(&spy);
 
         doc.beginStroke(0);
         doc.strokePixel(0, 3, 3, (doc.box(0).pixels[pixelIndex(3, 3)] + 1) & 3);
@@ -726,8 +727,8 @@ private slots:
         const std::int32_t before = doc.box(0).tile;
         doc.pickTile(0, 20);
         QCoreApplication::processEvents();
-        QCOMPARE(spy.painted, QRegion(picker->cellRect(before)) + picker->cellRect(20));
-        picker->TheIcons->removeEventFilter(&spy);
+        QCOMPARE(spy.painted, QRegion(picker->grid()->cellRect(before)) + picker->grid()->cellRect(20));
+        picker->grid()->removeEventFilter(&spy);
     }
 };
 

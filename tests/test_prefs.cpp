@@ -80,7 +80,7 @@ void processDeletes()
 
 QStringList keyControl()
 {
-    const auto& keys = app()->KeyControl;
+    const auto& keys = app()->keys();
     return {keys[0], keys[1], keys[2], keys[3]};
 }
 
@@ -216,9 +216,9 @@ class TestPrefs : public GuiTest {
             const QString at = step.section('@', 1);
             QWidget* target = prefs;
             if (at == "Save")
-                target = prefs->Save;
+                target = prefs->saveButton();
             else if (at == "EnableGrid")
-                target = prefs->EnableGrid;
+                target = prefs->gridCheckBox();
             if (key == "Shift") {
                 type(target, Qt::Key_Shift, QString(), Qt::ShiftModifier);
             } else if (key == "Shift+Q") {
@@ -265,7 +265,7 @@ private slots:
         mainWindow()->action(ActionId::View8x16)->trigger();
         CHRPicker* picker = chrPicker();
         picker->resize(picker->width(), picker->height() + 3 * 42);
-        picker->SizeUp();
+        picker->fitToRows();
         const int height = picker->height();
         const QPoint place = mainWindow()->pos() + QPoint(7, 9);
         mainWindow()->move(place);
@@ -363,8 +363,8 @@ private slots:
             writeFile(prefsFile(), content);
         }
         QVERIFY(startRun());
-        QCOMPARE(app()->PrefFile, prefsFile());
-        QCOMPARE(app()->ViewTheGrid, grid);
+        QCOMPARE(app()->prefFile(), prefsFile());
+        QCOMPARE(app()->gridDefault(), grid);
         QCOMPARE(gridChecked(), grid);
         QCOMPARE(keyControl(), keys);
         QVERIFY(m_dialogs->alerts.isEmpty());
@@ -373,7 +373,7 @@ private slots:
 
         Prefs* prefs = openPrefs();
         QVERIFY(prefs);
-        QCOMPARE(prefs->EnableGrid->isChecked(), grid);
+        QCOMPARE(prefs->gridCheckBox()->isChecked(), grid);
         QCOMPARE(captions(prefs), keys);
     }
 
@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].startsWith(alertStart), qPrintable(m_dialogs->alerts[0]));
         QVERIFY2(m_dialogs->alerts[0].contains(reason), qPrintable(m_dialogs->alerts[0]));
-        QCOMPARE(app()->ViewTheGrid, false);
+        QCOMPARE(app()->gridDefault(), false);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
         if (kind == "device") {
             // Saving is not tried here: were its check ever to fail, a save as
@@ -444,7 +444,7 @@ private slots:
         // keys still apply for this run.
         Prefs* prefs = openPrefs();
         play(prefs, "C1 q");
-        QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
         QCOMPARE(m_dialogs->alerts.size(), 2);
         QVERIFY2(m_dialogs->alerts[1].contains("apply for this run only"), qPrintable(m_dialogs->alerts[1]));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "v"}));
@@ -454,7 +454,7 @@ private slots:
         if (kind == "pipe")
             QVERIFY(isFifo(prefsFile()));
         if (kind == "no home") {
-            QCOMPARE(app()->PrefFile, QString());
+            QCOMPARE(app()->prefFile(), QString());
             QCOMPARE(QFileInfo::exists(rootConfig), rootConfigExisted);
         }
     }
@@ -484,8 +484,8 @@ private slots:
         QCOMPARE(prefs->windowTitle(), QString("Preferences"));
         QCOMPARE(prefs->size(), QSize(300, 240));
         QVERIFY(!(prefs->windowFlags() & Qt::WindowCloseButtonHint));
-        QVERIFY(prefs->Save->isDefault());
-        QCOMPARE(prefs->Which, 0);
+        QVERIFY(prefs->saveButton()->isDefault());
+        QCOMPARE(prefs->waitingButton(), 0);
         for (int n = 1; n <= 4; ++n) {
             QVERIFY(prefs->keyButton(n)->isCheckable());
             QCOMPARE(prefs->keyButton(n)->focusPolicy(), Qt::NoFocus);
@@ -564,16 +564,16 @@ private slots:
         QVERIFY(startRun());
         Prefs* prefs = openPrefs();
         QVERIFY(prefs);
-        prefs->Save->setFocus();
+        prefs->saveButton()->setFocus();
         play(prefs, script);
         QCOMPARE(::captions(prefs), captions);
-        QCOMPARE(prefs->Which, which);
+        QCOMPARE(prefs->waitingButton(), which);
         QCOMPARE(::pressed(prefs), pressed);
         QCOMPARE(::shown(prefs), shown);
         QCOMPARE(m_dialogs->alerts, alerts);
         // Capturing neither closes the window, moves the focus nor saves anything.
         QVERIFY(prefs->isVisible());
-        QCOMPARE(prefs->focusWidget(), prefs->Save);
+        QCOMPARE(prefs->focusWidget(), prefs->saveButton());
         QCOMPARE(readFile(prefsFile()), kDefaultsFile);
         QCOMPARE(keyControl(), (QStringList{"z", "x", "c", "v"}));
     }
@@ -615,7 +615,7 @@ private slots:
 
         QPointer<Prefs> prefs = openPrefs();
         QCOMPARE(captions(prefs), (QStringList{"x", "x", "c", "v"}));
-        QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
         QCOMPARE(readFile(prefsFile()), content);
     }
 
@@ -625,12 +625,12 @@ private slots:
         Prefs* prefs = openPrefs();
         QVERIFY(prefs);
         play(prefs, "C1 q C2");
-        prefs->EnableGrid->setChecked(true);
+        prefs->gridCheckBox()->setChecked(true);
         QCOMPARE(openPrefs(), prefs);
         QVERIFY(prefs->isVisible());
         QCOMPARE(captions(prefs), (QStringList{"q", "x", "c", "v"}));
-        QVERIFY(prefs->EnableGrid->isChecked());
-        QCOMPARE(prefs->Which, 2);
+        QVERIFY(prefs->gridCheckBox()->isChecked());
+        QCOMPARE(prefs->waitingButton(), 2);
     }
 
     void saveWritesTheFileAndAppliesTheKeys()
@@ -639,14 +639,14 @@ private slots:
         MainWindow* w = mainWindow();
         QPointer<Prefs> prefs = openPrefs();
         play(prefs, "C1 q C4 V");
-        prefs->EnableGrid->setChecked(true);
-        QTest::mouseClick(prefs->Save, Qt::LeftButton);
+        prefs->gridCheckBox()->setChecked(true);
+        QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
         processDeletes();
         QVERIFY(!prefs);
         QCOMPARE(readFile(prefsFile()), QByteArray("1\nq\nx\nc\nV\n"));
         QCOMPARE(keyControl(), (QStringList{"q", "x", "c", "V"}));
         // The setting is the one saved; the grid shown waits for the next start.
-        QCOMPARE(app()->ViewTheGrid, true);
+        QCOMPARE(app()->gridDefault(), true);
         QVERIFY(!gridChecked());
         QVERIFY(m_dialogs->alerts.isEmpty());
 
@@ -662,7 +662,7 @@ private slots:
         // Reopened, the window shows what was saved; Return (the default
         // button) saves again without turning the saved grid flag back off.
         prefs = openPrefs();
-        QVERIFY(prefs->EnableGrid->isChecked());
+        QVERIFY(prefs->gridCheckBox()->isChecked());
         QCOMPARE(captions(prefs), (QStringList{"q", "x", "c", "V"}));
         type(prefs, Qt::Key_Return, "\r");
         processDeletes();
@@ -671,7 +671,7 @@ private slots:
 
         // The next start takes the grid flag.
         QVERIFY(startRun());
-        QVERIFY(app()->ViewTheGrid);
+        QVERIFY(app()->gridDefault());
         QVERIFY(gridChecked());
     }
 
@@ -683,8 +683,8 @@ private slots:
         QVERIFY(startRun());
         QPointer<Prefs> prefs = openPrefs();
         play(prefs, "C1 q C2");
-        prefs->EnableGrid->setChecked(false);
-        QTest::mouseClick(prefs->Cancel, Qt::LeftButton);
+        prefs->gridCheckBox()->setChecked(false);
+        QTest::mouseClick(prefs->cancelButton(), Qt::LeftButton);
         processDeletes();
         QVERIFY(!prefs);
         QCOMPARE(readFile(prefsFile()), content);
@@ -692,8 +692,8 @@ private slots:
 
         prefs = openPrefs();
         QCOMPARE(captions(prefs), (QStringList{"a", "b", "c", "d"}));
-        QVERIFY(prefs->EnableGrid->isChecked());
-        QCOMPARE(prefs->Which, 0);
+        QVERIFY(prefs->gridCheckBox()->isChecked());
+        QCOMPARE(prefs->waitingButton(), 0);
         QCOMPARE(pressed(prefs), QString("0000"));
     }
 
@@ -707,7 +707,7 @@ private slots:
         play(prefs, "C1 q");
         {
             FileSizeLimit limit(1);
-            QTest::mouseClick(prefs->Save, Qt::LeftButton);
+            QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
         }
         processDeletes();
         QVERIFY(!prefs);
@@ -764,7 +764,7 @@ private slots:
     void aboutPictureIsTheBackdrop()
     {
         QVERIFY(startRun());
-        mainWindow()->AppleAbout_Action();
+        mainWindow()->action(ActionId::AppleAbout)->trigger();
         auto* canvas = aboutWindows().first()->findChild<QWidget*>("Canvas1");
         QCOMPARE(canvas->geometry(), QRect(20, 0, 128, 128));
         const QImage shown = canvas->grab().toImage();

@@ -197,12 +197,12 @@ private slots:
         QVERIFY(startWith(file));
         MainWindow* w = mainWindow();
         commit(9, stripes());
-        w->LoadTemp(3, 1);
-        w->setBoxPixels(1, filled(2)); // painted, not committed
-        const TileBank bank = w->CHRData();
+        w->document().pickTile(1, 3);
+        w->document().setBoxPixels(1, filled(2), QStringLiteral("Paste")); // painted, not committed
+        const TileBank bank = w->document().core().bank();
         std::array<TilePixels, 4> boxes;
         for (int b = 0; b < 4; ++b)
-            boxes[b] = w->TempCHRData(b);
+            boxes[b] = w->document().box(b).pixels;
 
         ::raise(SIGTERM);
         QVERIFY(runEnds());
@@ -215,13 +215,13 @@ private slots:
         // Return restores: a hurried key press must not give the work up.
         QCOMPARE(m_dialogs->offers, m_dialogs->questions);
         QVERIFY(m_dialogs->questions.first().contains("\"rom.chr\""));
-        QVERIFY(w->CHRData() == bank);
+        QVERIFY(w->document().core().bank() == bank);
         for (int b = 0; b < 4; ++b)
-            QCOMPARE(w->TempCHRData(b), boxes[b]);
-        QCOMPARE(w->TempCHRID(1), 3);
+            QCOMPARE(w->document().box(b).pixels, boxes[b]);
+        QCOMPARE(w->document().box(1).tile, 3);
         QVERIFY(w->isWindowModified());
-        w->EditUndo_Action();
-        QVERIFY(!w->hasUnsavedTiles());
+        w->document().undo();
+        QVERIFY(!w->document().core().isModified());
 
         // A clean Quit with nothing to save leaves nothing to recover.
         QVERIFY(QFileInfo::exists(RecoveryKeeper::pathFor(file)));
@@ -257,12 +257,12 @@ private slots:
         w->action(ActionId::FileApplyPatch)->trigger();
         QVERIFY(w->document().isUntitled());
         commit(9, stripes());
-        w->LoadTemp(4, 1);
-        w->setBoxPixels(1, filled(2)); // painted, not committed
-        const TileBank bank = w->CHRData();
+        w->document().pickTile(1, 4);
+        w->document().setBoxPixels(1, filled(2), QStringLiteral("Paste")); // painted, not committed
+        const TileBank bank = w->document().core().bank();
         std::array<TilePixels, 4> boxes;
         for (int b = 0; b < 4; ++b)
-            boxes[b] = w->TempCHRData(b);
+            boxes[b] = w->document().box(b).pixels;
 
         ::raise(SIGTERM);
         QVERIFY(runEnds());
@@ -280,7 +280,7 @@ private slots:
         QVERIFY2(m_dialogs->offers[0].contains("\"Untitled (patched from rom.chr)\""),
                  qPrintable(m_dialogs->offers[0]));
         if (answer == Dialogs::No || damaged) {
-            QCOMPARE(w->TheROM(), file);
+            QCOMPARE(w->document().path(), file);
             QVERIFY(!w->document().isModified());
             QCOMPARE(setAside().size(), 2); // the work and its bytes
             QCOMPARE(m_dialogs->alerts.size(), damaged ? 1 : 0);
@@ -292,10 +292,10 @@ private slots:
         QVERIFY(w->document().isUntitled());
         QCOMPARE(w->windowTitle(), QStringLiteral("Untitled (patched from rom.chr)[*] \u2014 Pixelwren"));
         QCOMPARE(w->document().suggestedPath(), path("rom (patched).chr"));
-        QVERIFY(w->CHRData() == bank);
+        QVERIFY(w->document().core().bank() == bank);
         for (int b = 0; b < 4; ++b)
-            QCOMPARE(w->TempCHRData(b), boxes[b]);
-        QCOMPARE(w->CHRData().tileBytes(3)[8], std::uint8_t(0x7E)); // byte 40: the patch's own
+            QCOMPARE(w->document().box(b).pixels, boxes[b]);
+        QCOMPARE(w->document().core().bank().tileBytes(3)[8], std::uint8_t(0x7E)); // byte 40: the patch's own
 
         // Given up at Quit, nothing of it is left to offer.
         m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Discard};
@@ -328,7 +328,7 @@ private slots:
         writeFile(RecoveryKeeper::folder() + '/' + dated.arg(now.addDays(-8).toString("yyyyMMdd-HHmmss")), "old");
         writeFile(RecoveryKeeper::folder() + '/' + dated.arg(now.addDays(-6).toString("yyyyMMdd-HHmmss")), "recent");
         QVERIFY(startWith(file, {Dialogs::No}));
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QVERIFY(!mainWindow()->document().core().isModified());
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
         QVERIFY2(m_dialogs->questions.value(0).contains("kept in \"" + RecoveryKeeper::folder() + "\" for 7 days"),
                  qPrintable(m_dialogs->questions.value(0)));
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].contains("\"rom.chr\"") && m_dialogs->alerts[0].contains(reason),
                  qPrintable(m_dialogs->alerts[0]));
-        QCOMPARE(mainWindow()->CHRData().pixels(9), DecodeTile(tileBytesOf(other, 9)));
+        QCOMPARE(mainWindow()->document().core().bank().pixels(9), DecodeTile(tileBytesOf(other, 9)));
         QVERIFY(!mainWindow()->isWindowModified());
         QCOMPARE(setAside().size(), 1);
         QVERIFY(m_dialogs->alerts[0].contains(setAside()[0]));
@@ -391,9 +391,9 @@ private slots:
         QVERIFY(startWith(file, {Dialogs::Yes, Dialogs::Yes}));
         MainWindow* w = mainWindow();
         QCOMPARE(m_dialogs->offers.size(), 2);
-        QCOMPARE(w->CHRData().pixels(5), filled(1));
-        QCOMPARE(w->CHRData().pixels(6), filled(2));
-        QVERIFY(w->CHRData().pixels(7) != filled(3));
+        QCOMPARE(w->document().core().bank().pixels(5), filled(1));
+        QCOMPARE(w->document().core().bank().pixels(6), filled(2));
+        QVERIFY(w->document().core().bank().pixels(7) != filled(3));
         // Taken up under this instance's own name.
         QVERIFY(!QFileInfo::exists(recoveryOf(file, kEndedPid)));
         QVERIFY(!QFileInfo::exists(recoveryOf(file, kEndedPid - 2)));
@@ -413,8 +413,8 @@ private slots:
         QCOMPARE(m_dialogs->offers.size(), offers);
         QCOMPARE(m_dialogs->alerts.size(), 1);
         QVERIFY2(m_dialogs->alerts[0].contains("same length, but other bytes"), qPrintable(m_dialogs->alerts[0]));
-        QCOMPARE(mainWindow()->CHRData().pixels(5), filled(1));
-        QVERIFY(mainWindow()->CHRData().pixels(7) != filled(3));
+        QCOMPARE(mainWindow()->document().core().bank().pixels(5), filled(1));
+        QVERIFY(mainWindow()->document().core().bank().pixels(7) != filled(3));
     }
 
     // A line break in the file's name once kept the work from ever being offered.
@@ -439,7 +439,7 @@ private slots:
         // Shown with U+FFFD for each byte that is not text, never with the bytes.
         QVERIFY2(m_dialogs->offers.first().contains('"' + displayFileName(decodeFileName(name)) + '"'),
                  qPrintable(m_dialogs->offers.first()));
-        QCOMPARE(mainWindow()->CHRData().pixels(9), stripes());
+        QCOMPARE(mainWindow()->document().core().bank().pixels(9), stripes());
     }
 
     // A folder that takes no recovery is told once: the user knows the work
@@ -567,7 +567,7 @@ private slots:
         QCOMPARE(m_dialogs->questions.size(), 1);
         QVERIFY(m_dialogs->questions.first().contains("changed by another program"));
         QCOMPARE(readFile(file), changed);
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QVERIFY(mainWindow()->document().core().isModified());
     }
 
     void saveKeepsPermissionsAndRemovesLeftovers()

@@ -174,7 +174,7 @@ private slots:
         const QString file = path("rom");
         writeFile(file, content);
         QVERIFY(startWith(file, {Dialogs::Yes}));
-        QCOMPARE(mainWindow()->CHRLocation(), location);
+        QCOMPARE(mainWindow()->document().core().location(), location);
 
         QByteArray expected = content;
         if (tile) {
@@ -185,7 +185,7 @@ private slots:
         save();
         QCOMPARE(readFile(file), expected);
         QVERIFY(m_dialogs->alerts.isEmpty());
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QVERIFY(!mainWindow()->document().core().isModified());
     }
 
     void zeroTiles_data()
@@ -201,7 +201,7 @@ private slots:
         const QString file = path("rom");
         writeFile(file, content);
         QVERIFY(startWith(file, {Dialogs::Yes}));
-        QCOMPARE(mainWindow()->CHRTotal(), 0);
+        QCOMPARE(mainWindow()->document().core().total(), 0);
         save();
         QCOMPARE(readFile(file), content);
         saveAs(path("copy"));
@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(readFile(file), content); // Save As leaves the open file alone
         // Regression: the next Save wrote into the original, the very file the
         // user had copied to keep it untouched. The copy is the open file now.
-        QCOMPARE(mainWindow()->TheROM(), path("copy.nes"));
+        QCOMPARE(mainWindow()->document().path(), path("copy.nes"));
         QCOMPARE(mainWindow()->windowTitle(), QStringLiteral("copy.nes[*] \u2014 Pixelwren"));
         QVERIFY(!mainWindow()->isWindowModified());
 
@@ -283,7 +283,7 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"rom"});
         QCOMPARE(readFile(file), pattern(8192));
         QVERIFY(m_dialogs->alerts.isEmpty());
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QVERIFY(mainWindow()->document().core().isModified());
     }
 
     void saveAsReplacesAnotherFile()
@@ -336,7 +336,7 @@ private slots:
         // the data, it is written in place so that every link sees the save.
         QCOMPARE(after.st_ino == before.st_ino, how == "hard link");
         QCOMPARE(readFile(target), readFile(file));
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QVERIFY(!mainWindow()->document().core().isModified());
         QVERIFY(m_dialogs->alerts.isEmpty());
 
         // Later saves still reach the file.
@@ -388,7 +388,7 @@ private slots:
         }
         QVERIFY(m_dialogs->alerts.isEmpty());
         // Saved elsewhere, the copy is the open file and holds every tile.
-        QCOMPARE(mainWindow()->hasUnsavedTiles(), answer != Dialogs::Yes);
+        QCOMPARE(mainWindow()->document().core().isModified(), answer != Dialogs::Yes);
     }
 
     // --- write failures ----------------------------------------------------------
@@ -490,8 +490,8 @@ private slots:
         save();
 
         checkFailureAlert(file, "No space left on device");
-        QCOMPARE(mainWindow()->CHRData().at(200, 1, 0), 1); // the bank is kept
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QCOMPARE(mainWindow()->document().core().bank().at(200, 1, 0), 1); // the bank is kept
+        QVERIFY(mainWindow()->document().core().isModified());
 
         // Save As onto the full disk fails the same way, and replaces nothing.
         saveAs(disk.path("copy.chr"));
@@ -503,7 +503,7 @@ private slots:
         QVERIFY(m_dialogs->alerts.isEmpty());
         const QByteArray expected = withTile(QByteArray(8192, '\0'), 199 * 16, stripes());
         QCOMPARE(readFile(path("copy.chr")), expected);
-        QVERIFY(!mainWindow()->hasUnsavedTiles());
+        QVERIFY(!mainWindow()->document().core().isModified());
         // The copy is the open file now; the file on the full disk is as it was.
         commit(201, stripes());
         save();
@@ -527,8 +527,8 @@ private slots:
                 QSKIP("cannot limit the file size here");
             save();
             checkFailureAlert(file, "File too large");
-            QVERIFY(mainWindow()->hasUnsavedTiles());
-            QCOMPARE(mainWindow()->CHRData().at(512, 1, 0), 1); // the bank is kept
+            QVERIFY(mainWindow()->document().core().isModified());
+            QCOMPARE(mainWindow()->document().core().bank().at(512, 1, 0), 1); // the bank is kept
 
             // Quitting offers Save; a Save that fails keeps the run going.
             m_dialogs->saveChoiceAnswers = {Dialogs::SaveChoice::Save};
@@ -573,7 +573,7 @@ private slots:
         QVERIFY2(alert.contains("File too large") && alert.contains("some of its tiles may be new and some old")
                      && !alert.contains("The file is as it was."),
                  qPrintable(alert));
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QVERIFY(mainWindow()->document().core().isModified());
         QCOMPARE(readFile(path("rom.link")), readFile(file));
     }
 
@@ -589,7 +589,7 @@ private slots:
         save();
         checkFailureAlert(file, "Operation not permitted");
         QCOMPARE(readFile(file), ines(1, 1));
-        QVERIFY(mainWindow()->hasUnsavedTiles());
+        QVERIFY(mainWindow()->document().core().isModified());
 
         lock.release();
         save();
@@ -680,16 +680,16 @@ private slots:
         writeFile(file, pattern(8192));
         QVERIFY(startWith(file, {Dialogs::Yes}));
         MainWindow* w = mainWindow();
-        const TilePixels original = w->CHRData().pixels(1);
+        const TilePixels original = w->document().core().bank().pixels(1);
         if (state.startsWith("painted"))
-            w->setBoxPixels(0, stripes());
+            w->document().setBoxPixels(0, stripes(), QStringLiteral("Paste"));
         if (state == "painted two")
-            w->setBoxPixels(3, stripes());
+            w->document().setBoxPixels(3, stripes(), QStringLiteral("Paste"));
         if (state != "untouched" && !state.startsWith("painted"))
             commit(1, stripes());
         if (state.endsWith("undone"))
             while (w->document().undoStack()->canUndo())
-                w->EditUndo_Action();
+                w->document().undo();
         if (state == "saved")
             save();
         if (state == "restored")
@@ -717,7 +717,7 @@ private slots:
                      "Your changes will be lost if you don't save them."
                          + boxes);
         QCOMPARE(readFile(file), written ? withTile(pattern(8192), 0, stripes()) : pattern(8192));
-        QCOMPARE(w->hasUnsavedTiles(), state == "committed" && !written);
+        QCOMPARE(w->document().core().isModified(), state == "committed" && !written);
         QVERIFY(m_dialogs->alerts.isEmpty());
     }
 };

@@ -98,14 +98,14 @@ class TestTools : public GuiTest {
     {
         std::array<TilePixels, kBlockTiles> tiles;
         for (int box = 0; box < kBoxCount; ++box)
-            tiles[box] = m_window->TempCHRData(box);
+            tiles[box] = m_window->document().box(box).pixels;
         return PictureFromBlock(tiles);
     }
     void setBlock(const PixelPicture& picture)
     {
         const auto tiles = BlockFromPicture(picture);
         for (int box = 0; box < kBoxCount; ++box)
-            m_window->setBoxPixels(box, tiles[box]);
+            m_window->document().setBoxPixels(box, tiles[box], QStringLiteral("Paste"));
     }
     void choosePen(int value) { m_window->state().setPen(value); }
     void setWholeBlock(bool on) { item("TileWholeBlock")->setChecked(on); }
@@ -249,7 +249,7 @@ private slots:
         clickBlockPixel({12, 12});
 
         for (int box = 0; box < kBoxCount; ++box)
-            QCOMPARE(m_window->TempCHRData(box), filled[box] ? fixtures::filled(2) : fixtures::filled(0));
+            QCOMPARE(m_window->document().box(box).pixels, filled[box] ? fixtures::filled(2) : fixtures::filled(0));
         QCOMPARE(undoStack()->count(), steps + 1);
         QCOMPARE(undoStack()->undoText(), QStringLiteral("Fill"));
     }
@@ -275,7 +275,7 @@ private slots:
 
         QCOMPARE(m_window->state().pen(), 2);
         for (int box = 0; box < kBoxCount; ++box)
-            QCOMPARE(m_window->Colors()[m_window->state().pen()], m_window->Colors()[2]);
+            QCOMPARE(m_window->document().colors()[m_window->state().pen()], m_window->document().colors()[2]);
         QCOMPARE(block(), marked);
         QCOMPARE(undoStack()->count(), steps);
     }
@@ -294,7 +294,7 @@ private slots:
         m_window->state().setNextBox(3);
         m_window->editing().pickIntoNextBox(9);
         QCOMPARE(m_window->state().activeBox(), 3);
-        QCOMPARE(m_window->TempCHRID(3), 9);
+        QCOMPARE(m_window->document().box(3).tile, 9);
 
         // The frame shows along the active box's outer edges, and only there.
         settle();
@@ -350,19 +350,19 @@ private slots:
         setBlock(markedBlock());
         m_window->state().setActiveBox(3);
         const PixelPicture before = block();
-        const TilePixels box3 = m_window->TempCHRData(3);
+        const TilePixels box3 = m_window->document().box(3).pixels;
         QVERIFY(commandNamed(command)->isEnabled());
 
         commandNamed(command)->trigger();
 
-        QCOMPARE(m_window->TempCHRData(3), TilePixels{});
+        QCOMPARE(m_window->document().box(3).pixels, TilePixels{});
         for (int box = 0; box < 3; ++box)
-            QCOMPARE(m_window->TempCHRData(box), BlockFromPicture(before)[box]);
+            QCOMPARE(m_window->document().box(box).pixels, BlockFromPicture(before)[box]);
         QCOMPARE(undoStack()->undoText(), command.mid(4));
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data && data->hasFormat(QString::fromLatin1(kTileMimeType)), command == "EditCut");
         item("EditUndo")->trigger();
-        QCOMPARE(m_window->TempCHRData(3), box3);
+        QCOMPARE(m_window->document().box(3).pixels, box3);
     }
 
     void editCopyThenPasteIntoAnotherBox()
@@ -374,7 +374,7 @@ private slots:
         QVERIFY(item("EditPaste")->isEnabled());
         m_window->state().setActiveBox(2);
         item("EditPaste")->trigger();
-        QCOMPARE(m_window->TempCHRData(2), m_window->TempCHRData(0));
+        QCOMPARE(m_window->document().box(2).pixels, m_window->document().box(0).pixels);
         QCOMPARE(undoStack()->undoText(), QStringLiteral("Paste"));
     }
 
@@ -441,11 +441,11 @@ private slots:
         setWholeBlock(true);
         item("TileFlipH")->trigger();
         // The upper left corner's marks are now the upper right box's, mirrored.
-        const TilePixels upperRight = m_window->TempCHRData(1);
+        const TilePixels upperRight = m_window->document().box(1).pixels;
         QCOMPARE(upperRight[pixelIndex(7, 0)], 1);
         QCOMPARE(upperRight[pixelIndex(6, 0)], 2);
         QCOMPARE(upperRight[pixelIndex(7, 1)], 3);
-        QCOMPARE(m_window->TempCHRData(0)[pixelIndex(5, 2)], 1); // from (10, 2)
+        QCOMPARE(m_window->document().box(0).pixels[pixelIndex(5, 2)], 1); // from (10, 2)
     }
 
     // A transform that would move pixels into or out of a disabled box is
@@ -506,7 +506,7 @@ private slots:
         QCOMPARE(m_dialogs->valuePairPrompts.size(), 1);
         for (int box = 0; box < kBoxCount; ++box) {
             const TilePixels expected = TileFromPicture(SwapValues(PictureFromTile(before[box]), 0, 2), 0, 0);
-            QCOMPARE(m_window->TempCHRData(box), swapped[box] ? expected : before[box]);
+            QCOMPARE(m_window->document().box(box).pixels, swapped[box] ? expected : before[box]);
         }
         if (answered)
             QCOMPARE(undoStack()->undoText(), QStringLiteral("Swap Colors"));
@@ -551,7 +551,7 @@ private slots:
         QAction* action = commandNamed(name);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
-        app()->KeyControl = {QString(), QString(), letter, QString()};
+        app()->setKeys({QString(), QString(), letter, QString()});
         activate(m_window);
         choosePen(0);
         QSignalSpy fired(action, &QAction::triggered);

@@ -1,6 +1,5 @@
 #include "app.h"
 #include "browsergrid.h"
-#include "canvas.h"
 #include "chrpicker.h"
 #include "editorstate.h"
 #include "filecontroller.h"
@@ -8,6 +7,7 @@
 #include "guitest.h"
 #include "mainwindow.h"
 #include "paintlog.h"
+#include "pickergrid.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "tiledocument.h"
@@ -316,7 +316,7 @@ class TestUndo : public GuiTest {
             // A click in the browser's first row: the tile goes into the next box.
             const std::int32_t tile = 1 + dice.below(grid::kColumns);
             const int next = m_window->state().nextBox();
-            QTest::mouseClick(chrPicker()->TheIcons, Qt::LeftButton, {}, chrPicker()->cellRect(tile).center());
+            QTest::mouseClick(chrPicker()->grid(), Qt::LeftButton, {}, chrPicker()->grid()->cellRect(tile).center());
             model.pick(next, tile);
             return QStringLiteral("click on tile %1 for box %2").arg(tile).arg(next);
         }
@@ -328,7 +328,7 @@ class TestUndo : public GuiTest {
             tile = dice.below(2) ? 0 : kTiles + 1;
         else if (choice < 16)
             tile = 1 + dice.below(6);
-        m_window->LoadTemp(tile, box);
+        m_window->document().pickTile(box, tile);
         model.pick(box, tile);
         return QStringLiteral("pick of tile %1 into box %2").arg(tile).arg(box);
     }
@@ -345,7 +345,7 @@ class TestUndo : public GuiTest {
                 value = dice.below(4);
         else if (choice == 1 && model.inBank(tile))
             pixels = model.now().bank[tile - 1];
-        m_window->setBoxPixels(box, pixels);
+        m_window->document().setBoxPixels(box, pixels, QStringLiteral("Paste"));
         model.setPixels(box, pixels, QStringLiteral("Paste"));
         return QStringLiteral("paste into box %1").arg(box);
     }
@@ -495,7 +495,7 @@ private slots:
         QAction* undo = item("EditUndo");
         QAction* redo = item("EditRedo");
         if (edit == "commit" || edit == "revert") {
-            m_window->setBoxPixels(1, changedPixels(1));
+            m_window->document().setBoxPixels(1, changedPixels(1), QStringLiteral("Paste"));
             m_doc->undoStack()->clear(); // the paste is not what this row is about
         }
         QVERIFY(!undo->isEnabled());
@@ -507,9 +507,9 @@ private slots:
             clickPen((m_doc->box(1).pixels[pixelIndex(0, 0)] + 1) & 3);
             mouseStroke(1, {{0, 0}});
         } else if (edit == "paste") {
-            m_window->setBoxPixels(1, changedPixels(1));
+            m_window->document().setBoxPixels(1, changedPixels(1), QStringLiteral("Paste"));
         } else if (edit == "pick") {
-            m_window->LoadTemp(40, 1);
+            m_window->document().pickTile(1, 40);
         } else if (edit == "commit") {
             QTest::mouseClick(control("URSave"), Qt::LeftButton);
         } else {
@@ -540,8 +540,8 @@ private slots:
         QFETCH(bool, undoes);
         // Two pastes, one of them undone: a step each way to take.
         const TilePixels original = m_doc->box(0).pixels, first = filled(1), second = filled(2);
-        m_window->setBoxPixels(0, first);
-        m_window->setBoxPixels(0, second);
+        m_window->document().setBoxPixels(0, first, QStringLiteral("Paste"));
+        m_window->document().setBoxPixels(0, second, QStringLiteral("Paste"));
         m_doc->undo();
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
@@ -572,7 +572,7 @@ private slots:
 
     void nextBoxChangeIsNoStep()
     {
-        m_window->setBoxPixels(0, changedPixels(0));
+        m_window->document().setBoxPixels(0, changedPixels(0), QStringLiteral("Paste"));
         QCOMPARE(m_window->state().nextBox(), 0);
         QTest::mouseClick(control("LoadInto"), Qt::LeftButton, {}, QPoint(24, 24));
         QCOMPARE(m_window->state().nextBox(), 3);
@@ -587,8 +587,8 @@ private slots:
     {
         const TilePixels original = m_doc->box(0).pixels;
         const TilePixels edited = changedPixels(0);
-        m_window->setBoxPixels(0, edited);
-        m_window->Save(0);
+        m_window->document().setBoxPixels(0, edited, QStringLiteral("Paste"));
+        m_window->document().commitBox(0);
         item("FileSave")->trigger();
         waitForSave();
         const QByteArray saved = onDisk();
@@ -624,13 +624,13 @@ private slots:
     // that undid nothing.
     void pickingTheShownTileIsNoStep()
     {
-        m_window->LoadTemp(1, 0);
+        m_window->document().pickTile(0, 1);
         QCOMPARE(m_doc->undoStack()->count(), 0);
         QVERIFY(!item("EditUndo")->isEnabled());
 
         // With edits in the box, the same pick drops them: a step.
-        m_window->setBoxPixels(0, changedPixels(0));
-        m_window->LoadTemp(1, 0);
+        m_window->document().setBoxPixels(0, changedPixels(0), QStringLiteral("Paste"));
+        m_window->document().pickTile(0, 1);
         QCOMPARE(m_doc->undoStack()->count(), 2);
         QCOMPARE(item("EditUndo")->text(), QStringLiteral("&Undo Pick"));
     }
@@ -639,7 +639,7 @@ private slots:
     // caption without the asterisk (and a stroke that painted the tile back, with it).
     void strokeMarksItsCaptionWhileAlreadyModified()
     {
-        m_window->setBoxPixels(1, changedPixels(1));
+        m_window->document().setBoxPixels(1, changedPixels(1), QStringLiteral("Paste"));
         QVERIFY(m_window->isWindowModified());
         auto* caption = control<QGroupBox>("ULButtons");
         QCOMPARE(caption->title(), QStringLiteral("Upper Left: #1"));
@@ -672,26 +672,26 @@ private slots:
         QFETCH(bool, scrolledAway);
         CHRPicker* picker = chrPicker();
         constexpr std::int32_t kTile = 13, kOtherTile = 30;
-        m_window->LoadTemp(kTile, 0);
-        m_window->LoadTemp(kOtherTile, 1);
-        m_window->setBoxPixels(0, filled(3));
-        m_window->setBoxPixels(1, filled(2));
+        m_window->document().pickTile(0, kTile);
+        m_window->document().pickTile(1, kOtherTile);
+        m_window->document().setBoxPixels(0, filled(3), QStringLiteral("Paste"));
+        m_window->document().setBoxPixels(1, filled(2), QStringLiteral("Paste"));
         if (action != "commit" && action != "two commits")
-            m_window->Save(0);
+            m_window->document().commitBox(0);
         if (action == "redo")
             m_doc->undo();
         if (scrolledAway)
-            picker->Scroller->setValue(picker->Scroller->maximum());
+            picker->scrollBar()->setValue(picker->scrollBar()->maximum());
         for (int i = 0; i < 3; ++i)
             settle();
-        QCOMPARE(picker->cellRect(kTile).isEmpty(), scrolledAway);
+        QCOMPARE(picker->grid()->cellRect(kTile).isEmpty(), scrolledAway);
 
-        PaintLog log(picker->TheIcons);
+        PaintLog log(picker->grid());
         if (action == "commit") {
-            m_window->Save(0);
+            m_window->document().commitBox(0);
         } else if (action == "two commits") {
-            m_window->Save(0);
-            m_window->Save(1);
+            m_window->document().commitBox(0);
+            m_window->document().commitBox(1);
         } else if (action == "undo") {
             item("EditUndo")->trigger();
         } else {
@@ -700,9 +700,9 @@ private slots:
         settle();
         QRegion expected;
         if (!scrolledAway)
-            expected += picker->cellRect(kTile);
+            expected += picker->grid()->cellRect(kTile);
         if (action == "two commits")
-            expected += picker->cellRect(kOtherTile);
+            expected += picker->grid()->cellRect(kOtherTile);
         QCOMPARE(log.region, expected);
     }
 
@@ -710,10 +710,10 @@ private slots:
     {
         CHRPicker* picker = chrPicker();
         settle();
-        PaintLog log(picker->TheIcons);
+        PaintLog log(picker->grid());
         m_doc->setColor(2, QColor(200, 40, 40));
         settle();
-        QCOMPARE(log.region, QRegion(picker->TheIcons->rect()));
+        QCOMPARE(log.region, QRegion(picker->grid()->rect()));
     }
 
     // Regression: after Yes to the question about a ROM without CHR banks, the

@@ -20,9 +20,9 @@ bool EditingTest::startWith(const QString& file, std::deque<int> answers)
 void EditingTest::commit(std::int32_t tile, const TilePixels& pixels)
 {
     MainWindow* w = mainWindow();
-    w->LoadTemp(tile, 0);
-    w->setBoxPixels(0, pixels);
-    w->Save(0);
+    w->document().pickTile(0, tile);
+    w->document().setBoxPixels(0, pixels, QStringLiteral("Paste"));
+    w->document().commitBox(0);
 }
 
 void EditingTest::save()
