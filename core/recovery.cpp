@@ -74,7 +74,7 @@ std::string_view firstWord(std::string_view& line)
     return word;
 }
 
-/// A path as one line: '%', line breaks and other control bytes as %XX.
+/// A path (or any text) as one line: '%', line breaks and other control bytes as %XX.
 std::string encodePath(std::string_view path)
 {
     std::string out;
@@ -181,6 +181,9 @@ std::string FormatRecovery(const RecoveryData& data)
     for (std::size_t b = 0; b < data.boxes.size(); ++b)
         text += "box " + std::to_string(b) + " " + std::to_string(data.boxes[b].tile) + " "
                 + hexOf(data.boxes[b].pixels) + "\n";
+    // After the boxes: a text without arrangements reads as it always did.
+    if (data.project)
+        text += "project " + encodePath(*data.project) + "\n";
     text += kLastLine;
     text += "\n";
     return text;
@@ -247,6 +250,11 @@ std::optional<RecoveryData> ParseRecovery(std::string_view text)
                 return std::nullopt;
             boxSeen[*box] = true;
             data.boxes[*box] = {*tile, *bytes};
+        } else if (key == "project" && encoded && !data.project) {
+            std::optional<std::string> project = decodePath(line);
+            if (!project)
+                return std::nullopt;
+            data.project = std::move(*project);
         } else {
             return std::nullopt;
         }

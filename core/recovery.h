@@ -37,6 +37,10 @@ struct RecoveryData {
     std::int64_t regionStart = -1;
     std::vector<std::pair<std::int32_t, TileBytes>> tiles;
     std::array<Box, 4> boxes{};
+    /// The arrangements as FormatProject writes them, when they differ from
+    /// the project file; absent when they are as saved. Kept as text: a
+    /// damaged one is found where it is restored, and the rest still comes back.
+    std::optional<std::string> project;
     bool operator==(const RecoveryData&) const = default;
 };
 
@@ -56,7 +60,8 @@ RecoveryFit FitOfRecovery(const RecoveryData& data, const std::uint8_t* file, st
 
 /// The recovery file's text: a first line naming it, the file (its name
 /// encoded, so that any byte of it survives the line format) or the untitled
-/// document, its content, one line per tile and per box, and a last line that
+/// document, its content, one line per tile and per box, the unsaved
+/// arrangements on one line (encoded as the name is), and a last line that
 /// says the text is whole.
 std::string FormatRecovery(const RecoveryData& data);
 

@@ -105,6 +105,18 @@ void Arrangements::clear()
     emit listChanged();
 }
 
+void Arrangements::restore(Project project)
+{
+    // What the worker read is the saved state they are compared with.
+    settle();
+    m_project = std::move(project);
+    m_ids.clear();
+    for (int i = 0; i < count(); ++i)
+        m_ids.push_back(m_nextId++);
+    updateModified();
+    emit listChanged();
+}
+
 Status Arrangements::save(const QString& filePath)
 {
     const QString path = ProjectFileFor(filePath);

@@ -60,6 +60,10 @@ public:
     Status save(const QString& filePath);
     /// Whether the arrangements differ from what the project file holds.
     bool isModified() const { return m_modified; }
+    /// Puts back arrangements kept as unsaved work (after a crash) in place of
+    /// the ones read. Not an undo step: they were never saved, and count as
+    /// unsaved until they are; the project file is not touched.
+    void restore(Project project);
 
     // --- edits (each one undo step) ---------------------------------------------
     /// Adds an arrangement at the end; false when its name is taken or empty.

@@ -213,8 +213,8 @@ void FileController::offerRecovery(const QString& keptAt, const RecoveryData& ke
         m_dialogs.alert(m_parent, messages::recoveryNotForThisFile(name, why, copy, RecoveryKeeper::kDiscardedDays));
         return;
     }
-    const QString text
-        = messages::offerRecovery(name, kept.tiles.size(), RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
+    const QString text = messages::offerRecovery(name, kept.tiles.size(), kept.project.has_value(),
+                                                 RecoveryKeeper::folder(), RecoveryKeeper::kDiscardedDays);
     // Declined work is set aside, not deleted: a Return pressed too fast, or
     // a No regretted, can still be undone by hand for a while.
     if (m_dialogs.offer(m_parent, text) != Dialogs::Yes || !restoreKept(keptAt, kept))
@@ -258,10 +258,35 @@ bool FileController::restoreKept(const QString& keptAt, const RecoveryData& kept
     for (int b = 0; b < kBoxCount; ++b)
         boxes[b] = {DecodeTile(kept.boxes[b].pixels), kept.boxes[b].tile};
     m_doc.restoreWork(kept.tiles, boxes);
+    if (!restoreKeptArrangements(keptAt, kept)) {
+        // Its arrangements are not in this instance's recovery: the old one
+        // stays aside, with them, for the user to pick up by hand.
+        m_recovery->writeNow();
+        return true;
+    }
     // The work is this instance's now, kept under its own name before the
     // old one goes.
     if (m_recovery->writeNow() && keptAt != m_recovery->keptAt())
         RecoveryKeeper::removeKept(keptAt);
+    return true;
+}
+
+bool FileController::restoreKeptArrangements(const QString& keptAt, const RecoveryData& kept)
+{
+    if (!kept.project)
+        return true;
+    ProjectProblem problem;
+    std::optional<Project> project = ParseProject(*kept.project, &problem);
+    if (!project) {
+        const QString copy = RecoveryKeeper::setAside(keptAt);
+        m_dialogs.alert(m_parent,
+                        messages::recoveredArrangementsDamaged(m_doc.displayName(), messages::projectProblem(problem),
+                                                               copy, RecoveryKeeper::kDiscardedDays));
+        return false;
+    }
+    // Through arrangements(): it waits for the project file read at open, so
+    // that the read cannot land over what is put back.
+    m_doc.arrangements().restore(std::move(*project));
     return true;
 }
 

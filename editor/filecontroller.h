@@ -144,6 +144,9 @@ private:
     /// Puts the work kept at keptAt back into the document now open; false
     /// (the user told) when its tiles cannot be shown again.
     bool restoreKept(const QString& keptAt, const RecoveryData& kept);
+    /// The arrangements kept with the work in place of the ones read; false,
+    /// told and the recovery set aside, when they cannot be read.
+    bool restoreKeptArrangements(const QString& keptAt, const RecoveryData& kept);
 
     QString path() const;
 

@@ -51,15 +51,25 @@ QString noChrBanks()
                           "However, it may be where the sprites are stored.");
 }
 
-QString offerRecovery(const QString& name, std::size_t changedTiles, const QString& keptIn, int days)
+QString offerRecovery(const QString& name, std::size_t changedTiles, bool arrangements, const QString& keptIn, int days)
 {
-    return QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2 changed tiles).\n\n"
+    const QString what = arrangements ? QStringLiteral("%1 changed tiles, and changed arrangements").arg(changedTiles)
+                                      : QStringLiteral("%1 changed tiles").arg(changedTiles);
+    return QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2).\n\n"
                           "Would you like to restore it? Choose No to set it aside: it is kept in \"%3\" "
                           "for %4 days, then deleted.")
-        .arg(name)
-        .arg(changedTiles)
-        .arg(keptIn)
+        .arg(name, what, keptIn)
         .arg(days);
+}
+
+QString recoveredArrangementsDamaged(const QString& name, const QString& why, const QString& copy, int days)
+{
+    QString text = QStringLiteral("The arrangements kept with the unsaved work on \"%1\" could not be read: %2.\n\n"
+                                  "The rest of the work was restored; the arrangements are as they were saved.")
+                       .arg(name, why);
+    if (!copy.isEmpty())
+        text += QStringLiteral(" The kept work is in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
+    return text;
 }
 
 QString recoveryNotForThisFile(const QString& name, const QString& why, const QString& copy, int days)

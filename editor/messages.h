@@ -32,8 +32,13 @@ QStringList fileLockedChoices();
 /// Asked when a ROM has no CHR banks, before showing its PRG banks as tiles.
 QString noChrBanks();
 /// Asked when earlier unsaved work on the opened file was kept by the recovery file.
-/// keptIn is the folder where declined work is kept for days days.
-QString offerRecovery(const QString& name, std::size_t changedTiles, const QString& keptIn, int days);
+/// keptIn is the folder where declined work is kept for days days;
+/// arrangements when the work holds changed arrangements too.
+QString offerRecovery(const QString& name, std::size_t changedTiles, bool arrangements, const QString& keptIn,
+                      int days);
+/// Shown when the arrangements kept with restored work cannot be read (why);
+/// the rest was restored, and copy is where the work is kept for days days.
+QString recoveredArrangementsDamaged(const QString& name, const QString& why, const QString& copy, int days);
 /// Shown when kept work was done on another file than the one now at its path;
 /// copy is where the work is kept for days days (empty when it could not be kept).
 QString recoveryNotForThisFile(const QString& name, const QString& why, const QString& copy, int days);

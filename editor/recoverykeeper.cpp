@@ -128,6 +128,11 @@ RecoveryKeeper::RecoveryKeeper(TileDocument& document, QObject* parent) : QObjec
     connect(&m_doc, &TileDocument::boxChanged, this, &RecoveryKeeper::schedule);
     connect(&m_doc, &TileDocument::boxPixelChanged, this, &RecoveryKeeper::schedule);
     connect(&m_doc, &TileDocument::modifiedChanged, this, &RecoveryKeeper::schedule);
+    // An arrangement edited while the tiles are unsaved leaves the document
+    // modified as it was: only the arrangements' own signals tell of it.
+    const Arrangements& arrangements = m_doc.arrangements();
+    connect(&arrangements, &Arrangements::listChanged, this, &RecoveryKeeper::schedule);
+    connect(&arrangements, &Arrangements::arrangementChanged, this, &RecoveryKeeper::schedule);
     // An untitled document is unsaved work from its first moment on; its
     // bytes (or, after a save, what is saved) are not the ones kept before.
     const auto newBytes = [this] {
@@ -384,6 +389,10 @@ bool RecoveryKeeper::writeNow()
         data.tiles.emplace_back(tile, core.bank().tileBytes(tile));
     for (int b = 0; b < kBoxCount; ++b)
         data.boxes[b] = {m_doc.box(b).tile, EncodeTile(m_doc.box(b).pixels)};
+    // The whole project, not the change: the next run may read another
+    // project file, and puts these in its place.
+    if (const Arrangements& arrangements = m_doc.arrangements(); arrangements.isModified())
+        data.project = FormatProject(arrangements.project());
     const QByteArray text = QByteArray::fromStdString(FormatRecovery(data));
 
     QString why;

@@ -1,5 +1,6 @@
 // The input is the text of a recovery file, as a crash, a full disk or another
-// program may have left it; also the bytes of a file name and of unsaved work.
+// program may have left it; also the bytes of a file name, of unsaved work and
+// of unsaved arrangements.
 #include "fuzzcheck.h"
 #include "recovery.h"
 
@@ -13,8 +14,9 @@ namespace {
 
 using namespace pw;
 
-// Work built straight from the input: the name holds every byte (line breaks,
-// NULs and bytes that are not UTF-8 included), the tiles and boxes repeat it.
+// Work built straight from the input: the name and the arrangements' text hold
+// every byte (line breaks, NULs and bytes that are not UTF-8 included), the
+// tiles and boxes repeat it.
 RecoveryData workFrom(std::string_view input)
 {
     RecoveryData data;
@@ -28,6 +30,8 @@ RecoveryData workFrom(std::string_view input)
         data.tiles.emplace_back(static_cast<unsigned char>(input[i]) + 1, pixels);
     for (std::size_t i = 0; i < data.boxes.size(); ++i)
         data.boxes[i] = {static_cast<std::int32_t>(i * 7), pixels};
+    if (!input.empty() && input.front() % 2 == 0)
+        data.project = std::string(input);
     return data;
 }
 

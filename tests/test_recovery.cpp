@@ -8,6 +8,7 @@
 #include "guitest.h"
 #include "mainwindow.h"
 #include "patch.h"
+#include "projectfile.h"
 #include "recovery.h"
 #include "recoverykeeper.h"
 #include "scripteddialogs.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <csignal>
@@ -77,6 +79,9 @@ TileBytes tileBytesOf(const QByteArray& chr, std::int32_t tile)
     std::copy_n(chr.constData() + (tile - 1) * kTileBytes, kTileBytes, bytes.begin());
     return bytes;
 }
+
+/// A project's text with what a line format must survive: line breaks, quotes, '%'.
+const std::string kArrangedProject = "{\n  \"name\": \"100% \\\"hero\\\"\"\r\n}\n";
 
 /// A process id no process has: above the kernel's largest.
 constexpr qint64 kEndedPid = 99999999;
@@ -159,6 +164,28 @@ private slots:
             << QByteArray(untitledText).replace("content 24592 0123456789abcdef\n", "") << false;
         QTest::newRow("untitled and a file") << QByteArray(untitledText).replace("suggest", "file") << false;
         QTest::newRow("a suggestion for a file") << QByteArray(text).replace("content", "suggest /x\ncontent") << false;
+        // The project's lines, quotes and '%' must not break the line format.
+        RecoveryData arranged = data;
+        arranged.project = kArrangedProject;
+        const QByteArray arrangedText = QByteArray::fromStdString(FormatRecovery(arranged));
+        QTest::newRow("unsaved arrangements") << arrangedText << true;
+        QTest::newRow("broken escape in the arrangements") << QByteArray(arrangedText).replace("%0a", "%0") << false;
+        QTest::newRow("arrangements twice")
+            << QByteArray(arrangedText).replace("\nend\n", "\nproject {}\nend\n") << false;
+        QTest::newRow("arrangements after the end") << text + "project {}\n" << false;
+        // As this version wrote it before arrangements were kept: read the same,
+        // with none.
+        QTest::newRow("written before arrangements were kept")
+            << QByteArray("pixelwren-recovery 2\nfile /roms/game%25.nes\ncontent 24592 0123456789abcdef\n"
+                          "tile 5 "
+                          + QByteArray(32, 'f')
+                          + "\n"
+                            "box 0 0 "
+                          + QByteArray(32, '0') + "\nbox 1 0 " + QByteArray(32, '0')
+                          + "\n"
+                            "box 2 7 "
+                          + QByteArray(32, '1') + "\nbox 3 0 " + QByteArray(32, '0') + "\nend\n")
+            << true;
     }
     void recoveryTextRoundTrips()
     {
@@ -170,6 +197,15 @@ private slots:
             QCOMPARE(FormatRecovery(*parsed), text.toStdString());
         if (whole && QTest::currentDataTag() == QByteArray("file name with a line break"))
             QCOMPARE(parsed->path, std::string("/roms/two\nlines %41\r.nes"));
+        if (whole)
+            QCOMPARE(parsed->project, QTest::currentDataTag() == QByteArray("unsaved arrangements")
+                                          ? std::optional<std::string>(kArrangedProject)
+                                          : std::nullopt);
+        if (QTest::currentDataTag() == QByteArray("written before arrangements were kept")) {
+            QCOMPARE(parsed->path, std::string("/roms/game%.nes"));
+            QCOMPARE(parsed->tiles.size(), std::size_t(1));
+            QCOMPARE(parsed->boxes[2].tile, 7);
+        }
     }
 
     // What an older version kept is still offered: its name written raw, no
@@ -303,6 +339,90 @@ private slots:
         QVERIFY(!QFileInfo::exists(kept));
         QVERIFY(!QFileInfo::exists(keptBytes));
         QCOMPARE(readFile(file), pattern(8192));
+    }
+
+    // Arrangements edited after the last save come back with the tiles, as
+    // unsaved work; the project file stays as saved until the user saves.
+    void arrangementsSurviveTermination_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("restored") << int(Dialogs::Yes) << false;
+        QTest::newRow("declined") << int(Dialogs::No) << false;
+        QTest::newRow("kept arrangements damaged") << int(Dialogs::Yes) << true;
+    }
+    void arrangementsSurviveTermination()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, damaged);
+        const QString file = path("rom.chr");
+        const QString projectFile = ProjectFileFor(file);
+        writeFile(file, pattern(8192));
+        QVERIFY(startWith(file));
+        MainWindow* w = mainWindow();
+        QVERIFY(w->document().arrangements().add(MakeFreeArrangement("saved", 2, 1)));
+        w->files().save();
+        waitForSave();
+        const QByteArray savedProject = readFile(projectFile);
+        const Project saved = w->document().arrangements().project();
+        commit(9, stripes());
+        QVERIFY(w->files().recovery().writeNow());
+        // The tiles keep the document modified: only the arrangements' own
+        // change can tell the keeper to write again.
+        QVERIFY(w->document().arrangements().add(MakeFreeArrangement("hero", 2, 2)));
+        QVERIFY(w->files().recovery().pending());
+        Arrangement flipped = w->document().arrangements().at(1);
+        flipped.cells[0] = {5, true, false, 1};
+        w->document().arrangements().change(1, flipped, "Draw");
+        const Project edited = w->document().arrangements().project();
+        const TileBank bank = w->CHRData();
+
+        ::raise(SIGTERM);
+        QVERIFY(runEnds());
+        QCOMPARE(readFile(projectFile), savedProject);
+        const QString kept = RecoveryKeeper::pathFor(file);
+        QVERIFY(readFile(kept).contains("\nproject "));
+        if (damaged) {
+            QString text = QString::fromLatin1(readFile(kept));
+            text.replace(QRegularExpression("\nproject [^\n]*"), "\nproject {\"broken");
+            writeFile(kept, text.toLatin1());
+        }
+
+        QVERIFY(startWith(file, {answer}));
+        w = mainWindow();
+        QCOMPARE(m_dialogs->offers.size(), 1);
+        QVERIFY2(m_dialogs->offers[0].contains("(1 changed tiles, and changed arrangements)"),
+                 qPrintable(m_dialogs->offers[0]));
+        const Arrangements& back = w->document().arrangements();
+        QCOMPARE(readFile(projectFile), savedProject);
+        if (answer == Dialogs::No) {
+            QCOMPARE(back.project(), saved);
+            QVERIFY(!w->document().isModified());
+            return;
+        }
+        QVERIFY(w->CHRData() == bank);
+        if (damaged) {
+            QCOMPARE(m_dialogs->alerts.size(), 1);
+            QVERIFY2(m_dialogs->alerts[0].contains("could not be read"), qPrintable(m_dialogs->alerts[0]));
+            QCOMPARE(back.project(), saved);
+            QVERIFY(!back.isModified());
+            QCOMPARE(setAside().size(), 1); // the arrangements are still in it
+            return;
+        }
+        QCOMPARE(m_dialogs->alerts.size(), 0);
+        QCOMPARE(back.project(), edited);
+        QVERIFY(back.isModified());
+        // Undoing the restored tiles leaves the arrangements unsaved.
+        w->EditUndo_Action();
+        QVERIFY(!w->hasUnsavedTiles());
+        QVERIFY(w->document().isModified());
+
+        // Saved, they are in the project file and nothing is left to recover.
+        w->files().save();
+        waitForSave();
+        QCOMPARE(ParseProject(readFile(projectFile).toStdString()), std::optional<Project>(edited));
+        QVERIFY(!w->document().isModified());
+        QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
     }
 
     void recoveryIsWrittenAfterEditsAndGoneAfterSave()
