@@ -375,7 +375,7 @@ private slots:
         flipped.cells[0] = {5, true, false, 1};
         w->document().arrangements().change(1, flipped, "Draw");
         const Project edited = w->document().arrangements().project();
-        const TileBank bank = w->CHRData();
+        const TileBank bank = w->document().core().bank();
 
         ::raise(SIGTERM);
         QVERIFY(runEnds());
@@ -400,7 +400,7 @@ private slots:
             QVERIFY(!w->document().isModified());
             return;
         }
-        QVERIFY(w->CHRData() == bank);
+        QVERIFY(w->document().core().bank() == bank);
         if (damaged) {
             QCOMPARE(m_dialogs->alerts.size(), 1);
             QVERIFY2(m_dialogs->alerts[0].contains("could not be read"), qPrintable(m_dialogs->alerts[0]));
@@ -413,8 +413,8 @@ private slots:
         QCOMPARE(back.project(), edited);
         QVERIFY(back.isModified());
         // Undoing the restored tiles leaves the arrangements unsaved.
-        w->EditUndo_Action();
-        QVERIFY(!w->hasUnsavedTiles());
+        w->document().undo();
+        QVERIFY(!w->document().core().isModified());
         QVERIFY(w->document().isModified());
 
         // Saved, they are in the project file and nothing is left to recover.
