@@ -2,6 +2,7 @@
 
 #include "fileaccess.h"
 
+#include <QAbstractEventDispatcher>
 #include <QUndoStack>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -12,7 +13,19 @@ namespace pw {
 
 Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo)
 {
-    connect(&m_readWatcher, &QFutureWatcher<LoadedProject>::finished, this, &Arrangements::settle);
+    // The watcher also says "finished" when it is set to no read at all: only
+    // the end of the worker's read is taken.
+    // The loop about to wait is the loop idle; the timer is for loops that
+    // never wait (tests, nested loops that only poll).
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &Arrangements::startWhenIdle);
+    m_startTimer.setSingleShot(true);
+    m_startTimer.setInterval(kStartAtMostMs);
+    connect(&m_startTimer, &QTimer::timeout, this, &Arrangements::startWhenIdle);
+    connect(&m_readWatcher, &QFutureWatcher<LoadedProject>::finished, this, [this] {
+        if (m_started && m_reading.isFinished())
+            settle();
+    });
 }
 
 int Arrangements::indexOf(Id id) const
@@ -59,13 +72,35 @@ void Arrangements::load(const QString& filePath)
         return;
     }
     m_pending = true;
-    m_reading = QtConcurrent::run([path, before = std::move(before)]() mutable {
-        before.clear();
-        LoadedProject loaded{ReadProjectFile(path), {}};
-        if (loaded.read.kind == ProjectFileRead::Kind::Read)
-            loaded.saved = loaded.read.project;
-        return loaded;
-    });
+    m_pendingPath = path;
+    m_before = std::move(before);
+    // The worker starts once the event loop has nothing left to do, the
+    // file's windows painted: started at once, it shares the processor with
+    // opening them, and the user waits for the arrangements as for the rest.
+    // What asks for them sooner reads them there and then.
+    m_startTimer.start();
+}
+
+void Arrangements::startWhenIdle()
+{
+    if (m_pending && !m_started)
+        startReading();
+}
+
+Arrangements::LoadedProject Arrangements::readProject(const QString& path, std::vector<Project> before)
+{
+    before.clear();
+    LoadedProject loaded{ReadProjectFile(path), {}};
+    if (loaded.read.kind == ProjectFileRead::Kind::Read)
+        loaded.saved = loaded.read.project;
+    return loaded;
+}
+
+void Arrangements::startReading()
+{
+    m_started = true;
+    m_startTimer.stop();
+    m_reading = QtConcurrent::run(&Arrangements::readProject, m_pendingPath, std::move(m_before));
     m_readWatcher.setFuture(m_reading);
 }
 
@@ -74,8 +109,11 @@ void Arrangements::settle()
     if (!m_pending)
         return;
     m_pending = false;
-    LoadedProject loaded = m_reading.takeResult();
+    // Asked for before the worker was started: read here, at once.
+    LoadedProject loaded = m_started ? m_reading.takeResult() : readProject(m_pendingPath, std::move(m_before));
+    m_started = false;
     m_reading = {};
+    m_before.clear();
     m_read = std::move(loaded.read);
     m_project = std::move(m_read.project);
     m_read.project = {};
@@ -95,6 +133,7 @@ void Arrangements::settle()
 void Arrangements::clear()
 {
     m_pending = false;
+    m_started = false;
     m_reading = {};
     m_readWatcher.setFuture(m_reading);
     m_read = {};

@@ -7,6 +7,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUndoCommand>
 
 #include <cstdint>
@@ -114,9 +115,20 @@ private:
         ProjectFileRead read;
         Project saved;
     };
+    /// How long a read waits for the event loop to go idle, at most.
+    static constexpr int kStartAtMostMs = 20;
+    void startWhenIdle();
+    static LoadedProject readProject(const QString& path, std::vector<Project> before);
+    void startReading();
     QFuture<LoadedProject> m_reading;
     QFutureWatcher<LoadedProject> m_readWatcher;
+    /// A read is asked for and not yet taken; started, it is on the worker.
     bool m_pending = false;
+    bool m_started = false;
+    QString m_pendingPath;
+    /// The arrangements of the file before, freed by the worker.
+    std::vector<Project> m_before;
+    QTimer m_startTimer;
 };
 
 /// The undo step of an arrangement change.

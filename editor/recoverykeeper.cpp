@@ -130,9 +130,7 @@ RecoveryKeeper::RecoveryKeeper(TileDocument& document, QObject* parent) : QObjec
     connect(&m_doc, &TileDocument::modifiedChanged, this, &RecoveryKeeper::schedule);
     // An arrangement edited while the tiles are unsaved leaves the document
     // modified as it was: only the arrangements' own signals tell of it.
-    const Arrangements& arrangements = m_doc.arrangements();
-    connect(&arrangements, &Arrangements::listChanged, this, &RecoveryKeeper::schedule);
-    connect(&arrangements, &Arrangements::arrangementChanged, this, &RecoveryKeeper::schedule);
+    connect(&m_doc, &TileDocument::arrangementsChanged, this, &RecoveryKeeper::schedule);
     // An untitled document is unsaved work from its first moment on; its
     // bytes (or, after a save, what is saved) are not the ones kept before.
     const auto newBytes = [this] {

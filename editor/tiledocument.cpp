@@ -51,6 +51,8 @@ TileDocument::TileDocument(QObject* parent) : QObject(parent), m_colors(DefaultC
     m_undo.setUndoLimit(kUndoLimit);
     connect(&m_arrangements, &Arrangements::modifiedChanged, this, &TileDocument::updateModified);
     connect(&m_arrangements, &Arrangements::readFinished, this, &TileDocument::arrangementsRead);
+    connect(&m_arrangements, &Arrangements::listChanged, this, &TileDocument::arrangementsChanged);
+    connect(&m_arrangements, &Arrangements::arrangementChanged, this, &TileDocument::arrangementsChanged);
 }
 
 TileDocument::~TileDocument() = default;

@@ -233,6 +233,9 @@ signals:
     void reset();
     /// The project file of the file opened has been read (arrangements().lastRead()).
     void arrangementsRead();
+    /// Arrangements were added, removed, renamed or edited. (Connecting to
+    /// arrangements() itself would wait for the project file's read.)
+    void arrangementsChanged();
     /// The open file has another name or access now (after Save As).
     void pathChanged();
     /// A file was opened: core() holds its bytes as they were read.
