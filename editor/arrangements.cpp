@@ -13,8 +13,6 @@ namespace pw {
 
 Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent), m_undo(undo)
 {
-    // The watcher also says "finished" when it is set to no read at all: only
-    // the end of the worker's read is taken.
     // The loop about to wait is the loop idle; the timer is for loops that
     // never wait (tests, nested loops that only poll).
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread()))
@@ -22,6 +20,8 @@ Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent),
     m_startTimer.setSingleShot(true);
     m_startTimer.setInterval(kStartAtMostMs);
     connect(&m_startTimer, &QTimer::timeout, this, &Arrangements::startWhenIdle);
+    // The watcher also says "finished" when it is set to no read at all: only
+    // the end of the worker's read is taken.
     connect(&m_readWatcher, &QFutureWatcher<LoadedProject>::finished, this, [this] {
         if (m_started && m_reading.isFinished())
             settle();
@@ -57,10 +57,9 @@ QString Arrangements::freeName(const QString& base) const
 void Arrangements::load(const QString& filePath)
 {
     // A read still going for the file before is left to end on its own: the
-    // watcher follows the new one only, and its result is dropped.
-    // The worker frees the arrangements of the file before, and makes the
-    // copy kept as saved: on a large project each costs as much as the rest
-    // of opening.
+    // watcher follows the new one only, and its result is dropped. The reader
+    // frees the arrangements of the file before, and makes the copy kept as
+    // saved: on a large project each costs as much as the rest of opening.
     std::vector<Project> before;
     before.push_back(std::exchange(m_project, {}));
     before.push_back(std::exchange(m_saved, {}));
