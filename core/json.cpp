@@ -56,249 +56,24 @@ namespace {
 // cannot exhaust the stack.
 constexpr int kMaxDepth = 64;
 
-class Reader {
-public:
-    explicit Reader(std::string_view text) : m_text(text) { }
-
-    std::optional<Value> document(ParseProblem& problem)
-    {
-        std::optional<Value> value = parse(0);
-        if (value) {
-            skipSpace();
-            if (m_at != m_text.size())
-                fail(ParseProblem::Kind::Syntax);
-        }
-        problem = m_problem;
-        if (m_problem.kind != ParseProblem::Kind::None)
-            return std::nullopt;
-        return value;
+void appendUtf8(std::string& out, std::uint32_t code)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | code >> 6);
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | code >> 12);
+        out += char(0x80 | (code >> 6 & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | code >> 18);
+        out += char(0x80 | (code >> 12 & 0x3F));
+        out += char(0x80 | (code >> 6 & 0x3F));
+        out += char(0x80 | (code & 0x3F));
     }
-
-private:
-    std::optional<Value> fail(ParseProblem::Kind kind)
-    {
-        if (m_problem.kind == ParseProblem::Kind::None)
-            m_problem = {kind, m_line};
-        return std::nullopt;
-    }
-
-    void skipSpace()
-    {
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at];
-            if (c == '\n')
-                ++m_line;
-            else if (c != ' ' && c != '\t' && c != '\r')
-                return;
-            ++m_at;
-        }
-    }
-
-    bool take(char c)
-    {
-        skipSpace();
-        if (m_at < m_text.size() && m_text[m_at] == c) {
-            ++m_at;
-            return true;
-        }
-        return false;
-    }
-
-    bool word(std::string_view w)
-    {
-        if (m_text.substr(m_at, w.size()) != w)
-            return false;
-        m_at += w.size();
-        return true;
-    }
-
-    std::optional<Value> parse(int depth)
-    {
-        if (depth > kMaxDepth)
-            return fail(ParseProblem::Kind::TooDeep);
-        skipSpace();
-        if (m_at >= m_text.size())
-            return fail(ParseProblem::Kind::Syntax);
-        Value v;
-        v.line = m_line;
-        const char c = m_text[m_at];
-        if (c == '{') {
-            ++m_at;
-            v.type = Value::Type::Object;
-            if (take('}'))
-                return v;
-            do {
-                skipSpace();
-                std::optional<std::string> key = string();
-                if (!key || !take(':'))
-                    return fail(ParseProblem::Kind::Syntax);
-                std::optional<Value> member = parse(depth + 1);
-                if (!member)
-                    return std::nullopt;
-                v.members.push_back({std::move(*key), std::move(*member)});
-            } while (take(','));
-            if (!take('}'))
-                return fail(ParseProblem::Kind::Syntax);
-            return v;
-        }
-        if (c == '[') {
-            ++m_at;
-            v.type = Value::Type::Array;
-            if (take(']'))
-                return v;
-            do {
-                std::optional<Value> item = parse(depth + 1);
-                if (!item)
-                    return std::nullopt;
-                v.items.push_back(std::move(*item));
-            } while (take(','));
-            if (!take(']'))
-                return fail(ParseProblem::Kind::Syntax);
-            return v;
-        }
-        if (c == '"') {
-            std::optional<std::string> s = string();
-            if (!s)
-                return fail(ParseProblem::Kind::Syntax);
-            v.type = Value::Type::String;
-            v.string = std::move(*s);
-            return v;
-        }
-        if (word("true") || word("false")) {
-            v.type = Value::Type::Bool;
-            v.boolean = c == 't';
-            return v;
-        }
-        if (word("null"))
-            return v;
-        if (c == '-' || (c >= '0' && c <= '9'))
-            return number(v);
-        return fail(ParseProblem::Kind::Syntax);
-    }
-
-    std::optional<Value> number(Value v)
-    {
-        const bool negative = m_text[m_at] == '-';
-        if (negative)
-            ++m_at;
-        const std::size_t start = m_at;
-        std::uint64_t magnitude = 0;
-        bool overflow = false;
-        while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
-            const unsigned digit = unsigned(m_text[m_at] - '0');
-            if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-                overflow = true;
-            else
-                magnitude = magnitude * 10 + digit;
-            ++m_at;
-        }
-        if (m_at == start || (m_text[start] == '0' && m_at - start > 1))
-            return fail(ParseProblem::Kind::Syntax);
-        if (m_at < m_text.size() && (m_text[m_at] == '.' || m_text[m_at] == 'e' || m_text[m_at] == 'E'))
-            return fail(ParseProblem::Kind::NotWholeNumber);
-        const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
-        if (overflow || magnitude > limit)
-            return fail(ParseProblem::Kind::NotWholeNumber);
-        v.type = Value::Type::Number;
-        v.number = negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
-        return v;
-    }
-
-    static void appendUtf8(std::string& out, std::uint32_t code)
-    {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | code >> 6);
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | code >> 12);
-            out += char(0x80 | (code >> 6 & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        } else {
-            out += char(0xF0 | code >> 18);
-            out += char(0x80 | (code >> 12 & 0x3F));
-            out += char(0x80 | (code >> 6 & 0x3F));
-            out += char(0x80 | (code & 0x3F));
-        }
-    }
-
-    std::optional<std::uint32_t> hex4()
-    {
-        if (m_text.size() - m_at < 4)
-            return std::nullopt;
-        std::uint32_t code = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char h = m_text[m_at++];
-            code <<= 4;
-            if (h >= '0' && h <= '9')
-                code |= std::uint32_t(h - '0');
-            else if (h >= 'a' && h <= 'f')
-                code |= std::uint32_t(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
-                code |= std::uint32_t(h - 'A' + 10);
-            else
-                return std::nullopt;
-        }
-        return code;
-    }
-
-    std::optional<std::string> string()
-    {
-        if (m_at >= m_text.size() || m_text[m_at] != '"')
-            return std::nullopt;
-        ++m_at;
-        std::string out;
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at++];
-            if (c == '"')
-                return out;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_at >= m_text.size())
-                return std::nullopt;
-            switch (m_text[m_at++]) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                std::optional<std::uint32_t> code = hex4();
-                if (!code)
-                    return std::nullopt;
-                if (*code >= 0xD800 && *code < 0xDC00) {
-                    // A pair of escapes makes one character beyond the first 65,536.
-                    if (!word("\\u"))
-                        return std::nullopt;
-                    const std::optional<std::uint32_t> low = hex4();
-                    if (!low || *low < 0xDC00 || *low >= 0xE000)
-                        return std::nullopt;
-                    *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-                } else if (*code >= 0xDC00 && *code < 0xE000) {
-                    return std::nullopt;
-                }
-                appendUtf8(out, *code);
-                break;
-            }
-            default: return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    int m_line = 1;
-    ParseProblem m_problem;
-};
+}
 
 void writeString(std::string& out, const std::string& s)
 {
@@ -379,13 +154,316 @@ void write(std::string& out, const Value& v, int indent)
 
 } // namespace
 
-std::optional<Value> Parse(std::string_view text, ParseProblem* problem)
+bool Scanner::fail(ParseProblem::Kind kind)
 {
-    ParseProblem local;
-    std::optional<Value> value = Reader(text).document(local);
-    if (problem)
-        *problem = local;
-    return value;
+    if (m_problem.kind == ParseProblem::Kind::None)
+        m_problem = {kind, m_line};
+    return false;
+}
+
+void Scanner::skipSpace()
+{
+    while (m_at < m_text.size()) {
+        const char c = m_text[m_at];
+        if (c == '\n')
+            ++m_line;
+        else if (c != ' ' && c != '\t' && c != '\r')
+            return;
+        ++m_at;
+    }
+}
+
+bool Scanner::take(char c)
+{
+    skipSpace();
+    if (m_at < m_text.size() && m_text[m_at] == c) {
+        ++m_at;
+        return true;
+    }
+    return false;
+}
+
+bool Scanner::word(std::string_view w)
+{
+    if (m_text.substr(m_at, w.size()) != w)
+        return false;
+    m_at += w.size();
+    return true;
+}
+
+std::optional<Value::Type> Scanner::peek()
+{
+    if (failed())
+        return std::nullopt;
+    if (m_depth > kMaxDepth) {
+        fail(ParseProblem::Kind::TooDeep);
+        return std::nullopt;
+    }
+    skipSpace();
+    if (m_at < m_text.size()) {
+        const char c = m_text[m_at];
+        const std::string_view rest = m_text.substr(m_at);
+        if (c == '{')
+            return Value::Type::Object;
+        if (c == '[')
+            return Value::Type::Array;
+        if (c == '"')
+            return Value::Type::String;
+        if (c == '-' || (c >= '0' && c <= '9'))
+            return Value::Type::Number;
+        if (rest.starts_with("true") || rest.starts_with("false"))
+            return Value::Type::Bool;
+        if (rest.starts_with("null"))
+            return Value::Type::Null;
+    }
+    fail(ParseProblem::Kind::Syntax);
+    return std::nullopt;
+}
+
+bool Scanner::readBool(bool& value)
+{
+    if (peek() != Value::Type::Bool)
+        return fail(ParseProblem::Kind::Syntax);
+    value = m_text[m_at] == 't';
+    m_at += value ? 4 : 5;
+    return true;
+}
+
+bool Scanner::readNull()
+{
+    if (peek() != Value::Type::Null)
+        return fail(ParseProblem::Kind::Syntax);
+    m_at += 4;
+    return true;
+}
+
+bool Scanner::readNumber(std::int64_t& number)
+{
+    if (peek() != Value::Type::Number)
+        return fail(ParseProblem::Kind::Syntax);
+    const bool negative = m_text[m_at] == '-';
+    if (negative)
+        ++m_at;
+    const std::size_t start = m_at;
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
+        const unsigned digit = unsigned(m_text[m_at] - '0');
+        if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
+            overflow = true;
+        else
+            magnitude = magnitude * 10 + digit;
+        ++m_at;
+    }
+    if (m_at == start || (m_text[start] == '0' && m_at - start > 1))
+        return fail(ParseProblem::Kind::Syntax);
+    if (m_at < m_text.size() && (m_text[m_at] == '.' || m_text[m_at] == 'e' || m_text[m_at] == 'E'))
+        return fail(ParseProblem::Kind::NotWholeNumber);
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    if (overflow || magnitude > limit)
+        return fail(ParseProblem::Kind::NotWholeNumber);
+    number = negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
+    return true;
+}
+
+bool Scanner::readString(std::string_view& string, std::string& scratch)
+{
+    if (peek() != Value::Type::String || !this->string(string, scratch))
+        return fail(ParseProblem::Kind::Syntax);
+    return true;
+}
+
+std::optional<std::uint32_t> Scanner::hex4()
+{
+    if (m_text.size() - m_at < 4)
+        return std::nullopt;
+    std::uint32_t code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char h = m_text[m_at++];
+        code <<= 4;
+        if (h >= '0' && h <= '9')
+            code |= std::uint32_t(h - '0');
+        else if (h >= 'a' && h <= 'f')
+            code |= std::uint32_t(h - 'a' + 10);
+        else if (h >= 'A' && h <= 'F')
+            code |= std::uint32_t(h - 'A' + 10);
+        else
+            return std::nullopt;
+    }
+    return code;
+}
+
+bool Scanner::string(std::string_view& out, std::string& scratch)
+{
+    if (m_at >= m_text.size() || m_text[m_at] != '"')
+        return false;
+    ++m_at;
+    // Most strings hold no escapes: they are handed out as views of the text.
+    const std::size_t first = m_at;
+    while (m_at < m_text.size()) {
+        const char c = m_text[m_at];
+        if (c == '"') {
+            out = m_text.substr(first, m_at - first);
+            ++m_at;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+        if (c == '\\')
+            break;
+        ++m_at;
+    }
+    scratch.assign(m_text.substr(first, m_at - first));
+    while (m_at < m_text.size()) {
+        const char c = m_text[m_at++];
+        if (c == '"') {
+            out = scratch;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+        if (c != '\\') {
+            scratch += c;
+            continue;
+        }
+        if (m_at >= m_text.size())
+            return false;
+        switch (m_text[m_at++]) {
+        case '"': scratch += '"'; break;
+        case '\\': scratch += '\\'; break;
+        case '/': scratch += '/'; break;
+        case 'b': scratch += '\b'; break;
+        case 'f': scratch += '\f'; break;
+        case 'n': scratch += '\n'; break;
+        case 'r': scratch += '\r'; break;
+        case 't': scratch += '\t'; break;
+        case 'u': {
+            std::optional<std::uint32_t> code = hex4();
+            if (!code)
+                return false;
+            if (*code >= 0xD800 && *code < 0xDC00) {
+                // A pair of escapes makes one character beyond the first 65,536.
+                if (!word("\\u"))
+                    return false;
+                const std::optional<std::uint32_t> low = hex4();
+                if (!low || *low < 0xDC00 || *low >= 0xE000)
+                    return false;
+                *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
+            } else if (*code >= 0xDC00 && *code < 0xE000) {
+                return false;
+            }
+            appendUtf8(scratch, *code);
+            break;
+        }
+        default: return false;
+        }
+    }
+    return false;
+}
+
+bool Scanner::skipValue()
+{
+    const std::optional<Value::Type> type = peek();
+    if (!type)
+        return false;
+    switch (*type) {
+    case Value::Type::Object:
+        for (bool more = enterObject(); more; more = nextMember())
+            skipValue();
+        break;
+    case Value::Type::Array:
+        for (bool more = enterArray(); more; more = nextItem())
+            skipValue();
+        break;
+    case Value::Type::String: {
+        std::string_view ignored;
+        std::string scratch;
+        readString(ignored, scratch);
+        break;
+    }
+    case Value::Type::Number: {
+        std::int64_t ignored = 0;
+        readNumber(ignored);
+        break;
+    }
+    case Value::Type::Bool: {
+        bool ignored = false;
+        readBool(ignored);
+        break;
+    }
+    case Value::Type::Null: readNull(); break;
+    }
+    return !failed();
+}
+
+bool Scanner::memberKey()
+{
+    skipSpace();
+    if (!string(m_key, m_keyScratch) || !take(':'))
+        return fail(ParseProblem::Kind::Syntax);
+    return true;
+}
+
+bool Scanner::leave(char close)
+{
+    if (!take(close))
+        return fail(ParseProblem::Kind::Syntax);
+    --m_depth;
+    return false;
+}
+
+bool Scanner::enterObject()
+{
+    if (peek() != Value::Type::Object)
+        return fail(ParseProblem::Kind::Syntax);
+    ++m_at;
+    ++m_depth;
+    if (take('}')) {
+        --m_depth;
+        return false;
+    }
+    return memberKey();
+}
+
+bool Scanner::nextMember()
+{
+    if (failed())
+        return false;
+    if (take(','))
+        return memberKey();
+    return leave('}');
+}
+
+bool Scanner::enterArray()
+{
+    if (peek() != Value::Type::Array)
+        return fail(ParseProblem::Kind::Syntax);
+    ++m_at;
+    ++m_depth;
+    if (take(']')) {
+        --m_depth;
+        return false;
+    }
+    return true;
+}
+
+bool Scanner::nextItem()
+{
+    if (failed())
+        return false;
+    if (take(','))
+        return true;
+    return leave(']');
+}
+
+bool Scanner::finish()
+{
+    if (failed())
+        return false;
+    skipSpace();
+    if (m_at != m_text.size())
+        return fail(ParseProblem::Kind::Syntax);
+    return true;
 }
 
 std::string Format(const Value& value)

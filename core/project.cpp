@@ -3,7 +3,9 @@
 #include "json.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
+#include <span>
 
 namespace pw {
 
@@ -87,17 +89,16 @@ std::optional<ArrangementCell> freeCell(std::string_view text)
     return cell;
 }
 
-std::vector<std::string_view> words(std::string_view row)
+/// The word of row that starts at or after at, spaces skipped; empty when
+/// there is none. at moves past it.
+std::string_view nextWord(std::string_view row, std::size_t& at)
 {
-    std::vector<std::string_view> out;
-    std::size_t at = 0;
-    while (at < row.size()) {
-        const std::size_t end = std::min(row.find(' ', at), row.size());
-        if (end > at)
-            out.push_back(row.substr(at, end - at));
-        at = end + 1;
-    }
-    return out;
+    while (at < row.size() && row[at] == ' ')
+        ++at;
+    const std::size_t end = std::min(row.find(' ', at), row.size());
+    const std::string_view word = row.substr(at, end - at);
+    at = end;
+    return word;
 }
 
 json::Value arrangementValue(const Arrangement& a)
@@ -136,56 +137,172 @@ json::Value arrangementValue(const Arrangement& a)
     return v;
 }
 
+using Type = json::Value::Type;
+
+/// A value as the checks of a project need it: its kind, where it starts,
+/// and a number or the characters of a string.
+struct Field {
+    Type type = Type::Null;
+    int line = 0;
+    std::int64_t number = 0;
+    std::string_view text;
+    /// An array's items: these many fields from first of the object's items.
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+/// The members of one arrangement's object that a reader looks at, each as
+/// first written, read straight from the text with no tree of values: a
+/// project file is read while its ROM opens, and should not crowd it out of
+/// the processor's caches. Strings are views of the text, or of copies kept
+/// here when they hold escapes.
+class ArrangementFields {
+public:
+    explicit ArrangementFields(std::string_view text) : m_text(text) { }
+
+    /// Reads the object the scanner is at; false when the text is not JSON.
+    bool read(json::Scanner& scanner)
+    {
+        m_members.clear();
+        m_items.clear();
+        m_copies.clear();
+        m_line = scanner.line();
+        for (bool more = scanner.enterObject(); more; more = scanner.nextMember()) {
+            const std::string_view key = scanner.key();
+            if (!isWanted(key) || find(key)) {
+                scanner.skipValue();
+                continue;
+            }
+            const std::string_view kept = keep(key);
+            std::optional<Field> field = value(scanner, true);
+            if (!field)
+                return false;
+            if (field->type == Type::Array) {
+                field->first = m_items.size();
+                for (bool item = scanner.enterArray(); item; item = scanner.nextItem()) {
+                    const std::optional<Field> one = value(scanner, false);
+                    if (!one)
+                        return false;
+                    m_items.push_back(*one);
+                }
+                field->count = m_items.size() - field->first;
+            }
+            m_members.emplace_back(kept, *field);
+        }
+        return !scanner.failed();
+    }
+
+    /// The line the object starts on.
+    int line() const { return m_line; }
+    const Field* find(std::string_view key) const
+    {
+        for (const auto& [name, field] : m_members)
+            if (name == key)
+                return &field;
+        return nullptr;
+    }
+    std::span<const Field> items(const Field& array) const { return {m_items.data() + array.first, array.count}; }
+
+private:
+    static bool isWanted(std::string_view key)
+    {
+        for (const std::string_view wanted : {"name", "kind", "width", "height", "patternBase", "cells", "palettes"})
+            if (key == wanted)
+                return true;
+        return false;
+    }
+
+    /// A view that outlives the scanner's next string.
+    std::string_view keep(std::string_view s)
+    {
+        if (s.data() >= m_text.data() && s.data() + s.size() <= m_text.data() + m_text.size())
+            return s;
+        return m_copies.emplace_back(s);
+    }
+
+    /// One value: a string or number is read, an array is left to the caller
+    /// when arrayItemsFollow, and anything else is read over with only its
+    /// kind kept.
+    std::optional<Field> value(json::Scanner& scanner, bool arrayItemsFollow)
+    {
+        const std::optional<Type> type = scanner.peek();
+        if (!type)
+            return std::nullopt;
+        Field field;
+        field.type = *type;
+        field.line = scanner.line();
+        bool read = true;
+        if (*type == Type::String) {
+            read = scanner.readString(field.text, m_scratch);
+            field.text = keep(field.text);
+        } else if (*type == Type::Number) {
+            read = scanner.readNumber(field.number);
+        } else if (*type != Type::Array || !arrayItemsFollow) {
+            read = scanner.skipValue();
+        }
+        return read ? std::optional<Field>(field) : std::nullopt;
+    }
+
+    std::string_view m_text;
+    int m_line = 0;
+    std::vector<std::pair<std::string_view, Field>> m_members;
+    std::vector<Field> m_items;
+    std::deque<std::string> m_copies;
+    std::string m_scratch;
+};
+
 class ArrangementReader {
 public:
-    ArrangementReader(const json::Value& value, ProjectProblem& problem) : m_value(value), m_problem(problem) { }
+    ArrangementReader(const ArrangementFields& fields, ProjectProblem& problem) : m_fields(fields), m_problem(problem)
+    {
+    }
 
     std::optional<Arrangement> read()
     {
-        if (m_value.type != json::Value::Type::Object)
-            return bad(m_value, "arrangements");
-        const json::Value* name = m_value.find("name");
-        if (!name || name->type != json::Value::Type::String || name->string.empty())
-            return bad(name ? *name : m_value, "name");
-        m_name = name->string;
-        const json::Value* kind = m_value.find("kind");
-        if (!kind || kind->type != json::Value::Type::String)
-            return bad(kind ? *kind : m_value, "kind");
-        if (kind->string == "free")
+        const Field* name = m_fields.find("name");
+        if (!name || name->type != Type::String || name->text.empty())
+            return bad(name, "name");
+        m_name = name->text;
+        const Field* kind = m_fields.find("kind");
+        if (!kind || kind->type != Type::String)
+            return bad(kind, "kind");
+        if (kind->text == "free")
             return readFree();
-        if (kind->string == "nametable")
+        if (kind->text == "nametable")
             return readNametable();
-        return bad(*kind, "kind");
+        return bad(kind, "kind");
     }
 
 private:
-    std::nullopt_t bad(const json::Value& at, std::string key)
+    /// A problem with the value at, or with the whole object when it is missing.
+    std::nullopt_t bad(const Field* at, std::string key)
     {
-        m_problem = {ProjectProblem::Kind::BadValue, at.line, 0, m_name, std::move(key)};
+        m_problem = {ProjectProblem::Kind::BadValue, at ? at->line : m_fields.line(), 0, m_name, std::move(key)};
         return std::nullopt;
     }
 
-    const json::Value* rowsOf(std::string_view key, int count)
+    std::optional<std::span<const Field>> rowsOf(std::string_view key, int count)
     {
-        const json::Value* rows = m_value.find(key);
-        if (!rows || rows->type != json::Value::Type::Array || int(rows->items.size()) != count) {
-            bad(rows ? *rows : m_value, std::string(key));
-            return nullptr;
+        const Field* rows = m_fields.find(key);
+        if (!rows || rows->type != Type::Array || int(rows->count) != count) {
+            bad(rows, std::string(key));
+            return std::nullopt;
         }
-        for (const json::Value& row : rows->items) {
-            if (row.type != json::Value::Type::String) {
-                bad(row, std::string(key));
-                return nullptr;
+        const std::span<const Field> items = m_fields.items(*rows);
+        for (const Field& row : items) {
+            if (row.type != Type::String) {
+                bad(&row, std::string(key));
+                return std::nullopt;
             }
         }
-        return rows;
+        return items;
     }
 
     std::optional<int> side(std::string_view key)
     {
-        const json::Value* v = m_value.find(key);
-        if (!v || v->type != json::Value::Type::Number || v->number < 1 || v->number > kMaxArrangementSide) {
-            bad(v ? *v : m_value, std::string(key));
+        const Field* v = m_fields.find(key);
+        if (!v || v->type != Type::Number || v->number < 1 || v->number > kMaxArrangementSide) {
+            bad(v, std::string(key));
             return std::nullopt;
         }
         return int(v->number);
@@ -199,69 +316,197 @@ private:
         const std::optional<int> height = side("height");
         if (!height)
             return std::nullopt;
-        const json::Value* rows = rowsOf("cells", *height);
+        const std::optional<std::span<const Field>> rows = rowsOf("cells", *height);
         if (!rows)
             return std::nullopt;
         Arrangement a = MakeFreeArrangement(m_name, *width, *height);
         for (int y = 0; y < *height; ++y) {
-            const json::Value& row = rows->items[std::size_t(y)];
-            const std::vector<std::string_view> cells = words(row.string);
-            if (int(cells.size()) != *width)
-                return bad(row, "cells");
+            const Field& row = (*rows)[std::size_t(y)];
+            std::size_t at = 0;
             for (int x = 0; x < *width; ++x) {
-                const std::optional<ArrangementCell> cell = freeCell(cells[std::size_t(x)]);
+                const std::optional<ArrangementCell> cell = freeCell(nextWord(row.text, at));
                 if (!cell)
-                    return bad(row, "cells");
+                    return bad(&row, "cells");
                 a.cell(x, y) = *cell;
             }
+            if (!nextWord(row.text, at).empty())
+                return bad(&row, "cells");
         }
         return a;
     }
 
     std::optional<Arrangement> readNametable()
     {
-        const json::Value* base = m_value.find("patternBase");
+        const Field* base = m_fields.find("patternBase");
         std::optional<std::int64_t> baseTile;
-        if (base && base->type == json::Value::Type::String && base->string.starts_with('$'))
-            baseTile = hexValue(std::string_view(base->string).substr(1));
+        if (base && base->type == Type::String && base->text.starts_with('$'))
+            baseTile = hexValue(base->text.substr(1));
         if (!baseTile || *baseTile % kPatternTableTiles != 0)
-            return bad(base ? *base : m_value, "patternBase");
-        const json::Value* rows = rowsOf("cells", kNametableHeight);
+            return bad(base, "patternBase");
+        const std::optional<std::span<const Field>> rows = rowsOf("cells", kNametableHeight);
         if (!rows)
             return std::nullopt;
-        const json::Value* sets = rowsOf("palettes", kAttributeAreaHeight);
+        const std::optional<std::span<const Field>> sets = rowsOf("palettes", kAttributeAreaHeight);
         if (!sets)
             return std::nullopt;
         Arrangement a = MakeNametable(m_name, std::int32_t(*baseTile));
         for (int y = 0; y < kNametableHeight; ++y) {
-            const json::Value& row = rows->items[std::size_t(y)];
-            const std::vector<std::string_view> cells = words(row.string);
-            if (int(cells.size()) != kNametableWidth)
-                return bad(row, "cells");
+            const Field& row = (*rows)[std::size_t(y)];
+            std::size_t at = 0;
             for (int x = 0; x < kNametableWidth; ++x) {
-                const std::optional<std::int64_t> tile = hexValue(cells[std::size_t(x)]);
-                if (!tile || cells[std::size_t(x)].size() != 2)
-                    return bad(row, "cells");
+                const std::string_view word = nextWord(row.text, at);
+                const std::optional<std::int64_t> tile = hexValue(word);
+                if (!tile || word.size() != 2)
+                    return bad(&row, "cells");
                 a.cell(x, y).tile = std::int32_t(*tile);
             }
+            if (!nextWord(row.text, at).empty())
+                return bad(&row, "cells");
         }
         for (int ay = 0; ay < kAttributeAreaHeight; ++ay) {
-            const json::Value& row = sets->items[std::size_t(ay)];
-            if (int(row.string.size()) != kAttributeAreaWidth)
-                return bad(row, "palettes");
+            const Field& row = (*sets)[std::size_t(ay)];
+            if (int(row.text.size()) != kAttributeAreaWidth)
+                return bad(&row, "palettes");
             for (int ax = 0; ax < kAttributeAreaWidth; ++ax) {
-                const char c = row.string[std::size_t(ax)];
+                const char c = row.text[std::size_t(ax)];
                 if (c < '0' || c > '3')
-                    return bad(row, "palettes");
+                    return bad(&row, "palettes");
                 a.areaPalettes[std::size_t(ay) * kAttributeAreaWidth + ax] = std::uint8_t(c - '0');
             }
         }
         return a;
     }
 
-    const json::Value& m_value;
+    const ArrangementFields& m_fields;
     ProjectProblem& m_problem;
     std::string m_name;
+};
+
+/// A project's top-level values, read in one pass over the text. Problems are
+/// told in the same order however the members are written: the text's syntax
+/// first, then what it is, its version, and its arrangements one by one.
+class ProjectReader {
+public:
+    explicit ProjectReader(std::string_view text) : m_scanner(text), m_fields(text) { }
+
+    std::optional<Project> read(ProjectProblem& problem)
+    {
+        using Kind = ProjectProblem::Kind;
+        const std::optional<Type> root = m_scanner.peek();
+        const int rootLine = m_scanner.line();
+        if (root == Type::Object) {
+            for (bool more = m_scanner.enterObject(); more; more = m_scanner.nextMember())
+                member();
+        } else if (root) {
+            m_scanner.skipValue();
+        }
+        if (!m_scanner.finish()) {
+            problem = {Kind::NotJson, m_scanner.problem().line, 0, {}, {}};
+            return std::nullopt;
+        }
+        if (!m_format || m_format->type != Type::String || m_formatName != kFormatName) {
+            problem = {Kind::NotAProject, rootLine, 0, {}, {}};
+            return std::nullopt;
+        }
+        if (!m_version || m_version->type != Type::Number || m_version->number < 1) {
+            problem = {Kind::BadValue, m_version ? m_version->line : rootLine, 0, {}, "version"};
+            return std::nullopt;
+        }
+        if (m_version->number > kProjectVersion) {
+            problem = {Kind::NewerVersion, m_version->line, m_version->number, {}, {}};
+            return std::nullopt;
+        }
+        if (!m_list || m_list->type != Type::Array) {
+            problem = {Kind::BadValue, m_list ? m_list->line : rootLine, 0, {}, "arrangements"};
+            return std::nullopt;
+        }
+        if (m_itemProblem) {
+            problem = m_itemProblem;
+            return std::nullopt;
+        }
+        return std::move(m_project);
+    }
+
+private:
+    void member()
+    {
+        const std::string_view key = m_scanner.key();
+        if (key == "format" && !m_format) {
+            m_format = scalar(&m_formatName);
+        } else if (key == "version" && !m_version) {
+            m_version = scalar(nullptr);
+        } else if (key == "arrangements" && !m_list) {
+            m_list = startOfValue();
+            if (m_list->type == Type::Array)
+                arrangements();
+            else
+                m_scanner.skipValue();
+        } else {
+            m_scanner.skipValue();
+        }
+    }
+
+    /// The kind and line of the value to be read next.
+    Field startOfValue()
+    {
+        Field field;
+        field.type = m_scanner.peek().value_or(Type::Null);
+        field.line = m_scanner.line();
+        return field;
+    }
+
+    /// A value that is a string (kept in text, when given) or a number.
+    Field scalar(std::string* text)
+    {
+        Field field = startOfValue();
+        if (field.type == Type::String) {
+            std::string_view read;
+            if (m_scanner.readString(read, m_scratch) && text)
+                *text = read;
+        } else if (field.type == Type::Number) {
+            m_scanner.readNumber(field.number);
+        } else {
+            m_scanner.skipValue();
+        }
+        return field;
+    }
+
+    void arrangements()
+    {
+        for (bool more = m_scanner.enterArray(); more; more = m_scanner.nextItem()) {
+            const std::optional<Type> type = m_scanner.peek();
+            const int line = m_scanner.line();
+            // After the first problem the rest is only read for its syntax,
+            // which is told first.
+            if (m_itemProblem || type != Type::Object) {
+                if (!m_itemProblem && type)
+                    m_itemProblem = {ProjectProblem::Kind::BadValue, line, 0, {}, "arrangements"};
+                m_scanner.skipValue();
+                continue;
+            }
+            if (!m_fields.read(m_scanner))
+                return;
+            std::optional<Arrangement> a = ArrangementReader(m_fields, m_itemProblem).read();
+            if (!a)
+                continue;
+            if (!m_names.insert(a->name).second) {
+                m_itemProblem = {ProjectProblem::Kind::DuplicateName, line, 0, a->name, {}};
+                continue;
+            }
+            m_project.arrangements.push_back(std::move(*a));
+        }
+    }
+
+    json::Scanner m_scanner;
+    ArrangementFields m_fields;
+    std::string m_scratch;
+    std::optional<Field> m_format;
+    std::string m_formatName;
+    std::optional<Field> m_version;
+    std::optional<Field> m_list;
+    Project m_project;
+    std::set<std::string> m_names;
+    ProjectProblem m_itemProblem;
 };
 
 } // namespace
@@ -290,45 +535,7 @@ std::optional<Project> ParseProject(std::string_view text, ProjectProblem* probl
     ProjectProblem local;
     ProjectProblem& p = problem ? *problem : local;
     p = {};
-    using Kind = ProjectProblem::Kind;
-    json::ParseProblem syntax;
-    const std::optional<json::Value> root = json::Parse(text, &syntax);
-    if (!root) {
-        p = {Kind::NotJson, syntax.line, 0, {}, {}};
-        return std::nullopt;
-    }
-    const json::Value* format = root->find("format");
-    if (!format || format->type != json::Value::Type::String || format->string != kFormatName) {
-        p = {Kind::NotAProject, root->line, 0, {}, {}};
-        return std::nullopt;
-    }
-    const json::Value* version = root->find("version");
-    if (!version || version->type != json::Value::Type::Number || version->number < 1) {
-        p = {Kind::BadValue, version ? version->line : root->line, 0, {}, "version"};
-        return std::nullopt;
-    }
-    if (version->number > kProjectVersion) {
-        p = {Kind::NewerVersion, version->line, version->number, {}, {}};
-        return std::nullopt;
-    }
-    const json::Value* list = root->find("arrangements");
-    if (!list || list->type != json::Value::Type::Array) {
-        p = {Kind::BadValue, list ? list->line : root->line, 0, {}, "arrangements"};
-        return std::nullopt;
-    }
-    Project project;
-    std::set<std::string> names;
-    for (const json::Value& item : list->items) {
-        std::optional<Arrangement> a = ArrangementReader(item, p).read();
-        if (!a)
-            return std::nullopt;
-        if (!names.insert(a->name).second) {
-            p = {Kind::DuplicateName, item.line, 0, a->name, {}};
-            return std::nullopt;
-        }
-        project.arrangements.push_back(std::move(*a));
-    }
-    return project;
+    return ProjectReader(text).read(p);
 }
 
 } // namespace pw

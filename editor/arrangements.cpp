@@ -58,8 +58,8 @@ void Arrangements::load(const QString& filePath)
 {
     // A read still going for the file before is left to end on its own: the
     // watcher follows the new one only, and its result is dropped. The reader
-    // frees the arrangements of the file before, and makes the copy kept as
-    // saved: on a large project each costs as much as the rest of opening.
+    // frees the arrangements of the file before: on a large project that
+    // costs as much as the rest of opening.
     std::vector<Project> before;
     before.push_back(std::exchange(m_project, {}));
     before.push_back(std::exchange(m_saved, {}));
@@ -89,10 +89,7 @@ void Arrangements::startWhenIdle()
 Arrangements::LoadedProject Arrangements::readProject(const QString& path, std::vector<Project> before)
 {
     before.clear();
-    LoadedProject loaded{ReadProjectFile(path), {}};
-    if (loaded.read.kind == ProjectFileRead::Kind::Read)
-        loaded.saved = loaded.read.project;
-    return loaded;
+    return {ReadProjectFile(path)};
 }
 
 void Arrangements::startReading()
@@ -116,7 +113,8 @@ void Arrangements::settle()
     m_read = std::move(loaded.read);
     m_project = std::move(m_read.project);
     m_read.project = {};
-    m_saved = std::move(loaded.saved);
+    m_saved = {};
+    m_savedIsProject = true;
     m_ids.clear();
     for (int i = 0; i < count(); ++i)
         m_ids.push_back(m_nextId++);
@@ -138,6 +136,7 @@ void Arrangements::clear()
     m_read = {};
     m_project = {};
     m_saved = {};
+    m_savedIsProject = true;
     m_ids.clear();
     updateModified();
     emit listChanged();
@@ -147,6 +146,7 @@ void Arrangements::restore(Project project)
 {
     // What the worker read is the saved state they are compared with.
     settle();
+    keepSaved();
     m_project = std::move(project);
     m_ids.clear();
     for (int i = 0; i < count(); ++i)
@@ -164,7 +164,8 @@ Status Arrangements::save(const QString& filePath)
         if (Status status = WriteProjectFile(path, m_project); !status)
             return status;
     }
-    m_saved = m_project;
+    m_saved = {};
+    m_savedIsProject = true;
     m_read = {};
     m_read.kind = ProjectFileRead::Kind::Read;
     updateModified();
@@ -230,6 +231,7 @@ void Arrangements::apply(const Change& change, bool forward)
 {
     const std::optional<Arrangement>& from = forward ? change.before : change.after;
     const std::optional<Arrangement>& to = forward ? change.after : change.before;
+    keepSaved();
     auto& list = m_project.arrangements;
     if (from && to) {
         const int index = indexOf(change.id);
@@ -254,9 +256,17 @@ void Arrangements::apply(const Change& change, bool forward)
     emit listChanged();
 }
 
+void Arrangements::keepSaved()
+{
+    if (!m_savedIsProject)
+        return;
+    m_saved = m_project;
+    m_savedIsProject = false;
+}
+
 void Arrangements::updateModified()
 {
-    const bool modified = m_project != m_saved;
+    const bool modified = !m_savedIsProject && m_project != m_saved;
     if (modified == m_modified)
         return;
     m_modified = modified;

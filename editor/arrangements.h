@@ -106,14 +106,18 @@ private:
     Project m_project;
     std::vector<Id> m_ids;
     Id m_nextId = 1;
-    /// What the project file held at the last load or save.
+    /// What the project file held at the last load or save, once the
+    /// arrangements have changed since; until then they are that themselves,
+    /// and no copy is made (most files are opened and closed unchanged).
     Project m_saved;
+    bool m_savedIsProject = true;
+    /// Called before every change of m_project.
+    void keepSaved();
     bool m_modified = false;
     ProjectFileRead m_read;
     /// The worker's read of the project file load() asked for, until settled.
     struct LoadedProject {
         ProjectFileRead read;
-        Project saved;
     };
     /// How long a read waits for the event loop to go idle, at most.
     static constexpr int kStartAtMostMs = 20;

@@ -1,7 +1,6 @@
 // The input is a project file as another program, a merge or a damaged disk
 // may have left it beside a ROM.
 #include "fuzzcheck.h"
-#include "json.h"
 #include "project.h"
 
 #include <cstdint>
@@ -11,14 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace pw;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-
-    // Any JSON that is read is written back in a form that reads the same.
-    if (const std::optional<json::Value> value = json::Parse(text)) {
-        const std::string again = json::Format(*value);
-        const std::optional<json::Value> back = json::Parse(again);
-        PW_FUZZ_CHECK(back.has_value());
-        PW_FUZZ_CHECK(json::Format(*back) == again);
-    }
 
     // A project that is read holds only what its limits allow, and survives
     // being saved and read again unchanged.

@@ -2,7 +2,6 @@
 // attribute table's packing, nametable files and the project file.
 #include "arrangement.h"
 #include "arrangementimage.h"
-#include "json.h"
 #include "project.h"
 #include "projectfile.h"
 
@@ -382,6 +381,21 @@ private slots:
                                       << QByteArray("kind");
         QTest::newRow("duplicate name") << row(projectText(free + ",\n" + free)) << Kind::DuplicateName << 2
                                         << QByteArray();
+        // The text's syntax is told before what it holds, wherever each lies.
+        QTest::newRow("syntax after a bad value")
+            << QByteArray("{\"format\": \"pixelwren-project\", \"version\": 1, \"arrangements\": [7],\n\"x\": tru}")
+            << Kind::NotJson << 2 << QByteArray();
+        QTest::newRow("format after a newer version")
+            << QByteArray(R"({"version": 2, "arrangements": [], "format": "other"})") << Kind::NotAProject << 1
+            << QByteArray();
+        QTest::newRow("an arrangement that is no object")
+            << row(projectText(free + ",\n7,\n" + free)) << Kind::BadValue << 2 << QByteArray("arrangements");
+        QTest::newRow("a later key does not mend the first")
+            << row(projectText(R"({"name": "a", "kind": "free", "width": 0, "width": 1, "height": 1, "cells": ["."]})"))
+            << Kind::BadValue << 1 << QByteArray("width");
+        QTest::newRow("a row that is an array")
+            << row(projectText(R"({"name": "a", "kind": "free", "width": 1, "height": 1, "cells": [["."]]})"))
+            << Kind::BadValue << 1 << QByteArray("cells");
         Project nametable;
         nametable.arrangements.push_back(MakeNametable("n", 0));
         std::string text = FormatProject(nametable);
@@ -404,18 +418,45 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(problem.key), key);
     }
 
-    void jsonStringsKeepEveryCharacter()
+    // Another program may write the members in any order, space them as it
+    // likes and add its own: the project reads the same.
+    void membersInAnyOrder()
     {
+        const std::string text = "{ \"extra\": {\"deep\": [1, [true, null], {\"k\": \"v\"}]},\n"
+                                 "  \"arrangements\": [ {\"cells\": [\"00  01hv:2\", \". 10\"], \"height\": 2,"
+                                 " \"note\": [\"x\"], \"width\": 2, \"kind\": \"free\", \"name\": \"b\"} ],\n"
+                                 "  \"version\": 1, \"format\": \"pixelwren-project\" }";
+        const std::optional<Project> project = ParseProject(text);
+        QVERIFY(project.has_value());
+        Arrangement b = MakeFreeArrangement("b", 2, 2);
+        b.cell(0, 0) = {1, false, false, 0};
+        b.cell(1, 0) = {2, true, true, 2};
+        b.cell(1, 1) = {0x11, false, false, 0};
+        QCOMPARE(project->arrangements, std::vector<Arrangement>{b});
+    }
+
+    void namesKeepEveryCharacter()
+    {
+        Project project;
         const std::string name = "tab\t quote\" back\\ nul" + std::string(1, '\0') + " \xc3\xa9 \xf0\x9f\x90\xa6";
-        json::Value v = json::Value::makeObject();
-        v.add("name", json::Value::makeString(name));
-        const std::optional<json::Value> back = json::Parse(json::Format(v));
+        project.arrangements.push_back(MakeFreeArrangement(name, 1, 1));
+        const std::optional<Project> back = ParseProject(FormatProject(project));
         QVERIFY(back.has_value());
-        QCOMPARE(back->find("name")->string, name);
-        // Escapes another program may write: a pair for a character past 65,535.
-        QCOMPARE(json::Parse(R"("\ud83d\udc26 \u00e9")")->string, std::string("\xf0\x9f\x90\xa6 \xc3\xa9"));
-        QVERIFY(!json::Parse(R"("\udc26")"));
-        QVERIFY(!json::Parse("\"line\nbreak\""));
+        QCOMPARE(back->arrangements.at(0).name, name);
+        // Escapes another program may write: a pair for a character past
+        // 65,535, and escaped keys.
+        const auto named = [](const std::string& escaped) {
+            return projectText(R"({"n\u0061me": ")" + escaped + R"(", "kind": "free", "width": 1, "height": 1, )"
+                               + R"("cells": ["."]})");
+        };
+        const std::optional<Project> escaped = ParseProject(named(R"(\ud83d\udc26 \u00e9)"));
+        QVERIFY(escaped.has_value());
+        QCOMPARE(escaped->arrangements.at(0).name, std::string("\xf0\x9f\x90\xa6 \xc3\xa9"));
+        ProjectProblem problem;
+        QVERIFY(!ParseProject(named(R"(\udc26)"), &problem));
+        QCOMPARE(problem.kind, ProjectProblem::Kind::NotJson);
+        QVERIFY(!ParseProject(named("line\nbreak"), &problem));
+        QCOMPARE(problem.kind, ProjectProblem::Kind::NotJson);
     }
 };
 
