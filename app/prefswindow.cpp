@@ -1,6 +1,7 @@
 #include "prefswindow.h"
 
 #include "app.h"
+#include "bandedgroupbox.h"
 #include "dialogs.h"
 #include "fonts.h"
 #include "messages.h"
@@ -112,12 +113,12 @@ void Prefs::buildControls()
 {
     // Every control is a child of the window itself, in window coordinates;
     // the group boxes come first so that the controls they frame lie above them.
-    place(new QGroupBox(QStringLiteral("Startup:"), this), "StartupBox", {20, 14, 260, 66});
+    place(new BandedGroupBox(QStringLiteral("Startup:"), this), "StartupBox", {20, 14, 260, 66});
     m_gridBox = place(new QCheckBox(QStringLiteral("Enable Grid"), this), "EnableGrid", {36, 44, 130, 20});
     m_gridBox->setToolTip(QStringLiteral("Show the Grid at startup"));
 
     auto* keyboard
-        = place(new QGroupBox(QStringLiteral("Keyboard Shortcuts:"), this), "KeyboardBox", {20, 92, 260, 96});
+        = place(new BandedGroupBox(QStringLiteral("Keyboard Shortcuts:"), this), "KeyboardBox", {20, 92, 260, 96});
     keyboard->setToolTip(QStringLiteral("Changes the shortcuts for switching colors"));
     const char* labelNames[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4"};
     for (int i = 0; i < 4; ++i)

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "bandedgroupbox.h"
+
 #include "actionregistry.h"
 #include "arrangementscontroller.h"
 #include "canvas.h"
@@ -50,7 +52,7 @@ QFont controlFont()
 
 QGroupBox* makeGroup(const char* name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
-    auto* group = new QGroupBox(caption, parent);
+    auto* group = new BandedGroupBox(caption, parent);
     group->setObjectName(QString::fromLatin1(name));
     group->setGeometry(geometry);
     group->setFont(controlFont());

@@ -1,7 +1,9 @@
 #include "actionregistry.h"
 #include "app.h"
+#include "bandedgroupbox.h"
 #include "editorstate.h"
 #include "fixtures.h"
+#include "fonts.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "menubar.h"
@@ -247,6 +249,36 @@ private slots:
         QCOMPARE(w.control("NextBoxGroup")->toolTip(), QStringLiteral("Determines where the next Tile will be loaded"));
         QCOMPARE(w.control<QGroupBox>("ColorPickerBox")->title(), QStringLiteral("Color Picker:"));
         QCOMPARE(w.control<QGroupBox>("NextBoxGroup")->title(), QStringLiteral("Next:"));
+    }
+
+    // The group boxes are painted in bands, so that the painter keeps their
+    // tall frames off its worker threads: what shows is what the style draws
+    // for a plain group box, at every height and for any part repainted.
+    void groupBoxesLookAsTheStyleDraws_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QRect>("repainted");
+        QTest::newRow("one band") << 60 << QRect();
+        QTest::newRow("tall") << 302 << QRect();
+        QTest::newRow("a part across bands") << 302 << QRect(10, 50, 40, 120);
+    }
+    void groupBoxesLookAsTheStyleDraws()
+    {
+        QFETCH(int, height);
+        QFETCH(QRect, repainted);
+        const auto picture = [&](QGroupBox& box) {
+            box.setFont(designFont(12));
+            box.resize(288, height);
+            QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            // Where only a part is repainted, the rest keeps what was there.
+            const QRegion area = repainted.isNull() ? QRegion(box.rect()) : QRegion(repainted);
+            box.render(&image, {}, area);
+            return image;
+        };
+        QGroupBox plain(QStringLiteral("Editor:"));
+        BandedGroupBox banded(QStringLiteral("Editor:"));
+        QCOMPARE(picture(banded), picture(plain));
     }
 
     void stackingAndTabOrder()
