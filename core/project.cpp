@@ -136,9 +136,18 @@ json::Value arrangementValue(const Arrangement& a)
     return v;
 }
 
+/// A value missing or wrong at line: its key, and the arrangement's name where
+/// it lies in one.
+Status badValue(int line, std::string key, std::string arrangement = {})
+{
+    Status status = Status::failure(Status::Code::ProjectBadValue, {line});
+    status.quoted = {std::move(key), std::move(arrangement)};
+    return status;
+}
+
 class ArrangementReader {
 public:
-    ArrangementReader(const json::Value& value, ProjectProblem& problem) : m_value(value), m_problem(problem) { }
+    ArrangementReader(const json::Value& value, Status& problem) : m_value(value), m_problem(problem) { }
 
     std::optional<Arrangement> read()
     {
@@ -161,7 +170,7 @@ public:
 private:
     std::nullopt_t bad(const json::Value& at, std::string key)
     {
-        m_problem = {ProjectProblem::Kind::BadValue, at.line, 0, m_name, std::move(key)};
+        m_problem = badValue(at.line, std::move(key), m_name);
         return std::nullopt;
     }
 
@@ -260,7 +269,7 @@ private:
     }
 
     const json::Value& m_value;
-    ProjectProblem& m_problem;
+    Status& m_problem;
     std::string m_name;
 };
 
@@ -285,50 +294,52 @@ std::string FormatProject(const Project& project)
     return json::Format(root);
 }
 
-std::optional<Project> ParseProject(std::string_view text, ProjectProblem* problem)
+Result<Project> ParseProject(std::string_view text)
 {
-    ProjectProblem local;
-    ProjectProblem& p = problem ? *problem : local;
-    p = {};
-    using Kind = ProjectProblem::Kind;
+    using Code = Status::Code;
+    Result<Project> read;
+    Status& p = read.status;
     json::ParseProblem syntax;
     const std::optional<json::Value> root = json::Parse(text, &syntax);
     if (!root) {
-        p = {Kind::NotJson, syntax.line, 0, {}, {}};
-        return std::nullopt;
+        p = Status::failure(Code::ProjectNotJson, {syntax.line});
+        return read;
     }
     const json::Value* format = root->find("format");
     if (!format || format->type != json::Value::Type::String || format->string != kFormatName) {
-        p = {Kind::NotAProject, root->line, 0, {}, {}};
-        return std::nullopt;
+        p = Status::failure(Code::NotAProject);
+        return read;
     }
     const json::Value* version = root->find("version");
     if (!version || version->type != json::Value::Type::Number || version->number < 1) {
-        p = {Kind::BadValue, version ? version->line : root->line, 0, {}, "version"};
-        return std::nullopt;
+        p = badValue(version ? version->line : root->line, "version");
+        return read;
     }
     if (version->number > kProjectVersion) {
-        p = {Kind::NewerVersion, version->line, version->number, {}, {}};
-        return std::nullopt;
+        p = Status::failure(Code::ProjectNewerVersion, {version->number});
+        return read;
     }
     const json::Value* list = root->find("arrangements");
     if (!list || list->type != json::Value::Type::Array) {
-        p = {Kind::BadValue, list ? list->line : root->line, 0, {}, "arrangements"};
-        return std::nullopt;
+        p = badValue(list ? list->line : root->line, "arrangements");
+        return read;
     }
-    Project project;
     std::set<std::string> names;
     for (const json::Value& item : list->items) {
         std::optional<Arrangement> a = ArrangementReader(item, p).read();
         if (!a)
-            return std::nullopt;
+            break;
         if (!names.insert(a->name).second) {
-            p = {Kind::DuplicateName, item.line, 0, a->name, {}};
-            return std::nullopt;
+            p = Status::failure(Code::ProjectDuplicateName, {item.line});
+            p.quoted = {a->name};
+            break;
         }
-        project.arrangements.push_back(std::move(*a));
+        read.value.arrangements.push_back(std::move(*a));
     }
-    return project;
+    // Never half taken: a failure holds no arrangements.
+    if (!p)
+        read.value = {};
+    return read;
 }
 
 } // namespace pw

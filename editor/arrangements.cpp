@@ -90,8 +90,7 @@ Arrangements::LoadedProject Arrangements::readProject(const QString& path, std::
 {
     before.clear();
     LoadedProject loaded{ReadProjectFile(path), {}};
-    if (loaded.read.kind == ProjectFileRead::Kind::Read)
-        loaded.saved = loaded.read.project;
+    loaded.saved = loaded.read.value;
     return loaded;
 }
 
@@ -114,8 +113,8 @@ void Arrangements::settle()
     m_reading = {};
     m_before.clear();
     m_read = std::move(loaded.read);
-    m_project = std::move(m_read.project);
-    m_read.project = {};
+    m_project = std::move(m_read.value);
+    m_read.value = {};
     m_saved = std::move(loaded.saved);
     m_ids.clear();
     for (int i = 0; i < count(); ++i)
@@ -166,7 +165,6 @@ Status Arrangements::save(const QString& filePath)
     }
     m_saved = m_project;
     m_read = {};
-    m_read.kind = ProjectFileRead::Kind::Read;
     updateModified();
     return Status::success();
 }

@@ -54,7 +54,7 @@ public:
     /// No arrangements and no project file (a document with no file behind it).
     void clear();
     /// How the project file read by the last load() went.
-    const ProjectFileRead& lastRead() const { return m_read; }
+    const Status& lastRead() const { return m_read.status; }
     /// Writes the arrangements beside the file at filePath, crash-safely, when
     /// there are any or a project file is already there; on success what is
     /// written counts as saved.
@@ -109,10 +109,10 @@ private:
     /// What the project file held at the last load or save.
     Project m_saved;
     bool m_modified = false;
-    ProjectFileRead m_read;
+    Result<Project> m_read;
     /// The worker's read of the project file load() asked for, until settled.
     struct LoadedProject {
-        ProjectFileRead read;
+        Result<Project> read;
         Project saved;
     };
     /// How long a read waits for the event loop to go idle, at most.
