@@ -117,7 +117,7 @@ Status ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, 
     const bool skip = options.skipHeader && HasInesHeader(source);
     const Bytes body = skip ? source.subspan(kPatchHeaderBytes) : source;
     std::vector<std::uint8_t> result;
-    const Status applied
+    Status applied
         = *format == PatchFormat::Ips ? ApplyIps(patch, body, result, options) : ApplyBps(patch, body, result, options);
     if (!applied)
         return applied;
