@@ -39,18 +39,12 @@ QString projectPath(const QString& file)
 std::optional<Project> readProject(const QString& file, int& status)
 {
     const QString path = projectPath(file);
-    ProjectFileRead read = ReadProjectFile(path);
-    switch (read.kind) {
-    case ProjectFileRead::Kind::Absent: return Project();
-    case ProjectFileRead::Kind::Read: return std::move(read.project);
-    case ProjectFileRead::Kind::Damaged:
-        status = fail(path, messages::cli::projectNotRead(messages::projectProblem(read.problem).toStdString()));
-        return std::nullopt;
-    case ProjectFileRead::Kind::Unreadable:
-        status = fail(path, messages::cli::projectNotRead(messages::cli::problem(read.unread)));
+    Result<Project> read = ReadProjectFile(path);
+    if (!read) {
+        status = fail(path, messages::cli::projectNotRead(messages::cli::problem(read.status)));
         return std::nullopt;
     }
-    return std::nullopt;
+    return std::move(read.value);
 }
 
 /// The arrangement NAME of FILE's project; on failure prints why and sets status.
@@ -155,10 +149,12 @@ int RunArrangementImport(const cli::Invocation& invocation)
                                     : cli::openForReading(file, prgAsTiles, readable, document);
     if (!why.empty())
         return fail(file, why);
-    const ArrangementImport imported = ImportArrangementImage(*arrangement, image, pictureColours(), document.bank());
-    if (imported.problem == ArrangementImport::Problem::WrongSize)
+    const Result<ArrangementImport> read
+        = ImportArrangementImage(*arrangement, image, pictureColours(), document.bank());
+    if (!read)
         return fail(imagePath, messages::cli::pictureNotArrangementSize(image.width(), image.height(), name,
                                                                         arrangement->width, arrangement->height));
+    const ArrangementImport& imported = read.value;
     image = QImage();
     for (const auto& [tile, pixels] : imported.tiles)
         document.setTile(tile, pixels);

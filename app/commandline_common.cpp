@@ -14,17 +14,16 @@ namespace pw::cli {
 namespace {
 
 /// Why a file the window would refuse is refused, in the same terms.
-std::string openFailure(const OpenResult& result)
+std::string openFailure(const Result<Opening>& result)
 {
-    switch (result.kind) {
-    case OpenResult::Kind::Opened: return {};
-    case OpenResult::Kind::NeedsPrgConfirmation: return messages::cli::noChrBanks();
-    case OpenResult::Kind::NotRecognised: return messages::cli::notRecognised();
-    case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return messages::cli::problem(result.problem);
-    case OpenResult::Kind::ReadFailed: return messages::cli::cannotRead(messages::cli::problem(result.problem));
-    }
-    return {};
+    if (result.value.needsPrgConfirmation)
+        return messages::cli::noChrBanks();
+    if (result)
+        return {};
+    if (result.status.code == Status::Code::NotRecognised)
+        return messages::cli::notRecognised();
+    const std::string why = messages::cli::problem(result.status);
+    return ReadFailure(result.status) ? messages::cli::cannotRead(why) : why;
 }
 
 /// Writes the whole document as a new file at path, replacing it only once complete.
@@ -100,13 +99,12 @@ int writeImported(Document& document, const QString& file, const QString& output
         return kDone;
     }
     RemoveSaveLeftovers(file);
-    std::string inPlaceReason;
-    SaveMethod method = SaveMethod::Replaced;
-    if (const Status saved = SaveDocument(document, file, writable, &method, &inPlaceReason); !saved)
-        return fail(file, messages::cli::importNotSaved(messages::cli::problem(saved)));
+    const Result<SaveOutcome> saved = SaveDocument(document, file, writable);
+    if (!saved)
+        return fail(file, messages::cli::importNotSaved(messages::cli::problem(saved.status)));
     writable.close();
-    if (method == SaveMethod::InPlace && !inPlaceReason.empty())
-        std::fputs(messages::cli::writtenInPlace(local(file), inPlaceReason).c_str(), stderr);
+    if (!saved.value.notReplaced)
+        std::fputs(messages::cli::writtenInPlace(local(file), saved.value.notReplaced).c_str(), stderr);
     return kDone;
 }
 

@@ -56,9 +56,9 @@ int RunPatchCreate(const cli::Invocation& invocation)
     if (const std::string why = readAll(modifiedPath, modified); !why.empty())
         return fail(modifiedPath, why);
     std::vector<std::uint8_t> patch;
-    const PatchResult made
+    const Status made
         = CreatePatch(*format, original, modified, patch, {.skipHeader = invocation.has("--skip-header")});
-    if (!made.ok())
+    if (!made)
         return fail(out, messages::cli::patchNotMade(messages::cli::patchProblem(made)));
     if (const std::string why = write(out, patch); !why.empty())
         return fail(out, why);
@@ -82,10 +82,10 @@ int RunPatchApply(const cli::Invocation& invocation)
     options.skipHeader = invocation.has("--skip-header");
     options.ignoreSourceCrc = invocation.has("--ignore-crc");
     std::vector<std::uint8_t> result;
-    const PatchResult applied = ApplyPatch(patch, source, result, options);
-    if (!applied.ok())
+    const Status applied = ApplyPatch(patch, source, result, options);
+    if (!applied)
         return fail(patchPath, messages::cli::patchNotApplied(messages::cli::patchProblem(applied),
-                                                              applied.kind == PatchResult::Kind::SourceCrcMismatch));
+                                                              applied.code == Status::Code::PatchSourceCrcMismatch));
     if (const std::string why = write(*out, result); !why.empty())
         return fail(*out, why);
     return kDone;

@@ -209,7 +209,7 @@ int runScreen(Request& request)
     fileBytes.clear();
     QImage converted;
     ScreenData data;
-    const ScreenResult built = BuildScreen(ArgbSource(image, converted), request.options, data);
+    const Status built = BuildScreen(ArgbSource(image, converted), request.options, data);
     image = QImage();
     converted = QImage();
     if (!built.ok())

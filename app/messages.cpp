@@ -341,11 +341,11 @@ std::string importNotSaved(const std::string& why)
     return "the tiles could not be saved: " + why + ". The file is as it was.";
 }
 
-std::string patchProblem(const PatchResult& result)
+std::string patchProblem(const Status& status)
 {
-    std::string text = messages::patchProblem(result).toStdString();
+    std::string text = messages::patchProblem(status).toStdString();
     // A build can choose the format with one more word.
-    if (result.kind == PatchResult::Kind::TooLargeForIps)
+    if (status.code == Status::Code::PatchTooLargeForIps)
         text += "; make a BPS patch (--format bps)";
     return text;
 }
@@ -378,45 +378,46 @@ std::string outputIsInput(const std::string& input)
     return "this is " + input + " itself, which would be replaced; nothing was written.";
 }
 
-std::string writtenInPlace(const std::string& file, const std::string& why)
+std::string writtenInPlace(const std::string& file, const Status& notReplaced)
 {
-    return "pixelwren: " + file + ": written where it lies, not replaced by a new file: " + why + ".\n";
+    return "pixelwren: " + file + ": written where it lies, not replaced by a new file: "
+           + messages::notReplacedReason(notReplaced).toStdString() + ".\n";
 }
 
-std::string screenProblem(const ScreenResult& result)
+std::string screenProblem(const Status& status)
 {
-    const auto n = [&result](std::size_t i) { return std::to_string(result.values[i]); };
-    const auto tile = [&result](std::size_t i) { return TileName(std::int32_t(result.values[i] + 1)); };
-    switch (result.problem) {
-    case ScreenProblem::None: break;
-    case ScreenProblem::SideNotMultiple:
+    const auto n = [&status](std::size_t i) { return std::to_string(status.numbers[i]); };
+    const auto tile = [&status](std::size_t i) { return TileName(std::int32_t(status.numbers[i] + 1)); };
+    switch (status.code) {
+    case Status::Code::ScreenSideNotMultiple:
         return "the picture is " + n(0) + "x" + n(1)
                + " pixels; its width must be a multiple of 8 and its height a "
                  "multiple of "
                + n(2) + ". Nothing was written.";
-    case ScreenProblem::TooManyTiles:
+    case Status::Code::ScreenTooManyTiles:
         return "the picture needs " + n(0) + " tiles, but there is room for " + n(1)
                + " from the first tile number (256 in a pattern table). Nothing was written.";
-    case ScreenProblem::TooManyColourSets:
+    case Status::Code::ScreenTooManyColourSets:
         return "its areas need " + n(0) + " sets of colours (" + n(1)
                + " colours besides the backdrop), but the NES has four sets of three. Nothing was written.";
-    case ScreenProblem::AreaTooManyColours:
+    case Status::Code::ScreenAreaTooManyColours:
         return "the area at " + n(0) + "," + n(1) + " has " + n(2)
                + " colours besides the backdrop, but a set holds three; give the sets with --palette to have "
                  "them approximated. Nothing was written.";
-    case ScreenProblem::KeptTileOutside:
+    case Status::Code::ScreenKeptTileOutside:
         return "--keep names tile " + tile(0) + ", but the picture has " + n(1) + " tiles. Nothing was written.";
-    case ScreenProblem::KeptTileTaken:
+    case Status::Code::ScreenKeptTileTaken:
         return "--keep puts a tile at " + tile(0) + ", where the bank already holds another tile. Nothing was written.";
-    case ScreenProblem::BankNotTiles:
+    case Status::Code::ScreenBankNotTiles:
         return "the bank holds " + n(0) + " bytes, not a whole number of " + n(1) + "-byte tiles. Nothing was written.";
-    case ScreenProblem::BaseOdd: return "8x16 sprites start at an even tile, not " + tile(0) + ". Nothing was written.";
-    case ScreenProblem::SpriteTooFar:
+    case Status::Code::ScreenBaseOdd:
+        return "8x16 sprites start at an even tile, not " + tile(0) + ". Nothing was written.";
+    case Status::Code::ScreenSpriteTooFar:
         return "the sprite at " + n(0) + "," + n(1)
                + " is too far from the top left corner for a metasprite's offsets (127 at most). Nothing was "
                  "written.";
+    default: return {};
     }
-    return {};
 }
 
 std::string notTileNumbers(const std::string& option, const std::string& value)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "patch.h"
-#include "screen.h"
 #include "status.h"
 
 #include <QString>
@@ -141,7 +140,7 @@ std::string nothingWritten(const std::string& why);
 /// Printed when an import could not be saved into the file itself.
 std::string importNotSaved(const std::string& why);
 /// Why a patch could not be made or applied, as a clause.
-std::string patchProblem(const PatchResult& result);
+std::string patchProblem(const Status& status);
 /// A usage error: the patch's name gives no format and --format is not given.
 std::string patchFormatUnknown(const std::string& name);
 /// A usage error: patch apply without --output.
@@ -153,12 +152,12 @@ std::string patchNotApplied(const std::string& why, bool otherFile);
 /// Why an output that is the same file as an input is refused.
 std::string outputIsInput(const std::string& input);
 /// Printed when a save went over the file where it lies instead of replacing it.
-std::string writtenInPlace(const std::string& file, const std::string& why);
+std::string writtenInPlace(const std::string& file, const Status& notReplaced);
 
 // The screen command.
 
 /// Why a picture gave no screen data.
-std::string screenProblem(const ScreenResult& result);
+std::string screenProblem(const Status& status);
 /// A list of tile numbers that does not read.
 std::string notTileNumbers(const std::string& option, const std::string& value);
 /// NES colour numbers that do not read.

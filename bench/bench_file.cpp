@@ -24,7 +24,7 @@ constexpr std::int64_t kLocation = 16 + 255 * 16384;
 // What loading does: open the file and read it into a document.
 void open(const std::string& path, FileStream& stream, Document& document)
 {
-    if (!stream.open(QString::fromStdString(path)) || !document.open(stream).opened())
+    if (!stream.open(QString::fromStdString(path)) || !Opened(document.open(stream)))
         std::abort();
     if (document.total() != 130560)
         std::abort(); // not the largest file: the figure would mean nothing

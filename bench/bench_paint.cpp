@@ -274,7 +274,7 @@ std::unique_ptr<TileDocument> openAlone(std::vector<std::uint8_t> bytes)
 {
     auto doc = std::make_unique<TileDocument>();
     MemoryStream stream(std::move(bytes));
-    if (!doc->core().open(stream).opened())
+    if (!Opened(doc->core().open(stream)))
         fail("a file for the modified figure did not open");
     doc->adoptFile(QString(), nullptr);
     return doc;

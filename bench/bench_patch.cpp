@@ -75,7 +75,7 @@ void createPatch(benchmark::State& state, PatchFormat format)
         const FileBytes original = readFile(g_original);
         const FileBytes modified = readFile(g_modified);
         std::vector<std::uint8_t> patch;
-        if (!CreatePatch(format, original.bytes(), modified.bytes(), patch).ok())
+        if (!CreatePatch(format, original.bytes(), modified.bytes(), patch))
             std::abort();
         benchmark::DoNotOptimize(patch.data());
     }

@@ -24,7 +24,7 @@ QByteArray g_png;
 void loadLargest(const std::string& path)
 {
     FileStream stream;
-    if (!stream.open(QString::fromStdString(path)) || !g_document.open(stream).opened()
+    if (!stream.open(QString::fromStdString(path)) || !Opened(g_document.open(stream))
         || g_document.total() != kAllTiles)
         std::abort(); // not the largest file: the figures would mean nothing
     g_sheet = TilesToSheet(g_document.bank().region(), std::size_t(kAllTiles), SheetOrder::Tiles8x8);

@@ -119,13 +119,12 @@ std::vector<std::uint8_t> UnpackAttributes(std::span<const std::uint8_t, kAttrib
     return areas;
 }
 
-NametableFileProblem LoadNam(Arrangement& nametable, std::span<const std::uint8_t> bytes)
+Status LoadNam(Arrangement& nametable, std::span<const std::uint8_t> bytes)
 {
-    using Kind = NametableFileProblem::Kind;
     if (nametable.kind != ArrangementKind::Nametable)
-        return {Kind::NotANametable, bytes.size()};
+        return Status::failure(Status::Code::NotANametable);
     if (bytes.size() != kNamFileBytes && bytes.size() != kNamWithAttributesBytes)
-        return {Kind::WrongSize, bytes.size()};
+        return Status::failure(Status::Code::NametableFileSize, {std::int64_t(bytes.size())});
     for (int i = 0; i < kNametableCells; ++i)
         nametable.cells[std::size_t(i)] = ArrangementCell{bytes[std::size_t(i)]};
     if (bytes.size() == kNamWithAttributesBytes)
@@ -133,13 +132,12 @@ NametableFileProblem LoadNam(Arrangement& nametable, std::span<const std::uint8_
     return {};
 }
 
-NametableFileProblem LoadAtr(Arrangement& nametable, std::span<const std::uint8_t> bytes)
+Status LoadAtr(Arrangement& nametable, std::span<const std::uint8_t> bytes)
 {
-    using Kind = NametableFileProblem::Kind;
     if (nametable.kind != ArrangementKind::Nametable)
-        return {Kind::NotANametable, bytes.size()};
+        return Status::failure(Status::Code::NotANametable);
     if (bytes.size() != kAttributeBytes)
-        return {Kind::WrongSize, bytes.size()};
+        return Status::failure(Status::Code::AttributeFileSize, {std::int64_t(bytes.size())});
     nametable.areaPalettes = UnpackAttributes(bytes.first<kAttributeBytes>());
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "status.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -109,25 +111,13 @@ std::array<std::uint8_t, kAttributeBytes> PackAttributes(std::span<const std::ui
 /// The 16 x 15 area sets of an attribute table.
 std::vector<std::uint8_t> UnpackAttributes(std::span<const std::uint8_t, kAttributeBytes> attributes);
 
-/// Why a nametable or attribute file was not taken.
-struct NametableFileProblem {
-    enum class Kind {
-        None,
-        /// A .nam file that is neither 960 nor 1,024 bytes, or an .atr not 64.
-        WrongSize,
-        /// The arrangement to load into is not a nametable.
-        NotANametable,
-    };
-    Kind kind = Kind::None;
-    std::size_t size = 0;
-    explicit operator bool() const { return kind != Kind::None; }
-};
-
 /// Loads a .nam file (960 bytes of tile numbers, or 1,024 with the attribute
-/// table) into a nametable; on a problem the arrangement is unchanged.
-NametableFileProblem LoadNam(Arrangement& nametable, std::span<const std::uint8_t> bytes);
-/// Loads an .atr file (the 64-byte attribute table) into a nametable.
-NametableFileProblem LoadAtr(Arrangement& nametable, std::span<const std::uint8_t> bytes);
+/// table) into a nametable; a failure (NametableFileSize, NotANametable)
+/// leaves the arrangement unchanged.
+Status LoadNam(Arrangement& nametable, std::span<const std::uint8_t> bytes);
+/// Loads an .atr file (the 64-byte attribute table) into a nametable; as
+/// LoadNam, failing with AttributeFileSize.
+Status LoadAtr(Arrangement& nametable, std::span<const std::uint8_t> bytes);
 /// A nametable's .nam bytes, with the attribute table after them when asked.
 std::vector<std::uint8_t> SaveNam(const Arrangement& nametable, bool withAttributes);
 

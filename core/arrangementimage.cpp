@@ -57,15 +57,17 @@ ArrangementPicture RenderArrangement(const Arrangement& arrangement, const TileB
     return picture;
 }
 
-ArrangementImport ImportArrangementPicture(const Arrangement& arrangement, const SourceImage& image,
-                                           const SetDisplayColours& colours, const TileBank& bank)
+Result<ArrangementImport> ImportArrangementPicture(const Arrangement& arrangement, const SourceImage& image,
+                                                   const SetDisplayColours& colours, const TileBank& bank)
 {
-    ArrangementImport result;
-    result.width = arrangement.width * kTileSide;
-    result.height = arrangement.height * kTileSide;
-    if (!holdsTogether(image) || image.width != result.width || image.height != result.height) {
-        result.problem = ArrangementImport::Problem::WrongSize;
-        return result;
+    Result<ArrangementImport> imported;
+    ArrangementImport& result = imported.value;
+    const int width = arrangement.width * kTileSide;
+    const int height = arrangement.height * kTileSide;
+    if (!holdsTogether(image) || image.width != width || image.height != height) {
+        imported.status
+            = Status::failure(Status::Code::PictureNotArrangementSize, {image.width, image.height, width, height});
+        return imported;
     }
     // Which pixels of each tile a cell has written so far: the first cell wins.
     std::unordered_map<std::int32_t, std::size_t> slot;
@@ -107,7 +109,7 @@ ArrangementImport ImportArrangementPicture(const Arrangement& arrangement, const
             }
         }
     }
-    return result;
+    return imported;
 }
 
 } // namespace pw

@@ -3,6 +3,7 @@
 #include "arrangement.h"
 #include "chr.h"
 #include "sheetimage.h"
+#include "status.h"
 
 #include <array>
 #include <cstdint>
@@ -32,14 +33,6 @@ ArrangementPicture RenderArrangement(const Arrangement& arrangement, const TileB
 
 /// What reading a picture into an arrangement's tiles gives.
 struct ArrangementImport {
-    enum class Problem {
-        None,
-        /// The picture is not the arrangement's size (the sizes are given).
-        WrongSize,
-    };
-    Problem problem = Problem::None;
-    int width = 0;
-    int height = 0;
     /// The tiles to write, each once, in the order their first cells come.
     std::vector<std::pair<std::int32_t, TilePixels>> tiles;
     /// Pixels with none of their cell's set's colours, which took the nearest.
@@ -54,8 +47,9 @@ struct ArrangementImport {
 /// own indices s * 4 + v are taken as they are when s is the cell's set, as a
 /// picture from RenderArrangement has them; other pixels go by colour) and
 /// lands in its tile through the cell's flips. Empty cells and tiles the bank
-/// lacks are passed over.
-ArrangementImport ImportArrangementPicture(const Arrangement& arrangement, const SourceImage& image,
-                                           const SetDisplayColours& colours, const TileBank& bank);
+/// lacks are passed over. A picture of another size than the arrangement's
+/// fails with PictureNotArrangementSize.
+Result<ArrangementImport> ImportArrangementPicture(const Arrangement& arrangement, const SourceImage& image,
+                                                   const SetDisplayColours& colours, const TileBank& bank);
 
 } // namespace pw

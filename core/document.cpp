@@ -40,15 +40,21 @@ Status writeAll(BinaryStream& stream, const std::uint8_t* data, std::int64_t len
 
 } // namespace
 
-OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
+bool ReadFailure(const Status& status)
 {
-    auto failed = [](Status why) { return OpenResult{OpenResult::Kind::ReadFailed, std::move(why)}; };
+    using Code = Status::Code;
+    return status.code == Code::LengthUnknown || status.code == Code::SeekFailed || status.code == Code::ReadFailed;
+}
+
+Result<Opening> Document::open(BinaryStream& stream, bool prgAsTiles)
+{
+    auto failed = [](Status why) { return Result<Opening>{std::move(why), {}}; };
     const std::int64_t length = stream.size();
     if (length < 0)
         return failed(Status::failure(Status::Code::LengthUnknown, stream.errorString()));
     // Refused before anything is read: its bytes would be held in memory whole.
     if (Status refused = LengthProblem(static_cast<std::uint64_t>(length)); !refused)
-        return {length == 0 ? OpenResult::Kind::Refused : OpenResult::Kind::TooLarge, std::move(refused)};
+        return failed(std::move(refused));
 
     std::uint8_t head[kInesHeaderBytes];
     std::int64_t got = 0;
@@ -58,7 +64,7 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
     Layout layout = DetectLayout(head, headLength, static_cast<std::uint64_t>(length));
     if (layout.kind == Layout::Kind::InesNoChr) {
         if (!prgAsTiles)
-            return {OpenResult::Kind::NeedsPrgConfirmation, {}};
+            return {Status::success(), Opening{.needsPrgConfirmation = true}};
         // The header still says what the file is; only the tiles come from elsewhere.
         Layout prg = PrgAsTilesLayout(static_cast<std::uint64_t>(length));
         prg.header = layout.header;
@@ -66,12 +72,8 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         prg.prgBytes = layout.prgBytes;
         layout = std::move(prg);
     }
-    if (Status refused = LayoutProblem(layout, static_cast<std::uint64_t>(length)); !refused) {
-        const auto kind = layout.kind == Layout::Kind::NotRecognised ? OpenResult::Kind::NotRecognised
-                          : layout.kind == Layout::Kind::TooLarge    ? OpenResult::Kind::TooLarge
-                                                                     : OpenResult::Kind::Refused;
-        return {kind, std::move(refused)};
-    }
+    if (Status refused = LayoutProblem(layout, static_cast<std::uint64_t>(length)); !refused)
+        return failed(std::move(refused));
 
     // Read into fresh storage, so that a failure leaves this document as it
     // was. One read of the whole file: the bytes around the region are kept
@@ -93,9 +95,9 @@ OpenResult Document::open(BinaryStream& stream, bool prgAsTiles)
         // leaves this document as it was.
         *this = std::move(opened);
     } catch (const std::bad_alloc&) {
-        return {OpenResult::Kind::Refused, Status::failure(Status::Code::OutOfMemory, {length})};
+        return failed(Status::failure(Status::Code::OutOfMemory, {length}));
     }
-    return {OpenResult::Kind::Opened, {}};
+    return {};
 }
 
 std::int64_t Document::regionInFile() const

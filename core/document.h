@@ -14,25 +14,21 @@ namespace pw {
 /// The furthest byte a tile region may start at: locations are 32-bit.
 inline constexpr std::int64_t kMaxRegionStart = 0x7FFFFFFF;
 
-/// What opening a file came to; the caller decides how to tell the user.
-struct OpenResult {
-    enum class Kind {
-        Opened,
-        /// An iNES image without CHR banks: open again with prgAsTiles once the user agrees.
-        NeedsPrgConfirmation,
-        NotRecognised,
-        TooLarge,
-        /// The file cannot be what its header says, or is empty; problem says why.
-        Refused,
-        /// The file could not be read; problem says why.
-        ReadFailed,
-    };
-    Kind kind = Kind::NotRecognised;
-    /// Why it was not opened, for every kind but Opened and NeedsPrgConfirmation.
-    Status problem;
-
-    bool opened() const { return kind == Kind::Opened; }
+/// What an open that did not fail came to.
+struct Opening {
+    /// An iNES image without CHR banks: nothing was taken; open again with
+    /// prgAsTiles once the user agrees.
+    bool needsPrgConfirmation = false;
 };
+
+/// Whether an open came to tiles to show: it did not fail, and asks nothing.
+inline bool Opened(const Result<Opening>& result)
+{
+    return result && !result.value.needsPrgConfirmation;
+}
+
+/// Whether an open failed reading the stream, rather than refusing what it read.
+bool ReadFailure(const Status& status);
 
 /// A file open for editing: its layout, its tiles, the tile region as the file
 /// holds it, and every other byte of the file as it was when opened. Which tiles
@@ -42,7 +38,8 @@ class Document {
 public:
     /// Reads a whole file. With prgAsTiles, an iNES image without CHR banks is
     /// read with its PRG data as tiles (the user agreed to that).
-    OpenResult open(BinaryStream& stream, bool prgAsTiles = false);
+    /// A failure leaves the document as it was.
+    Result<Opening> open(BinaryStream& stream, bool prgAsTiles = false);
 
     /// Where the tiles shown now lie; see setRegion.
     const Layout& layout() const { return m_layout; }

@@ -97,8 +97,8 @@ std::optional<PatchFormat> PatchFormatOfName(std::string_view name)
     return std::nullopt;
 }
 
-PatchResult CreatePatch(PatchFormat format, Bytes original, Bytes modified, std::vector<std::uint8_t>& patch,
-                        const PatchOptions& options)
+Status CreatePatch(PatchFormat format, Bytes original, Bytes modified, std::vector<std::uint8_t>& patch,
+                   const PatchOptions& options)
 {
     if (options.skipHeader) {
         original = withoutHeader(original);
@@ -107,19 +107,19 @@ PatchResult CreatePatch(PatchFormat format, Bytes original, Bytes modified, std:
     return format == PatchFormat::Ips ? CreateIps(original, modified, patch) : CreateBps(original, modified, patch);
 }
 
-PatchResult ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
+Status ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
 {
     target.clear();
     const std::optional<PatchFormat> format = DetectPatchFormat(patch);
     if (!format)
-        return {PatchResult::Kind::NotAPatch};
+        return Status::failure(Status::Code::NotAPatch);
     // The header stays as the file has it; the patch sees what follows it.
     const bool skip = options.skipHeader && HasInesHeader(source);
     const Bytes body = skip ? source.subspan(kPatchHeaderBytes) : source;
     std::vector<std::uint8_t> result;
-    const PatchResult applied
+    Status applied
         = *format == PatchFormat::Ips ? ApplyIps(patch, body, result, options) : ApplyBps(patch, body, result, options);
-    if (!applied.ok())
+    if (!applied)
         return applied;
     if (skip) {
         target.reserve(kPatchHeaderBytes + result.size());
@@ -129,6 +129,12 @@ PatchResult ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& tar
         target = std::move(result);
     }
     return applied;
+}
+
+bool PatchDamaged(const Status& status)
+{
+    return !status.ok() && status.code != Status::Code::PatchSourceCrcMismatch
+           && status.code != Status::Code::PatchTooLargeForIps;
 }
 
 } // namespace pw

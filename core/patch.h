@@ -1,5 +1,7 @@
 #pragma once
 
+#include "status.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,41 +34,9 @@ std::optional<PatchFormat> DetectPatchFormat(Bytes patch);
 /// The format a file name's extension names (".ips", ".bps", any case).
 std::optional<PatchFormat> PatchFormatOfName(std::string_view name);
 
-/// What making or applying a patch came to: a code and its values, which the
-/// caller turns into words.
-struct PatchResult {
-    enum class Kind {
-        Done,
-        /// A file is over 16 MiB (size): only BPS can describe it.
-        TooLargeForIps,
-        /// The patch starts with neither "PATCH" nor "BPS1".
-        NotAPatch,
-        /// The patch ends inside a record (offset: where the record starts).
-        Truncated,
-        /// Bytes follow the IPS end mark that are not a 3-byte length (offset).
-        TrailingData,
-        /// A BPS action reads or writes outside the files (offset of the action).
-        RecordPastEnd,
-        /// The patch's own CRC does not match its bytes (damaged in transit).
-        PatchCrcMismatch,
-        /// The file to patch is not the one the BPS patch was made from.
-        SourceCrcMismatch,
-        /// The result is not what the patch was made to give.
-        TargetCrcMismatch,
-        /// The patch would make a file larger than kMaxPatchTarget (size).
-        TargetTooLarge,
-    };
-    Kind kind = Kind::Done;
-    std::uint64_t offset = 0;
-    std::uint64_t size = 0;
-    /// For CRC mismatches: the CRC the patch names and the one of the data.
-    std::uint32_t expected = 0;
-    std::uint32_t actual = 0;
-
-    bool ok() const { return kind == Kind::Done; }
-    /// Whether the patch itself is broken, as opposed to meant for another file.
-    bool damaged() const { return !ok() && kind != Kind::SourceCrcMismatch && kind != Kind::TooLargeForIps; }
-};
+/// Whether a patch failed because the patch itself is broken, as opposed to
+/// being meant for another file or unable to describe it.
+bool PatchDamaged(const Status& status);
 
 /// How to make or apply a patch.
 struct PatchOptions {
@@ -80,18 +50,18 @@ struct PatchOptions {
 };
 
 /// Makes a patch that turns original into modified.
-PatchResult CreatePatch(PatchFormat format, Bytes original, Bytes modified, std::vector<std::uint8_t>& patch,
-                        const PatchOptions& options = {});
+Status CreatePatch(PatchFormat format, Bytes original, Bytes modified, std::vector<std::uint8_t>& patch,
+                   const PatchOptions& options = {});
 
 /// Applies patch (IPS or BPS, from its first bytes) to source into target. On
 /// failure target is left empty.
-PatchResult ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
+Status ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
 
 /// The IPS and BPS halves, for tests and benchmarks; they work on whole files
 /// (no header skipping).
-PatchResult CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch);
-PatchResult ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
-PatchResult CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch);
-PatchResult ApplyBps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
+Status CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch);
+Status ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
+Status CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch);
+Status ApplyBps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
 
 } // namespace pw

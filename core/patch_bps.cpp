@@ -15,7 +15,19 @@ namespace pw {
 
 namespace {
 
-using Kind = PatchResult::Kind;
+using Code = Status::Code;
+
+/// A failure with one number, kept as its bits.
+Status failed(Code code, std::uint64_t value = 0)
+{
+    return Status::failure(code, {static_cast<std::int64_t>(value)});
+}
+
+/// A CRC that is not the one named: the one named, then the one found.
+Status crcFailed(Code code, std::uint32_t expected, std::uint32_t actual)
+{
+    return Status::failure(code, {expected, actual});
+}
 
 constexpr std::size_t kMagicBytes = 4;
 constexpr std::size_t kFooterBytes = 12;
@@ -267,7 +279,7 @@ bool moveRelative(std::uint64_t encoded, std::size_t& position, std::size_t limi
 }
 
 /// Runs the actions into target (already sized); the result on failure.
-PatchResult runActions(Reader& in, Bytes patch, Bytes source, std::vector<std::uint8_t>& target)
+Status runActions(Reader& in, Bytes patch, Bytes source, std::vector<std::uint8_t>& target)
 {
     std::size_t out = 0;
     std::size_t sourceRelative = 0;
@@ -276,30 +288,30 @@ PatchResult runActions(Reader& in, Bytes patch, Bytes source, std::vector<std::u
         const std::size_t start = in.at();
         std::uint64_t code = 0;
         if (!in.number(code))
-            return {Kind::Truncated, start};
+            return failed(Code::PatchTruncated, start);
         const std::uint64_t length = (code >> kActionBits) + 1;
         if (length == 0 || length > target.size() - out)
-            return {Kind::RecordPastEnd, start};
+            return failed(Code::PatchRecordPastEnd, start);
         const auto n = std::size_t(length);
         switch (code & 3u) {
         case SourceRead:
             if (out + n > source.size())
-                return {Kind::RecordPastEnd, start};
+                return failed(Code::PatchRecordPastEnd, start);
             std::copy_n(source.begin() + std::ptrdiff_t(out), n, target.begin() + std::ptrdiff_t(out));
             break;
         case TargetRead: {
             const std::size_t from = in.at();
             if (!in.skip(n))
-                return {Kind::Truncated, start};
+                return failed(Code::PatchTruncated, start);
             std::copy_n(patch.begin() + std::ptrdiff_t(from), n, target.begin() + std::ptrdiff_t(out));
             break;
         }
         case SourceCopy: {
             std::uint64_t offset = 0;
             if (!in.number(offset))
-                return {Kind::Truncated, start};
+                return failed(Code::PatchTruncated, start);
             if (!moveRelative(offset, sourceRelative, source.size()) || n > source.size() - sourceRelative)
-                return {Kind::RecordPastEnd, start};
+                return failed(Code::PatchRecordPastEnd, start);
             std::copy_n(source.begin() + std::ptrdiff_t(sourceRelative), n, target.begin() + std::ptrdiff_t(out));
             sourceRelative += n;
             break;
@@ -307,10 +319,10 @@ PatchResult runActions(Reader& in, Bytes patch, Bytes source, std::vector<std::u
         case TargetCopy: {
             std::uint64_t offset = 0;
             if (!in.number(offset))
-                return {Kind::Truncated, start};
+                return failed(Code::PatchTruncated, start);
             // Only bytes already written can be copied; the copy may overlap itself.
             if (!moveRelative(offset, targetRelative, out))
-                return {Kind::RecordPastEnd, start};
+                return failed(Code::PatchRecordPastEnd, start);
             for (std::size_t k = 0; k < n; ++k)
                 target[out + k] = target[targetRelative + k];
             targetRelative += n;
@@ -320,13 +332,13 @@ PatchResult runActions(Reader& in, Bytes patch, Bytes source, std::vector<std::u
         out += n;
     }
     if (out != target.size())
-        return {Kind::Truncated, in.at()};
+        return failed(Code::PatchTruncated, in.at());
     return {};
 }
 
 } // namespace
 
-PatchResult CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch)
+Status CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch)
 {
     patch.assign({'B', 'P', 'S', '1'});
     putNumber(patch, original.size());
@@ -339,38 +351,38 @@ PatchResult CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>&
     return {};
 }
 
-PatchResult ApplyBps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
+Status ApplyBps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
 {
     target.clear();
     if (DetectPatchFormat(patch) != PatchFormat::Bps)
-        return {Kind::NotAPatch};
+        return failed(Code::NotAPatch);
     if (patch.size() < kMagicBytes + kFooterBytes)
-        return {Kind::Truncated, kMagicBytes};
+        return failed(Code::PatchTruncated, kMagicBytes);
     const std::size_t footer = patch.size() - kFooterBytes;
     const std::uint32_t patchCrc = readCrc(&patch[footer + 8]);
     if (const std::uint32_t actual = Crc32(patch.first(footer + 8)); actual != patchCrc)
-        return {Kind::PatchCrcMismatch, footer + 8, 0, patchCrc, actual};
+        return crcFailed(Code::PatchCrcMismatch, patchCrc, actual);
     Reader in(patch, footer);
     std::uint64_t sourceSize = 0;
     std::uint64_t targetSize = 0;
     std::uint64_t metadataSize = 0;
     if (!in.number(sourceSize) || !in.number(targetSize) || !in.number(metadataSize) || !in.skip(metadataSize))
-        return {Kind::Truncated, kMagicBytes};
+        return failed(Code::PatchTruncated, kMagicBytes);
     const std::uint32_t sourceCrc = readCrc(&patch[footer]);
     if (!options.ignoreSourceCrc) {
         const std::uint32_t actual = Crc32(source);
         if (actual != sourceCrc || sourceSize != source.size())
-            return {Kind::SourceCrcMismatch, 0, sourceSize, sourceCrc, actual};
+            return crcFailed(Code::PatchSourceCrcMismatch, sourceCrc, actual);
     }
     if (targetSize > options.maxTarget)
-        return {Kind::TargetTooLarge, 0, targetSize};
+        return failed(Code::PatchTargetTooLarge, targetSize);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(targetSize));
-    if (const PatchResult ran = runActions(in, patch, source, out); !ran.ok())
+    if (Status ran = runActions(in, patch, source, out); !ran)
         return ran;
     const std::uint32_t targetCrc = readCrc(&patch[footer + 4]);
     if (!options.ignoreSourceCrc) {
         if (const std::uint32_t actual = Crc32(out); actual != targetCrc)
-            return {Kind::TargetCrcMismatch, footer + 4, 0, targetCrc, actual};
+            return crcFailed(Code::PatchTargetCrcMismatch, targetCrc, actual);
     }
     target = std::move(out);
     return {};

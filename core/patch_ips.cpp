@@ -120,12 +120,12 @@ std::uint32_t readNumber(const std::uint8_t* p, int bytes)
 
 } // namespace
 
-PatchResult CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch)
+Status CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch)
 {
     patch.clear();
     const std::size_t largest = std::max(original.size(), modified.size());
     if (largest > kIpsMaxFileBytes)
-        return {PatchResult::Kind::TooLargeForIps, 0, largest};
+        return Status::failure(Status::Code::PatchTooLargeForIps, {std::int64_t(largest)});
     patch.assign({'P', 'A', 'T', 'C', 'H'});
     IpsWriter writer(modified, patch);
     const std::size_t common = std::min(original.size(), modified.size());
@@ -157,39 +157,39 @@ PatchResult CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>&
     return {};
 }
 
-PatchResult ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
+Status ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
 {
-    using Kind = PatchResult::Kind;
+    using Code = Status::Code;
     target.clear();
     if (patch.size() < kMagicBytes || DetectPatchFormat(patch) != PatchFormat::Ips)
-        return {Kind::NotAPatch};
+        return Status::failure(Code::NotAPatch);
     std::vector<std::uint8_t> out(source.begin(), source.end());
     std::size_t at = kMagicBytes;
     for (;;) {
         const std::size_t record = at;
         if (patch.size() - at < 3)
-            return {Kind::Truncated, record};
+            return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
         const std::uint32_t offset = readNumber(&patch[at], 3);
         at += 3;
         if (offset == kEofMark)
             break;
         if (patch.size() - at < 2)
-            return {Kind::Truncated, record};
+            return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
         std::size_t length = readNumber(&patch[at], 2);
         at += 2;
         const bool rle = length == 0;
         if (rle) {
             if (patch.size() - at < 3)
-                return {Kind::Truncated, record};
+                return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
             length = readNumber(&patch[at], 2);
             at += 2;
         } else if (patch.size() - at < length) {
-            return {Kind::Truncated, record};
+            return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
         }
         // Offsets and lengths are at most 24 and 16 bits: the file stays under 17 MiB.
         if (offset + length > out.size()) {
             if (offset + length > options.maxTarget)
-                return {Kind::TargetTooLarge, record, offset + length};
+                return Status::failure(Code::PatchTargetTooLarge, {std::int64_t(offset + length)});
             out.resize(offset + length);
         }
         if (rle) {
@@ -206,10 +206,10 @@ PatchResult ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& targe
         // the end is damage, not a request to grow the file with zeros.
         const std::size_t length = readNumber(&patch[at], 3);
         if (length > out.size())
-            return {Kind::RecordPastEnd, at};
+            return Status::failure(Code::PatchRecordPastEnd, {std::int64_t(at)});
         out.resize(length);
     } else if (rest != 0)
-        return {Kind::TrailingData, at};
+        return Status::failure(Code::PatchTrailingData, {std::int64_t(at)});
     target = std::move(out);
     return {};
 }

@@ -139,6 +139,15 @@ json::Value arrangementValue(const Arrangement& a)
 
 using Type = json::Value::Type;
 
+/// A value missing or wrong at line: its key, and the arrangement's name where
+/// it lies in one.
+Status badValue(int line, std::string key, std::string arrangement = {})
+{
+    Status status = Status::failure(Status::Code::ProjectBadValue, {line});
+    status.quoted = {std::move(key), std::move(arrangement)};
+    return status;
+}
+
 /// A value as the checks of a project need it: its kind, where it starts,
 /// and a number or the characters of a string.
 struct Field {
@@ -253,9 +262,7 @@ private:
 
 class ArrangementReader {
 public:
-    ArrangementReader(const ArrangementFields& fields, ProjectProblem& problem) : m_fields(fields), m_problem(problem)
-    {
-    }
+    ArrangementReader(const ArrangementFields& fields, Status& problem) : m_fields(fields), m_problem(problem) { }
 
     std::optional<Arrangement> read()
     {
@@ -277,7 +284,7 @@ private:
     /// A problem with the value at, or with the whole object when it is missing.
     std::nullopt_t bad(const Field* at, std::string key)
     {
-        m_problem = {ProjectProblem::Kind::BadValue, at ? at->line : m_fields.line(), 0, m_name, std::move(key)};
+        m_problem = badValue(at ? at->line : m_fields.line(), std::move(key), m_name);
         return std::nullopt;
     }
 
@@ -378,7 +385,7 @@ private:
     }
 
     const ArrangementFields& m_fields;
-    ProjectProblem& m_problem;
+    Status& m_problem;
     std::string m_name;
 };
 
@@ -389,9 +396,10 @@ class ProjectReader {
 public:
     explicit ProjectReader(std::string_view text) : m_scanner(text), m_fields(text) { }
 
-    std::optional<Project> read(ProjectProblem& problem)
+    Result<Project> read()
     {
-        using Kind = ProjectProblem::Kind;
+        using Code = Status::Code;
+        Result<Project> read;
         const std::optional<Type> root = m_scanner.peek();
         const int rootLine = m_scanner.line();
         if (root == Type::Object) {
@@ -400,31 +408,22 @@ public:
         } else if (root) {
             m_scanner.skipValue();
         }
-        if (!m_scanner.finish()) {
-            problem = {Kind::NotJson, m_scanner.problem().line, 0, {}, {}};
-            return std::nullopt;
-        }
-        if (!m_format || m_format->type != Type::String || m_formatName != kFormatName) {
-            problem = {Kind::NotAProject, rootLine, 0, {}, {}};
-            return std::nullopt;
-        }
-        if (!m_version || m_version->type != Type::Number || m_version->number < 1) {
-            problem = {Kind::BadValue, m_version ? m_version->line : rootLine, 0, {}, "version"};
-            return std::nullopt;
-        }
-        if (m_version->number > kProjectVersion) {
-            problem = {Kind::NewerVersion, m_version->line, m_version->number, {}, {}};
-            return std::nullopt;
-        }
-        if (!m_list || m_list->type != Type::Array) {
-            problem = {Kind::BadValue, m_list ? m_list->line : rootLine, 0, {}, "arrangements"};
-            return std::nullopt;
-        }
-        if (m_itemProblem) {
-            problem = m_itemProblem;
-            return std::nullopt;
-        }
-        return std::move(m_project);
+        if (!m_scanner.finish())
+            read.status = Status::failure(Code::ProjectNotJson, {m_scanner.problem().line});
+        else if (!m_format || m_format->type != Type::String || m_formatName != kFormatName)
+            read.status = Status::failure(Code::NotAProject);
+        else if (!m_version || m_version->type != Type::Number || m_version->number < 1)
+            read.status = badValue(m_version ? m_version->line : rootLine, "version");
+        else if (m_version->number > kProjectVersion)
+            read.status = Status::failure(Code::ProjectNewerVersion, {m_version->number});
+        else if (!m_list || m_list->type != Type::Array)
+            read.status = badValue(m_list ? m_list->line : rootLine, "arrangements");
+        else if (!m_itemProblem)
+            read.status = m_itemProblem;
+        // Never half taken: a failure holds no arrangements.
+        if (read)
+            read.value = std::move(m_project);
+        return read;
     }
 
 private:
@@ -478,9 +477,9 @@ private:
             const int line = m_scanner.line();
             // After the first problem the rest is only read for its syntax,
             // which is told first.
-            if (m_itemProblem || type != Type::Object) {
-                if (!m_itemProblem && type)
-                    m_itemProblem = {ProjectProblem::Kind::BadValue, line, 0, {}, "arrangements"};
+            if (!m_itemProblem || type != Type::Object) {
+                if (m_itemProblem && type)
+                    m_itemProblem = badValue(line, "arrangements");
                 m_scanner.skipValue();
                 continue;
             }
@@ -490,7 +489,8 @@ private:
             if (!a)
                 continue;
             if (!m_names.insert(a->name).second) {
-                m_itemProblem = {ProjectProblem::Kind::DuplicateName, line, 0, a->name, {}};
+                m_itemProblem = Status::failure(Status::Code::ProjectDuplicateName, {line});
+                m_itemProblem.quoted = {a->name};
                 continue;
             }
             m_project.arrangements.push_back(std::move(*a));
@@ -506,7 +506,8 @@ private:
     std::optional<Field> m_list;
     Project m_project;
     std::set<std::string> m_names;
-    ProjectProblem m_itemProblem;
+    /// The first arrangement that cannot be taken, and why.
+    Status m_itemProblem;
 };
 
 } // namespace
@@ -530,12 +531,9 @@ std::string FormatProject(const Project& project)
     return json::Format(root);
 }
 
-std::optional<Project> ParseProject(std::string_view text, ProjectProblem* problem)
+Result<Project> ParseProject(std::string_view text)
 {
-    ProjectProblem local;
-    ProjectProblem& p = problem ? *problem : local;
-    p = {};
-    return ProjectReader(text).read(p);
+    return ProjectReader(text).read();
 }
 
 } // namespace pw

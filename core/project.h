@@ -1,6 +1,7 @@
 #pragma once
 
 #include "arrangement.h"
+#include "status.h"
 
 #include <optional>
 #include <string>
@@ -25,34 +26,11 @@ struct Project {
 /// a palette set other than 0.
 std::string FormatProject(const Project& project);
 
-/// Why a project file was not read.
-struct ProjectProblem {
-    enum class Kind {
-        None,
-        /// Not JSON (line).
-        NotJson,
-        /// JSON, but not a Pixelwren project.
-        NotAProject,
-        /// Written by a newer Pixelwren (version).
-        NewerVersion,
-        /// A value is missing or wrong (line, the arrangement's name, the key).
-        BadValue,
-        /// Two arrangements share a name (line, name).
-        DuplicateName,
-    };
-    Kind kind = Kind::None;
-    int line = 0;
-    std::int64_t version = 0;
-    std::string arrangement;
-    std::string key;
-    explicit operator bool() const { return kind != Kind::None; }
-};
-
 /// The version this Pixelwren writes; newer files are refused, not misread.
 inline constexpr int kProjectVersion = 1;
 
-/// Reads a project file; nullopt with the problem when any of it is wrong,
-/// so that a damaged file is never half taken.
-std::optional<Project> ParseProject(std::string_view text, ProjectProblem* problem = nullptr);
+/// Reads a project file; a failure (the Project codes) when any of it is
+/// wrong, so that a damaged file is never half taken.
+Result<Project> ParseProject(std::string_view text);
 
 } // namespace pw

@@ -68,10 +68,10 @@ class SlotAssigner {
 public:
     SlotAssigner(const ScreenOptions& options, int pieceBytes) : m_options(options), m_pieceBytes(pieceBytes) { }
 
-    ScreenResult addBank(const std::vector<std::uint8_t>& bank)
+    Status addBank(const std::vector<std::uint8_t>& bank)
     {
         if (bank.size() % std::size_t(m_pieceBytes) != 0)
-            return {ScreenProblem::BankNotTiles, {std::int64_t(bank.size()), m_pieceBytes}};
+            return Status::failure(Status::Code::ScreenBankNotTiles, {std::int64_t(bank.size()), m_pieceBytes});
         const std::size_t count = bank.size() / std::size_t(m_pieceBytes);
         m_content.resize(count);
         m_taken.assign(count, 0);
@@ -237,21 +237,21 @@ void writeNametable(const ScreenOptions& options, int width, int height, const s
 
 } // namespace
 
-ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data)
+Status BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data)
 {
     data = ScreenData();
     const int tiles = options.sprites && options.tall ? 2 : 1;
     const int cellHeight = tiles * kTileSide;
     if (image.width <= 0 || image.height <= 0 || image.width % kTileSide != 0 || image.height % cellHeight != 0)
-        return {ScreenProblem::SideNotMultiple, {image.width, image.height, cellHeight}};
+        return Status::failure(Status::Code::ScreenSideNotMultiple, {image.width, image.height, cellHeight});
     if (tiles == 2 && options.base % 2 != 0)
-        return {ScreenProblem::BaseOdd, {options.base}};
+        return Status::failure(Status::Code::ScreenBaseOdd, {options.base});
 
     ColourCodes codes = ReadColourCodes(image, options.master);
     const int areaWidth = options.sprites ? kTileSide : kAreaSide;
     const int areaHeight = options.sprites ? cellHeight : kAreaSide;
     ChosenColours colours;
-    if (ScreenResult chosen = ChooseColours(codes, options, areaWidth, areaHeight, colours); !chosen.ok())
+    if (Status chosen = ChooseColours(codes, options, areaWidth, areaHeight, colours); !chosen)
         return chosen;
     data.palette = colours.palette;
     data.changedPixels = colours.changedPixels;
@@ -259,7 +259,7 @@ ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options,
     const int pieceBytes = tiles * kTileBytes;
     SlotAssigner slots(options, pieceBytes);
     if (options.bank)
-        if (ScreenResult added = slots.addBank(*options.bank); !added.ok())
+        if (Status added = slots.addBank(*options.bank); !added)
             return added;
     const int cellsWide = image.width / kTileSide;
     const int cellsHigh = image.height / cellHeight;
@@ -268,11 +268,11 @@ ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options,
     for (std::int32_t tile : options.keep) {
         const std::int32_t cell = tile / tiles;
         if (cell >= cellCount)
-            return {ScreenProblem::KeptTileOutside, {tile, cellCount * tiles}};
+            return Status::failure(Status::Code::ScreenKeptTileOutside, {tile, cellCount * tiles});
         const Piece piece = cellPiece(codes.values, image.width, (cell % cellsWide) * kTileSide,
                                       (cell / cellsWide) * cellHeight, tiles);
         if (!slots.keep(cell, piece))
-            return {ScreenProblem::KeptTileTaken, {std::int64_t(cell) * tiles}};
+            return Status::failure(Status::Code::ScreenKeptTileTaken, {std::int64_t(cell) * tiles});
         keptCell.push_back(cell);
     }
     std::sort(keptCell.begin(), keptCell.end());
@@ -294,7 +294,7 @@ ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options,
         cellSlots[std::size_t(cell)] = placed.slot;
         if (options.sprites && !BlankCell(codes, left, top, cellHeight)) {
             if (options.metasprite && (left > INT8_MAX || top > INT8_MAX))
-                return {ScreenProblem::SpriteTooFar, {left, top}};
+                return Status::failure(Status::Code::ScreenSpriteTooFar, {left, top});
             const std::uint8_t set = colours.areaSets[std::size_t(cell)];
             data.metasprite.insert(data.metasprite.end(), {std::uint8_t(left), std::uint8_t(top),
                                                            std::uint8_t(options.base + placed.slot * tiles),
@@ -303,7 +303,7 @@ ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options,
     }
     const std::int64_t needed = std::int64_t(slots.extent()) * tiles;
     if (options.base + needed > kPatternTableTiles)
-        return {ScreenProblem::TooManyTiles, {needed, kPatternTableTiles - options.base}};
+        return Status::failure(Status::Code::ScreenTooManyTiles, {needed, kPatternTableTiles - options.base});
     if (options.sprites)
         data.metasprite.push_back(kMetaspriteEnd);
     else

@@ -6,6 +6,7 @@
 #include "arrangement.h"
 #include "nespalette.h"
 #include "sheetimage.h"
+#include "status.h"
 
 #include <array>
 #include <cstdint>
@@ -21,36 +22,6 @@ inline constexpr int kScreenHeight = 240;
 inline constexpr std::uint8_t kMetaspriteEnd = 128;
 inline constexpr std::uint8_t kFlipHorizontal = 0x40;
 inline constexpr std::uint8_t kFlipVertical = 0x80;
-
-/// Why a picture gave no data; values holds the numbers the code names.
-enum class ScreenProblem {
-    None,
-    /// values: width, height, the side the cells need (8, or 16 in height for 8x16 sprites)
-    SideNotMultiple,
-    /// values: the tiles needed (from the first tile number), the tiles there is room for
-    TooManyTiles,
-    /// values: the sets of four colours the picture needs, the colours it has
-    TooManyColourSets,
-    /// values: the area's left and top pixel, the colours it has (a set holds four)
-    AreaTooManyColours,
-    /// values: the 0-based tile number kept, the tiles the picture has
-    KeptTileOutside,
-    /// values: the 0-based tile number kept, which the bank already uses for another tile
-    KeptTileTaken,
-    /// values: the bank's bytes, the bytes of one cell (16, or 32 for 8x16 sprites)
-    BankNotTiles,
-    /// values: the 0-based first tile number, which is odd where 8x16 sprites need an even one
-    BaseOdd,
-    /// values: the left and top pixel of a sprite whose offset does not fit a signed byte
-    SpriteTooFar,
-};
-
-struct ScreenResult {
-    ScreenProblem problem = ScreenProblem::None;
-    std::array<std::int64_t, 3> values{};
-
-    bool ok() const { return problem == ScreenProblem::None; }
-};
 
 struct ScreenOptions {
     /// Sprites: 8x8 cells (or 8x16 when tall) matched with their flipped copies,
@@ -100,7 +71,8 @@ struct ScreenData {
 /// uses ($0D and the duplicate blacks are left out; ties: the lowest number).
 std::uint8_t NearestNesColour(Rgb rgb, const MasterPalette& master);
 
-/// Turns an ARGB picture into tiles, nametable or metasprite, and palette.
-ScreenResult BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data);
+/// Turns an ARGB picture into tiles, nametable or metasprite, and palette;
+/// a failure names the first thing that stood in the way (the Screen codes).
+Status BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data);
 
 } // namespace pw

@@ -155,8 +155,8 @@ struct Areas {
 };
 
 /// The sets the areas' colours need, besides the backdrop.
-ScreenResult chooseSets(const ColourCodes& codes, const Areas& areas, std::uint8_t backdrop, bool sprites,
-                        std::vector<Set>& sets)
+Status chooseSets(const ColourCodes& codes, const Areas& areas, std::uint8_t backdrop, bool sprites,
+                  std::vector<Set>& sets)
 {
     std::vector<std::uint64_t> masks;
     std::uint64_t all = 0;
@@ -170,15 +170,16 @@ ScreenResult chooseSets(const ColourCodes& codes, const Areas& areas, std::uint8
             if (!sprites)
                 mask &= ~(std::uint64_t(1) << backdrop);
             if (std::popcount(mask) > kVisibleAtMost)
-                return {ScreenProblem::AreaTooManyColours,
-                        {std::int64_t(ax) * areas.width, std::int64_t(ay) * areas.height, std::popcount(mask)}};
+                return Status::failure(
+                    Status::Code::ScreenAreaTooManyColours,
+                    {std::int64_t(ax) * areas.width, std::int64_t(ay) * areas.height, std::popcount(mask)});
             masks.push_back(mask);
             all |= mask;
         }
     std::int64_t needed = 0;
     const std::optional<std::vector<std::uint64_t>> packed = packSets(std::move(masks), needed);
     if (!packed)
-        return {ScreenProblem::TooManyColourSets, {needed, std::popcount(all)}};
+        return Status::failure(Status::Code::ScreenTooManyColourSets, {needed, std::popcount(all)});
     for (std::uint64_t bin : *packed) {
         Set set;
         set.fill(backdrop);
@@ -249,8 +250,8 @@ ColourCodes ReadColourCodes(const SourceImage& image, const MasterPalette& maste
     return codes;
 }
 
-ScreenResult ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaWidth, int areaHeight,
-                           ChosenColours& chosen)
+Status ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaWidth, int areaHeight,
+                     ChosenColours& chosen)
 {
     chosen = ChosenColours();
     const bool given = !options.sets.empty();
@@ -282,7 +283,7 @@ ScreenResult ChooseColours(ColourCodes& codes, const ScreenOptions& options, int
                 set[i] = options.sets[s * kColoursPerSet + i] & kNesNumberMask;
             sets.push_back(set);
         }
-    } else if (ScreenResult result = chooseSets(codes, areas, backdrop, options.sprites, sets); !result.ok()) {
+    } else if (Status result = chooseSets(codes, areas, backdrop, options.sprites, sets); !result) {
         return result;
     }
     for (std::size_t s = 0; s < std::size_t(kSetsAtMost); ++s)

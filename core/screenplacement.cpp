@@ -8,12 +8,9 @@ namespace pw {
 
 namespace {
 
-ScreenPlacement refused(PlacementProblem problem, std::int64_t a, std::int64_t b = 0)
+Result<ScreenPlacement> refused(Status::Code code, std::int64_t a, std::int64_t b = 0)
 {
-    ScreenPlacement placement;
-    placement.problem = problem;
-    placement.values = {a, b};
-    return placement;
+    return {Status::failure(code, {a, b}), {}};
 }
 
 TileBytes slotBytes(const ScreenData& screen, std::size_t slot)
@@ -29,8 +26,9 @@ bool blank(const TileBytes& bytes)
 }
 
 /// The bank tile each of the screen's tiles goes to, when there is room.
-ScreenPlacement chooseTiles(const ScreenData& screen, const TileBank& bank, std::span<const std::int32_t> targets,
-                            std::int32_t patternBase, bool reuse, std::vector<std::int32_t>& tileOfSlot)
+Result<ScreenPlacement> chooseTiles(const ScreenData& screen, const TileBank& bank,
+                                    std::span<const std::int32_t> targets, std::int32_t patternBase, bool reuse,
+                                    std::vector<std::int32_t>& tileOfSlot)
 {
     const std::size_t slots = screen.chr.size() / kTileBytes;
     tileOfSlot.assign(slots, 0);
@@ -41,10 +39,10 @@ ScreenPlacement chooseTiles(const ScreenData& screen, const TileBank& bank, std:
             if (std::find(chosen.begin(), chosen.end(), tile) == chosen.end())
                 chosen.push_back(tile);
         if (chosen.size() < slots)
-            return refused(PlacementProblem::TooFewTargets, std::int64_t(slots), std::int64_t(chosen.size()));
+            return refused(Status::Code::TooFewTargetTiles, std::int64_t(slots), std::int64_t(chosen.size()));
         std::copy_n(chosen.begin(), slots, tileOfSlot.begin());
         placement.newTiles = std::int32_t(slots);
-        return placement;
+        return {Status::success(), std::move(placement)};
     }
     const std::int32_t last = std::min(bank.total(), patternBase + kPatternTableTiles);
     // The tiles the table already holds, each at its first place.
@@ -69,13 +67,13 @@ ScreenPlacement chooseTiles(const ScreenData& screen, const TileBank& bank, std:
             free.push_back(tile);
     const auto needed = std::count(tileOfSlot.begin(), tileOfSlot.end(), 0);
     if (std::int64_t(free.size()) < needed)
-        return refused(PlacementProblem::NoRoom, needed, std::int64_t(free.size()));
+        return refused(Status::Code::NoRoomForScreen, needed, std::int64_t(free.size()));
     auto next = free.begin();
     for (std::int32_t& tile : tileOfSlot)
         if (tile == 0)
             tile = *next++;
     placement.newTiles = std::int32_t(needed);
-    return placement;
+    return {Status::success(), std::move(placement)};
 }
 
 } // namespace
@@ -111,26 +109,28 @@ std::vector<std::uint32_t> ScreenPixels(const ScreenData& screen, const MasterPa
     return pixels;
 }
 
-ScreenPlacement PlaceScreen(const ScreenData& screen, const TileBank& bank, std::span<const std::int32_t> targets,
-                            std::int32_t patternBase, bool reuse, std::string name)
+Result<ScreenPlacement> PlaceScreen(const ScreenData& screen, const TileBank& bank,
+                                    std::span<const std::int32_t> targets, std::int32_t patternBase, bool reuse,
+                                    std::string name)
 {
     if (screen.screens != 1 || screen.nametable.size() != kNamWithAttributesBytes)
-        return refused(PlacementProblem::NotOneScreen, screen.screens);
+        return refused(Status::Code::ScreenNotOne, screen.screens);
     if (!targets.empty()) {
         for (std::int32_t tile : targets)
             if (!bank.contains(tile))
-                return refused(PlacementProblem::TargetOutsideBank, tile, bank.total());
+                return refused(Status::Code::TargetTileOutsideBank, tile, bank.total());
         patternBase = (targets.front() - 1) / kPatternTableTiles * kPatternTableTiles;
         for (std::int32_t tile : targets)
             if (tile <= patternBase || tile > patternBase + kPatternTableTiles)
-                return refused(PlacementProblem::TargetsApart, tile, targets.front());
+                return refused(Status::Code::TargetTilesApart, tile, targets.front());
     } else if (patternBase < 0 || patternBase % kPatternTableTiles != 0 || patternBase >= bank.total()) {
-        return refused(PlacementProblem::TableOutsideBank, patternBase, bank.total());
+        return refused(Status::Code::PatternTableOutsideBank, patternBase, bank.total());
     }
     std::vector<std::int32_t> tileOfSlot;
-    ScreenPlacement placement = chooseTiles(screen, bank, targets, patternBase, reuse, tileOfSlot);
-    if (!placement.ok())
-        return placement;
+    Result<ScreenPlacement> chosen = chooseTiles(screen, bank, targets, patternBase, reuse, tileOfSlot);
+    if (!chosen)
+        return chosen;
+    ScreenPlacement& placement = chosen.value;
     for (std::size_t slot = 0; slot < tileOfSlot.size(); ++slot) {
         const TileBytes bytes = slotBytes(screen, slot);
         const std::int32_t tile = tileOfSlot[slot];
@@ -144,7 +144,7 @@ ScreenPlacement PlaceScreen(const ScreenData& screen, const TileBank& bank, std:
         placement.nametable.cells[std::size_t(i)].tile = tileOfSlot[screen.nametable[std::size_t(i)]] - patternBase - 1;
     placement.nametable.areaPalettes = UnpackAttributes(
         std::span<const std::uint8_t, kAttributeBytes>(screen.nametable.data() + kNametableCells, kAttributeBytes));
-    return placement;
+    return chosen;
 }
 
 } // namespace pw

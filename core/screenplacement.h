@@ -5,6 +5,7 @@
 
 #include "arrangement.h"
 #include "screen.h"
+#include "status.h"
 #include "tilegroups.h"
 
 #include <array>
@@ -15,26 +16,8 @@
 
 namespace pw {
 
-/// Why a screen was not laid into the bank; values holds the numbers named.
-enum class PlacementProblem {
-    None,
-    /// values: the screens the picture holds (a nametable takes exactly one).
-    NotOneScreen,
-    /// values: the pattern base, the tiles of the bank (the base is past them).
-    TableOutsideBank,
-    /// values: the tiles the screen needs, the tiles chosen.
-    TooFewTargets,
-    /// values: a chosen tile, the first chosen tile: they lie in different pattern tables.
-    TargetsApart,
-    /// values: a chosen tile, the tiles of the bank.
-    TargetOutsideBank,
-    /// values: the new tiles the screen needs, the blank tiles its pattern table has.
-    NoRoom,
-};
-
+/// A screen laid into a bank.
 struct ScreenPlacement {
-    PlacementProblem problem = PlacementProblem::None;
-    std::array<std::int64_t, 2> values{};
     /// The bytes the bank's tiles take; only tiles whose bytes change are listed.
     TileChanges changes;
     /// The nametable that shows the screen through the bank's tiles.
@@ -42,8 +25,6 @@ struct ScreenPlacement {
     /// Tiles the screen's tiles were written into, and existing tiles reused.
     std::int32_t newTiles = 0;
     std::int32_t reusedTiles = 0;
-
-    bool ok() const { return problem == PlacementProblem::None; }
 };
 
 /// Lays a screen that BuildScreen made (one whole screen, tile numbers from
@@ -51,13 +32,15 @@ struct ScreenPlacement {
 /// pattern table), the screen's tiles go into them in order and the nametable
 /// counts from their pattern table. Without, they go into the blank tiles of
 /// the pattern table after patternBase, in order, each tile the table already
-/// holds being reused when reuse is on.
+/// holds being reused when reuse is on. A failure names what stood in the
+/// way (from ScreenNotOne to NoRoomForScreen).
 /// A whole screen as the NES shows it, 256 x 240, row by row, each pixel
 /// 0xRRGGBB through its area's set and the master palette: what a picture's
 /// import looks like, to compare with the picture drawn.
 std::vector<std::uint32_t> ScreenPixels(const ScreenData& screen, const MasterPalette& master);
 
-ScreenPlacement PlaceScreen(const ScreenData& screen, const TileBank& bank, std::span<const std::int32_t> targets,
-                            std::int32_t patternBase, bool reuse, std::string name);
+Result<ScreenPlacement> PlaceScreen(const ScreenData& screen, const TileBank& bank,
+                                    std::span<const std::int32_t> targets, std::int32_t patternBase, bool reuse,
+                                    std::string name);
 
 } // namespace pw

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace pw {
 
@@ -123,6 +124,33 @@ struct Status {
         /// first tile of one run, of the other, tiles in each: runs that share tiles.
         RunsOverlap,
 
+        // Project files; the words quoted are the file's own.
+        /// line: the text is not JSON there.
+        ProjectNotJson,
+        /// JSON, but not a Pixelwren project.
+        NotAProject,
+        /// the project version: written by a newer Pixelwren.
+        ProjectNewerVersion,
+        /// line; quoted: the key whose value is missing or wrong, the
+        /// arrangement's name (none at the top level).
+        ProjectBadValue,
+        /// line; quoted: the name two arrangements share.
+        ProjectDuplicateName,
+
+        // Why a new file cannot take the old one's place without changing who
+        // may use it. A save that may go in place does, and keeps the code to
+        // tell the user why; one that may not fails with it.
+        /// The folder takes no new file.
+        FolderTakesNoNewFile,
+        /// The old file's permissions cannot be given to a new file.
+        PermissionsNotKept,
+        /// The old file's owner and group cannot be given to a new file.
+        OwnerNotKept,
+        /// The old file's access list or extended attributes cannot be given to a new file.
+        AttributesNotKept,
+        /// A sticky folder lets only the file's owner replace it.
+        OnlyOwnerReplaces,
+
         // The steps of a crash-safe save; each with its reason.
         /// reason: the file's own words why it is not one to write (a folder, a device).
         SaveRefused,
@@ -131,18 +159,87 @@ struct Status {
         SaveNotExamined,
         SaveLengthNotSet,
         SaveInPlaceNotFinished,
-        /// reason: why the old file cannot be replaced.
-        SaveNotReplaceable,
         SaveNotCreated,
         SavePermissionsNotGiven,
         SaveNotFinished,
         SaveNotPutInPlace,
         SaveNotReopened,
+
+        // The codes below are worded by the layer that shows them: patches in
+        // io/patchproblems.h, the rest in the editor's and the command line's
+        // messages, each for its own reader.
+
+        // Patches made or applied. A CRC-32 is kept as its 32 bits.
+        /// bytes of the larger file: only BPS describes a file past 16 MiB.
+        PatchTooLargeForIps,
+        /// The patch starts with neither "PATCH" nor "BPS1".
+        NotAPatch,
+        /// offset of the record the patch ends inside.
+        PatchTruncated,
+        /// offset of the bytes after the IPS end mark that are not a 3-byte length.
+        PatchTrailingData,
+        /// offset of the BPS action that reads or writes outside the files.
+        PatchRecordPastEnd,
+        /// the CRC-32 the patch was written with, the one its bytes give: damaged in transit.
+        PatchCrcMismatch,
+        /// the CRC-32 of the file the patch was made from, the one of the file given.
+        PatchSourceCrcMismatch,
+        /// the CRC-32 the patch promises, the one of the result.
+        PatchTargetCrcMismatch,
+        /// bytes of the file the patch would make, past what a patch may make.
+        PatchTargetTooLarge,
+
+        // Pictures made into screens or sprites.
+        /// width, height, the side the cells need (8, or 16 in height for 8x16 sprites).
+        ScreenSideNotMultiple,
+        /// tiles needed (from the first tile number), tiles there is room for.
+        ScreenTooManyTiles,
+        /// sets of four colours the picture needs, colours it has besides the backdrop.
+        ScreenTooManyColourSets,
+        /// the area's left pixel, its top pixel, colours it has besides the backdrop.
+        ScreenAreaTooManyColours,
+        /// 0-based tile number kept, tiles the picture has.
+        ScreenKeptTileOutside,
+        /// 0-based tile number kept, which the bank already uses for another tile.
+        ScreenKeptTileTaken,
+        /// bytes of the bank, bytes of one cell (16, or 32 for 8x16 sprites).
+        ScreenBankNotTiles,
+        /// 0-based first tile number, odd where 8x16 sprites need an even one.
+        ScreenBaseOdd,
+        /// left pixel, top pixel of a sprite whose offset does not fit a signed byte.
+        ScreenSpriteTooFar,
+
+        // A screen laid into the open file's bank.
+        /// screens the picture holds: a nametable takes exactly one.
+        ScreenNotOne,
+        /// the pattern base, tiles of the bank: the base is past them.
+        PatternTableOutsideBank,
+        /// tiles the screen needs, tiles chosen.
+        TooFewTargetTiles,
+        /// a chosen tile, the first chosen tile: they lie in different pattern tables.
+        TargetTilesApart,
+        /// a chosen tile, tiles of the bank.
+        TargetTileOutsideBank,
+        /// new tiles the screen needs, blank tiles its pattern table has.
+        NoRoomForScreen,
+
+        // Arrangements' pictures and nametable files.
+        /// width, height of the picture, width, height of the arrangement, in pixels.
+        PictureNotArrangementSize,
+        /// bytes of a .nam file: neither 960 nor 1,024.
+        NametableFileSize,
+        /// bytes of an .atr file: not 64.
+        AttributeFileSize,
+        /// The arrangement to load into is not a nametable.
+        NotANametable,
     };
 
     Code code = Code::Ok;
     std::array<std::int64_t, 4> numbers{};
     std::string reason;
+    /// Words of a file's own that the sentence quotes (a key, a name), in
+    /// the order the code lists them.
+    std::vector<std::string> quoted;
 
     static Status success() { return {}; }
     static Status failure(Code code, std::initializer_list<std::int64_t> values = {}, std::string reason = {})

@@ -111,8 +111,8 @@ void Arrangements::settle()
     m_reading = {};
     m_before.clear();
     m_read = std::move(loaded.read);
-    m_project = std::move(m_read.project);
-    m_read.project = {};
+    m_project = std::move(m_read.value);
+    m_read.value = {};
     m_saved = {};
     m_savedIsProject = true;
     m_ids.clear();
@@ -167,7 +167,6 @@ Status Arrangements::save(const QString& filePath)
     m_saved = {};
     m_savedIsProject = true;
     m_read = {};
-    m_read.kind = ProjectFileRead::Kind::Read;
     updateModified();
     return Status::success();
 }

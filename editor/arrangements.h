@@ -54,7 +54,7 @@ public:
     /// No arrangements and no project file (a document with no file behind it).
     void clear();
     /// How the project file read by the last load() went.
-    const ProjectFileRead& lastRead() const { return m_read; }
+    const Status& lastRead() const { return m_read.status; }
     /// Writes the arrangements beside the file at filePath, crash-safely, when
     /// there are any or a project file is already there; on success what is
     /// written counts as saved.
@@ -114,10 +114,10 @@ private:
     /// Called before every change of m_project.
     void keepSaved();
     bool m_modified = false;
-    ProjectFileRead m_read;
+    Result<Project> m_read;
     /// The worker's read of the project file load() asked for, until settled.
     struct LoadedProject {
-        ProjectFileRead read;
+        Result<Project> read;
     };
     /// How long a read waits for the event loop to go idle, at most.
     static constexpr int kStartAtMostMs = 20;

@@ -79,15 +79,11 @@ void ArrangementsController::addHandlers(ActionRegistry& actions)
 
 void ArrangementsController::reportRead()
 {
-    const ProjectFileRead& read = m_doc.arrangements().lastRead();
-    QString why;
-    switch (read.kind) {
-    case ProjectFileRead::Kind::Absent:
-    case ProjectFileRead::Kind::Read: return;
-    case ProjectFileRead::Kind::Damaged: why = messages::projectProblem(read.problem); break;
-    case ProjectFileRead::Kind::Unreadable: why = messages::problem(read.unread); break;
-    }
-    m_dialogs.alert(m_parent, messages::projectNotRead(displayFileNameOf(ProjectFileFor(m_doc.path())), why));
+    const Status& read = m_doc.arrangements().lastRead();
+    if (read)
+        return;
+    m_dialogs.alert(m_parent,
+                    messages::projectNotRead(displayFileNameOf(ProjectFileFor(m_doc.path())), messages::problem(read)));
 }
 
 bool ArrangementsController::saveBeside(const QString& filePath)
@@ -290,13 +286,13 @@ bool ArrangementsController::importPng(Id id)
         return false;
     }
     const Arrangement& arrangement = m_doc.arrangements().at(indexOf(id));
-    const ArrangementImport read = ImportArrangementImage(arrangement, image, setColours(m_doc), m_doc.core().bank());
-    if (read.problem == ArrangementImport::Problem::WrongSize) {
-        m_dialogs.alert(dialogParent(), messages::arrangementPictureWrongSize(image.width(), image.height(),
-                                                                              arrangement.width * kTileSide,
-                                                                              arrangement.height * kTileSide));
+    const Result<ArrangementImport> imported
+        = ImportArrangementImage(arrangement, image, setColours(m_doc), m_doc.core().bank());
+    if (!imported) {
+        m_dialogs.alert(dialogParent(), messages::arrangementPictureWrongSize(imported.status));
         return false;
     }
+    const ArrangementImport& read = imported.value;
     TileChanges changes;
     for (const auto& [tile, pixels] : read.tiles) {
         TileBytes tileBytes;
@@ -349,9 +345,8 @@ bool ArrangementsController::loadNametableFile(Id id, bool attributes)
         return false;
     }
     Arrangement after = m_doc.arrangements().at(indexOf(id));
-    const NametableFileProblem problem = attributes ? LoadAtr(after, bytes) : LoadNam(after, bytes);
-    if (problem) {
-        m_dialogs.alert(dialogParent(), messages::nametableFileWrongSize(name, problem.size, attributes));
+    if (const Status loaded = attributes ? LoadAtr(after, bytes) : LoadNam(after, bytes); !loaded) {
+        m_dialogs.alert(dialogParent(), messages::nametableFileWrongSize(name, bytes.size(), attributes));
         return false;
     }
     m_doc.finishStroke();

@@ -76,7 +76,7 @@ bool FileController::openPath(const QString& path, bool atStartup)
     // A fresh document, so that a refusal leaves the open file as it is.
     Document fresh;
     std::unique_ptr<FileStream> stream;
-    OpenResult result;
+    Result<Opening> result;
     if (ahead && ahead->path() == path && !readOnly) {
         OpenAhead::Opened opened = ahead->take();
         stream = std::move(opened.stream);
@@ -91,19 +91,14 @@ bool FileController::openPath(const QString& path, bool atStartup)
         }
         result = fresh.open(*stream);
     }
-    if (result.kind == OpenResult::Kind::NeedsPrgConfirmation) {
+    if (result.value.needsPrgConfirmation) {
         if (m_dialogs.question(m_parent, messages::noChrBanks()) == Dialogs::No)
             return false;
         result = fresh.open(*stream, true);
     }
-    switch (result.kind) {
-    case OpenResult::Kind::Opened: break;
-    case OpenResult::Kind::NeedsPrgConfirmation:
-    case OpenResult::Kind::NotRecognised:
-    case OpenResult::Kind::TooLarge:
-    case OpenResult::Kind::Refused: return refuseFile(path, messages::problem(result.problem), atStartup);
-    case OpenResult::Kind::ReadFailed:
-        return refuseFile(path, messages::cannotRead(messages::problem(result.problem)), atStartup);
+    if (!result) {
+        const QString why = messages::problem(result.status);
+        return refuseFile(path, ReadFailure(result.status) ? messages::cannotRead(why) : why, atStartup);
     }
     // Temporary files of a save that was killed part way hold nothing the
     // file lacks: the file is whole, old or new.
@@ -275,18 +270,17 @@ bool FileController::restoreKeptArrangements(const QString& keptAt, const Recove
 {
     if (!kept.project)
         return true;
-    ProjectProblem problem;
-    std::optional<Project> project = ParseProject(*kept.project, &problem);
+    Result<Project> project = ParseProject(*kept.project);
     if (!project) {
         const QString copy = RecoveryKeeper::setAside(keptAt);
         m_dialogs.alert(m_parent,
-                        messages::recoveredArrangementsDamaged(m_doc.displayName(), messages::projectProblem(problem),
+                        messages::recoveredArrangementsDamaged(m_doc.displayName(), messages::problem(project.status),
                                                                copy, RecoveryKeeper::kDiscardedDays));
         return false;
     }
     // Through arrangements(): it waits for the project file read at open, so
     // that the read cannot land over what is put back.
-    m_doc.arrangements().restore(std::move(*project));
+    m_doc.arrangements().restore(std::move(project.value));
     return true;
 }
 

@@ -27,6 +27,7 @@ class OpenAhead;
 class RecoveryKeeper;
 class TileDocument;
 struct RecoveryData;
+struct SaveOutcome;
 
 /// The open file: opening it (at start-up, File > Open, Open Recent, drops),
 /// saving it (Save, Save As, read-only files), the question before unsaved
@@ -110,15 +111,13 @@ signals:
     void savedTo(const QString& path);
 
 private:
-    struct SaveOutcome;
-
     bool openPath(const QString& path, bool atStartup);
     bool refuseFile(const QString& path, const QString& reason, bool atStartup);
     /// Opens path in place of a file whose work the user gave up or saved.
     bool openReplacing(const QString& path);
     void takeUntitled(Document&& bytes, const QString& name, const QString& suggestedPath);
     void startSave(FileStream& file);
-    void finishSave(const SaveOutcome& outcome);
+    void finishSave(const Result<SaveOutcome>& outcome);
     /// Asks where, writes a copy there and goes on with the copy; done as for saveThen.
     void saveCopyThen(std::function<void(bool saved)> done);
     /// After Save As: the copy is the open file from now on.

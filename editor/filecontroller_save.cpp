@@ -20,11 +20,6 @@
 
 namespace pw {
 
-struct FileController::SaveOutcome {
-    Status status;
-    SaveMethod method = SaveMethod::Replaced;
-};
-
 FileController::~FileController()
 {
     // The worker reads the document: it must not outlive it.
@@ -89,21 +84,17 @@ void FileController::startSave(FileStream& file)
     m_saving = true;
     m_inputBlocker = std::make_unique<InputBlocker>();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto* watcher = new QFutureWatcher<SaveOutcome>(this);
-    connect(watcher, &QFutureWatcher<SaveOutcome>::finished, this, [this, watcher] {
-        const SaveOutcome outcome = watcher->result();
+    auto* watcher = new QFutureWatcher<Result<SaveOutcome>>(this);
+    connect(watcher, &QFutureWatcher<Result<SaveOutcome>>::finished, this, [this, watcher] {
+        const Result<SaveOutcome> outcome = watcher->result();
         watcher->deleteLater();
         finishSave(outcome);
     });
     const Document& core = m_doc.core();
-    watcher->setFuture(QtConcurrent::run([&core, &file, target = path()] {
-        SaveOutcome outcome;
-        outcome.status = SaveDocument(core, target, file, &outcome.method);
-        return outcome;
-    }));
+    watcher->setFuture(QtConcurrent::run([&core, &file, target = path()] { return SaveDocument(core, target, file); }));
 }
 
-void FileController::finishSave(const SaveOutcome& outcome)
+void FileController::finishSave(const Result<SaveOutcome>& outcome)
 {
     m_inputBlocker.reset();
     QApplication::restoreOverrideCursor();
@@ -124,7 +115,7 @@ void FileController::finishSave(const SaveOutcome& outcome)
         // What holds after the failure: a new file that failed never touched
         // the old one; tiles written in place may have reached it in part.
         m_dialogs.alert(m_parent, messages::saveFailed(displayFileNameOf(path()), messages::problem(outcome.status),
-                                                       outcome.method == SaveMethod::Replaced));
+                                                       outcome.value.method == SaveMethod::Replaced));
     } else {
         emit savedTo(path());
         m_doc.markSaved();

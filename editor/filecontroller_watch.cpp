@@ -112,10 +112,10 @@ FileController::FileReaction FileController::reactToFileChange(bool reload)
     bool readable = false;
     if (!stream->open(path, m_doc.isReadOnly())) {
         problem = messages::cannotRead(QString::fromStdString(stream->errorString()));
-    } else if (const OpenResult result = fresh.open(*stream, opened.prgTiles); result.opened()) {
+    } else if (const Result<Opening> result = fresh.open(*stream, opened.prgTiles); Opened(result)) {
         readable = true;
-    } else if (result.kind != OpenResult::Kind::NeedsPrgConfirmation) {
-        problem = messages::problem(result.problem);
+    } else if (!result) {
+        problem = messages::problem(result.status);
     }
     if (readable && shown.regionMoved()) {
         // Only where the file's own layout is as it was: otherwise it is another file.

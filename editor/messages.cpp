@@ -497,13 +497,14 @@ QString arrangementFileNotWritten(const QString& name, const QString& why)
     return QStringLiteral("\"%1\" could not be written:\n%2").arg(name, why);
 }
 
-QString arrangementPictureWrongSize(int width, int height, int expectedWidth, int expectedHeight)
+QString arrangementPictureWrongSize(const Status& status)
 {
+    const auto& n = status.numbers;
     return QStringLiteral("The picture is %1x%2 pixels, but the arrangement is %3x%4. Nothing was changed.")
-        .arg(width)
-        .arg(height)
-        .arg(expectedWidth)
-        .arg(expectedHeight);
+        .arg(n[0])
+        .arg(n[1])
+        .arg(n[2])
+        .arg(n[3]);
 }
 
 QString arrangementImported(const QString& name, std::int64_t approximated, std::int64_t conflicts)
@@ -550,11 +551,11 @@ QStringList patchFormatChoices()
     return {QStringLiteral("IPS"), QStringLiteral("BPS"), QStringLiteral("Cancel")};
 }
 
-QString patchTooLargeForIps(std::uint64_t size)
+QString patchTooLargeForIps(const Status& made)
 {
     return QStringLiteral("A file of %1 bytes is larger than the 16 MiB an IPS patch can describe.\n"
                           "Make a BPS patch instead?")
-        .arg(size);
+        .arg(std::uint64_t(made.numbers[0]));
 }
 
 QString patchFileUnreadable(const QString& name, const QString& why)
@@ -579,11 +580,11 @@ QStringList patchApplyWhereChoices()
     return {QStringLiteral("Whole File"), QStringLiteral("After the Header"), QStringLiteral("Cancel")};
 }
 
-QString patchForOtherFile(const QString& patchName, const QString& name, std::uint32_t expected, std::uint32_t actual)
+QString patchForOtherFile(const QString& patchName, const QString& name, const Status& applied)
 {
     return QStringLiteral("The patch \"%1\" was made for a file with the CRC32 %2, but \"%3\" has the CRC32 %4.\n"
                           "Apply it anyway?")
-        .arg(patchName, crcText(expected), name, crcText(actual));
+        .arg(patchName, crcText(std::uint32_t(applied.numbers[0])), name, crcText(std::uint32_t(applied.numbers[1])));
 }
 
 QString patchRefused(const QString& patchName, const QString& why)
@@ -696,18 +697,18 @@ QString screenMasterUnreadable(const QString& name, const QString& why)
     return QStringLiteral("The master palette \"%1\" cannot be read: %2").arg(name, why);
 }
 
-QString screenRefused(const ScreenResult& result)
+QString screenRefused(const Status& status)
 {
-    const auto n = [&result](std::size_t i) { return QString::number(result.values[i]); };
-    switch (result.problem) {
-    case ScreenProblem::TooManyTiles:
+    const auto n = [&status](std::size_t i) { return QString::number(status.numbers[i]); };
+    switch (status.code) {
+    case Status::Code::ScreenTooManyTiles:
         return QStringLiteral("The picture needs %1 tiles, but a pattern table holds 256.").arg(n(0));
-    case ScreenProblem::TooManyColourSets:
+    case Status::Code::ScreenTooManyColourSets:
         return QStringLiteral("Its areas need %1 sets of colours (%2 colours besides the backdrop), but the NES "
                               "has four sets of three; use the background sets as they are to have them "
                               "approximated.")
             .arg(n(0), n(1));
-    case ScreenProblem::AreaTooManyColours:
+    case Status::Code::ScreenAreaTooManyColours:
         return QStringLiteral("The area at %1,%2 has %3 colours besides the backdrop, but a set holds three; use "
                               "the background sets as they are to have them approximated.")
             .arg(n(0), n(1), n(2));
@@ -715,28 +716,27 @@ QString screenRefused(const ScreenResult& result)
     }
 }
 
-QString screenNotPlaced(const ScreenPlacement& placement)
+QString screenNotPlaced(const Status& status)
 {
-    const auto n = [&placement](std::size_t i) { return QString::number(placement.values[i]); };
-    switch (placement.problem) {
-    case PlacementProblem::None: return {};
-    case PlacementProblem::NotOneScreen: return QStringLiteral("The picture is not one whole screen.");
-    case PlacementProblem::TableOutsideBank:
+    const auto n = [&status](std::size_t i) { return QString::number(status.numbers[i]); };
+    switch (status.code) {
+    case Status::Code::ScreenNotOne: return QStringLiteral("The picture is not one whole screen.");
+    case Status::Code::PatternTableOutsideBank:
         return QStringLiteral("The file has %1 tiles, so no pattern table starts after tile %2.").arg(n(1), n(0));
-    case PlacementProblem::TooFewTargets:
+    case Status::Code::TooFewTargetTiles:
         return QStringLiteral("The screen needs %1 tiles, but only %2 are selected.").arg(n(0), n(1));
-    case PlacementProblem::TargetsApart:
+    case Status::Code::TargetTilesApart:
         return QStringLiteral("The selected tiles %1 and %2 lie in different pattern tables; a nametable shows "
                               "the tiles of one.")
             .arg(n(1), n(0));
-    case PlacementProblem::TargetOutsideBank:
+    case Status::Code::TargetTileOutsideBank:
         return QStringLiteral("Tile %1 is past the file's %2 tiles.").arg(n(0), n(1));
-    case PlacementProblem::NoRoom:
+    case Status::Code::NoRoomForScreen:
         return QStringLiteral("The screen needs %1 new tiles, but its pattern table has only %2 blank tiles; "
                               "select the tiles to use in the picker.")
             .arg(n(0), n(1));
+    default: return {};
     }
-    return {};
 }
 
 QString screenPreview(std::int64_t changedPixels, std::int32_t tiles)

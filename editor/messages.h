@@ -5,7 +5,6 @@
 #include "numbers.h"
 #include "patch.h"
 #include "screen.h"
-#include "screenplacement.h"
 
 #include <QString>
 #include <QStringList>
@@ -182,7 +181,7 @@ QString nametableFileWrongSize(const QString& name, std::size_t size, bool attri
 QString arrangementFileNotRead(const QString& name, const QString& why);
 QString arrangementFileNotWritten(const QString& name, const QString& why);
 /// Shown when a picture is not the size of the arrangement it is imported into.
-QString arrangementPictureWrongSize(int width, int height, int expectedWidth, int expectedHeight);
+QString arrangementPictureWrongSize(const Status& status);
 /// Told after a picture was read into an arrangement's tiles.
 QString arrangementImported(const QString& name, std::int64_t approximated, std::int64_t conflicts);
 
@@ -200,7 +199,7 @@ QString patchFormat(const QString& patchName);
 /// The buttons of patchFormat: IPS, BPS, cancel.
 QStringList patchFormatChoices();
 /// Asked when a file is too large for IPS: Yes makes a BPS patch instead.
-QString patchTooLargeForIps(std::uint64_t size);
+QString patchTooLargeForIps(const Status& made);
 /// Shown when a file needed for a patch cannot be read.
 QString patchFileUnreadable(const QString& name, const QString& why);
 /// Shown when a patch or its result could not be written.
@@ -210,7 +209,7 @@ QString patchApplyWhere(const QString& patchName);
 /// The buttons of patchApplyWhere: the whole file, after the header, cancel.
 QStringList patchApplyWhereChoices();
 /// Asked when a BPS patch was made for another file: Yes applies it anyway.
-QString patchForOtherFile(const QString& patchName, const QString& name, std::uint32_t expected, std::uint32_t actual);
+QString patchForOtherFile(const QString& patchName, const QString& name, const Status& applied);
 /// Shown when a patch is refused: nothing was changed.
 QString patchRefused(const QString& patchName, const QString& why);
 /// Shown when the patched bytes cannot be opened as a file: nothing was changed.
@@ -251,9 +250,9 @@ QString screenNotOneScreen(const QString& name, int width, int height);
 /// Shown when the master palette chosen cannot be read (also in the preview).
 QString screenMasterUnreadable(const QString& name, const QString& why);
 /// Why the picture gives no screen, in the preview and when it is refused.
-QString screenRefused(const ScreenResult& result);
+QString screenRefused(const Status& status);
 /// Why the screen's tiles cannot be laid into the bank.
-QString screenNotPlaced(const ScreenPlacement& placement);
+QString screenNotPlaced(const Status& status);
 /// The preview's sentence for a screen that can be imported.
 QString screenPreview(std::int64_t changedPixels, std::int32_t tiles);
 /// The undo step of an import.

@@ -136,9 +136,9 @@ bool PatchController::createPatch()
     if (path.isEmpty())
         return false;
     std::vector<std::uint8_t> patch;
-    PatchResult made = CreatePatch(format, *original, *modified, patch, options);
-    if (made.kind == PatchResult::Kind::TooLargeForIps) {
-        if (m_dialogs.question(m_parent, messages::patchTooLargeForIps(made.size)) != Dialogs::Yes)
+    Status made = CreatePatch(format, *original, *modified, patch, options);
+    if (made.code == Status::Code::PatchTooLargeForIps) {
+        if (m_dialogs.question(m_parent, messages::patchTooLargeForIps(made)) != Dialogs::Yes)
             return false;
         path = m_dialogs.saveFile(m_parent, withSuffix(path, QStringLiteral(".bps")));
         if (path.isEmpty())
@@ -165,25 +165,23 @@ std::optional<std::vector<std::uint8_t>> PatchController::applyTo(const QString&
         }
     }
     std::vector<std::uint8_t> result;
-    PatchResult applied = ApplyPatch(patch, source, result, options);
-    if (applied.kind == PatchResult::Kind::SourceCrcMismatch && HasInesHeader(source)) {
+    Status applied = ApplyPatch(patch, source, result, options);
+    if (applied.code == Status::Code::PatchSourceCrcMismatch && HasInesHeader(source)) {
         // A BPS patch made without the header names the CRC of what follows it.
         PatchOptions afterHeader = options;
         afterHeader.skipHeader = true;
-        if (const PatchResult second = ApplyPatch(patch, source, result, afterHeader);
-            second.kind != PatchResult::Kind::SourceCrcMismatch) {
-            applied = second;
+        if (Status second = ApplyPatch(patch, source, result, afterHeader);
+            second.code != Status::Code::PatchSourceCrcMismatch) {
+            applied = std::move(second);
         }
     }
-    if (applied.kind == PatchResult::Kind::SourceCrcMismatch) {
-        if (m_dialogs.question(m_parent,
-                               messages::patchForOtherFile(patchName, fileName(), applied.expected, applied.actual))
-            != Dialogs::Yes)
+    if (applied.code == Status::Code::PatchSourceCrcMismatch) {
+        if (m_dialogs.question(m_parent, messages::patchForOtherFile(patchName, fileName(), applied)) != Dialogs::Yes)
             return std::nullopt;
         options.ignoreSourceCrc = true;
         applied = ApplyPatch(patch, source, result, options);
     }
-    if (!applied.ok()) {
+    if (!applied) {
         m_dialogs.alert(m_parent, messages::patchRefused(patchName, messages::patchProblem(applied)));
         return std::nullopt;
     }
@@ -193,14 +191,14 @@ std::optional<std::vector<std::uint8_t>> PatchController::applyTo(const QString&
 bool PatchController::readResult(const QString& patchName, std::vector<std::uint8_t> bytes, Document& into)
 {
     MemoryStream stream(std::move(bytes));
-    OpenResult result = into.open(stream);
-    if (result.kind == OpenResult::Kind::NeedsPrgConfirmation) {
+    Result<Opening> result = into.open(stream);
+    if (result.value.needsPrgConfirmation) {
         if (m_dialogs.question(m_parent, messages::noChrBanks()) != Dialogs::Yes)
             return false;
         result = into.open(stream, true);
     }
-    if (!result.opened()) {
-        m_dialogs.alert(m_parent, messages::patchResultRefused(patchName, messages::problem(result.problem)));
+    if (!Opened(result)) {
+        m_dialogs.alert(m_parent, messages::patchResultRefused(patchName, messages::problem(result.status)));
         return false;
     }
     return true;

@@ -228,8 +228,8 @@ bool RecoveryKeeper::readUntitled(const Found& found, Document& document, QStrin
     }
     MemoryStream stream(std::move(bytes));
     // The tiles were read from PRG banks only once the user agreed to it.
-    if (const OpenResult opened = document.open(stream, true); !opened.opened()) {
-        why = messages::problem(opened.problem);
+    if (const Result<Opening> opened = document.open(stream, true); !Opened(opened)) {
+        why = messages::problem(opened.status);
         return false;
     }
     return true;

@@ -79,7 +79,7 @@ bool ScreenImportController::importScreenFrom(const QString& path)
         m_dialogs.alert(m_parent, built.masterProblem);
         return false;
     }
-    if (!built.result.ok()) {
+    if (!built.result) {
         m_dialogs.alert(m_parent, messages::screenRefused(built.result));
         return false;
     }
@@ -121,7 +121,7 @@ ScreenImportPreview ScreenImportController::preview(const QImage& picture, const
         shown.text = built.masterProblem;
         return shown;
     }
-    if (!built.result.ok()) {
+    if (!built.result) {
         shown.text = messages::screenRefused(built.result);
         return shown;
     }
@@ -146,13 +146,14 @@ bool ScreenImportController::apply(const QString& name, const Built& built, cons
     std::vector<std::int32_t> selected = m_selected ? m_selected() : std::vector<std::int32_t>();
     Arrangements& arrangements = m_doc.arrangements();
     const QString free = arrangements.freeName(messages::screenArrangementName(name));
-    const ScreenPlacement placement
+    const Result<ScreenPlacement> placed
         = PlaceScreen(built.data, m_doc.core().bank(), selected, choice.patternTable * kPatternTableTiles,
                       choice.dedupe, free.toStdString());
-    if (!placement.ok()) {
-        m_dialogs.alert(m_parent, messages::screenNotPlaced(placement));
+    if (!placed) {
+        m_dialogs.alert(m_parent, messages::screenNotPlaced(placed.status));
         return false;
     }
+    const ScreenPlacement& placement = placed.value;
     QUndoStack* undo = m_doc.undoStack();
     undo->beginMacro(messages::importScreenStep());
     if (choice.setsFromPicture) {

@@ -41,7 +41,7 @@ public:
 
 private:
     struct Built {
-        ScreenResult result;
+        Status result;
         ScreenData data;
         MasterPalette master{};
         /// Why the master palette chosen could not be read; empty when it was.

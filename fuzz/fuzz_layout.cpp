@@ -172,15 +172,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Opening reads the region as the layout says, the rest as zeros.
     Document document;
-    OpenResult opened = document.open(file);
-    if (opened.kind == OpenResult::Kind::NeedsPrgConfirmation)
+    Result<Opening> opened = document.open(file);
+    if (opened.value.needsPrgConfirmation)
         opened = document.open(file, true);
     // An empty file holds no tiles to edit: it is refused, not opened.
     if (size == 0) {
-        PW_FUZZ_CHECK(!opened.opened());
+        PW_FUZZ_CHECK(!Opened(opened));
         return 0;
     }
-    PW_FUZZ_CHECK(opened.opened());
+    PW_FUZZ_CHECK(Opened(opened));
     PW_FUZZ_CHECK(document.total() == layout.total && document.location() == layout.location);
     const TileBank& bank = document.bank();
     const Bytes region(bank.region(), bank.region() + bank.regionSize());

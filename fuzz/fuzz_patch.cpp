@@ -23,8 +23,8 @@ void checkApply(Bytes patch, Bytes source, std::uint8_t flags)
     options.ignoreSourceCrc = (flags & 2u) != 0;
     options.maxTarget = kFuzzMaxTarget;
     std::vector<std::uint8_t> target{1, 2, 3};
-    const PatchResult result = ApplyPatch(patch, source, target, options);
-    if (!result.ok()) {
+    const Status result = ApplyPatch(patch, source, target, options);
+    if (!result) {
         // Refused: nothing made, and a reason that is not "done".
         PW_FUZZ_CHECK(target.empty());
         return;
@@ -39,9 +39,9 @@ void checkRoundTrip(Bytes original, Bytes modified)
 {
     for (PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps}) {
         std::vector<std::uint8_t> patch;
-        PW_FUZZ_CHECK(CreatePatch(format, original, modified, patch).ok());
+        PW_FUZZ_CHECK(CreatePatch(format, original, modified, patch));
         std::vector<std::uint8_t> back;
-        PW_FUZZ_CHECK(ApplyPatch(patch, original, back).ok());
+        PW_FUZZ_CHECK(ApplyPatch(patch, original, back));
         PW_FUZZ_CHECK(std::equal(back.begin(), back.end(), modified.begin(), modified.end()));
     }
 }

@@ -13,16 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A project that is read holds only what its limits allow, and survives
     // being saved and read again unchanged.
-    ProjectProblem problem;
-    const std::optional<Project> project = ParseProject(text, &problem);
-    PW_FUZZ_CHECK(project.has_value() == !problem);
+    const Result<Project> project = ParseProject(text);
+    // A damaged project is never half taken.
+    PW_FUZZ_CHECK(project || project.value.arrangements.empty());
     if (project) {
-        for (const Arrangement& a : project->arrangements) {
+        for (const Arrangement& a : project.value.arrangements) {
             PW_FUZZ_CHECK(a.width >= 1 && a.width <= kMaxArrangementSide);
             PW_FUZZ_CHECK(a.height >= 1 && a.height <= kMaxArrangementSide);
             PW_FUZZ_CHECK(a.cells.size() == std::size_t(a.width) * std::size_t(a.height));
         }
-        PW_FUZZ_CHECK(ParseProject(FormatProject(*project)) == project);
+        const Result<Project> again = ParseProject(FormatProject(project.value));
+        PW_FUZZ_CHECK(again && again.value == project.value);
     }
     return 0;
 }

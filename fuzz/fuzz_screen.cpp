@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.pixels = reinterpret_cast<const std::uint8_t*>(argb.data());
     image.bytesPerLine = std::size_t(width) * sizeof(std::uint32_t);
     ScreenData out;
-    const ScreenResult result = BuildScreen(image, options, out);
+    const Status result = BuildScreen(image, options, out);
     if (!result.ok())
         return 0;
     const std::size_t cellBytes = options.sprites && options.tall ? 32 : 16;

@@ -52,8 +52,8 @@ Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank
     return Status::success();
 }
 
-ArrangementImport ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
-                                         const SetDisplayColours& colours, const TileBank& bank)
+Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
+                                                 const SetDisplayColours& colours, const TileBank& bank)
 {
     // An indexed image keeps its indices, which name the set and the value
     // in a picture exported from here; any other is read by colour.

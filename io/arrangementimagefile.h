@@ -20,7 +20,7 @@ QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, c
 Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours,
                             QByteArray& png);
 /// Reads image into the tiles the arrangement's cells show (see ImportArrangementPicture).
-ArrangementImport ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
-                                         const SetDisplayColours& colours, const TileBank& bank);
+Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
+                                                 const SetDisplayColours& colours, const TileBank& bank);
 
 } // namespace pw

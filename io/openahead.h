@@ -19,7 +19,7 @@ public:
     struct Opened {
         std::unique_ptr<FileStream> stream;
         Document document;
-        OpenResult result;
+        Result<Opening> result;
     };
 
     /// Starts reading path; nullptr where that cannot be done ahead (a file

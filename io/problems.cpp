@@ -4,6 +4,8 @@
 #include "nespalette.h"
 #include "numbers.h"
 
+#include <QCoreApplication>
+
 namespace pw::messages {
 
 namespace {
@@ -189,6 +191,8 @@ QString clipboardProblem(const Status& s)
 
 QString saveProblem(const Status& s)
 {
+    if (const QString why = notReplacedReason(s); !why.isEmpty())
+        return QStringLiteral("the file cannot be replaced: %1").arg(why);
     switch (s.code) {
     case Code::SaveRefused: return text(s.reason);
     case Code::SaveNotSynced: return because(QStringLiteral("could not write the data to the disk"), s);
@@ -196,7 +200,6 @@ QString saveProblem(const Status& s)
     case Code::SaveNotExamined: return because(QStringLiteral("could not look at the file"), s);
     case Code::SaveLengthNotSet: return because(QStringLiteral("could not set the file's length"), s);
     case Code::SaveInPlaceNotFinished: return because(QStringLiteral("could not finish the file"), s);
-    case Code::SaveNotReplaceable: return because(QStringLiteral("the file cannot be replaced"), s);
     case Code::SaveNotCreated: return because(QStringLiteral("could not create the new file"), s);
     case Code::SavePermissionsNotGiven:
         return because(QStringLiteral("could not give the new file its permissions"), s);
@@ -208,12 +211,52 @@ QString saveProblem(const Status& s)
     }
 }
 
+// Clauses after the project file's name.
+QString projectProblem(const Status& s)
+{
+    const auto quoted = [&s](std::size_t i) { return i < s.quoted.size() ? text(s.quoted[i]) : QString(); };
+    const QString key = quoted(0);
+    const QString name = quoted(1);
+    switch (s.code) {
+    case Code::ProjectNotJson: return QStringLiteral("it is not JSON text (line %1)").arg(s.numbers[0]);
+    case Code::NotAProject: return QStringLiteral("it is not a Pixelwren project");
+    case Code::ProjectNewerVersion:
+        return QStringLiteral("it was written by a newer Pixelwren (project version %1)").arg(s.numbers[0]);
+    case Code::ProjectBadValue:
+        if (name.isEmpty())
+            return QStringLiteral("line %1: the value of \"%2\" is missing or wrong").arg(s.numbers[0]).arg(key);
+        return QStringLiteral("line %1: the value of \"%2\" in the arrangement \"%3\" is missing or wrong")
+            .arg(s.numbers[0])
+            .arg(key, name);
+    case Code::ProjectDuplicateName:
+        return QStringLiteral("line %1: two arrangements are named \"%2\"").arg(s.numbers[0]).arg(quoted(0));
+    default: return {};
+    }
+}
+
 } // namespace
+
+QString notReplacedReason(const Status& status)
+{
+    switch (status.code) {
+    case Code::FolderTakesNoNewFile: return QCoreApplication::translate("Problems", "the folder takes no new file");
+    case Code::PermissionsNotKept:
+        return QCoreApplication::translate("Problems", "its permissions could not be given to a new file");
+    case Code::OwnerNotKept:
+        return QCoreApplication::translate("Problems", "a new file could not be given its owner and group");
+    case Code::AttributesNotKept:
+        return QCoreApplication::translate("Problems",
+                                           "its access list or extended attributes could not be given to a new file");
+    case Code::OnlyOwnerReplaces:
+        return QCoreApplication::translate("Problems", "the folder lets only the file's owner replace it");
+    default: return {};
+    }
+}
 
 QString problem(const Status& status)
 {
-    for (const auto& words :
-         {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, clipboardProblem, saveProblem})
+    for (const auto& words : {streamProblem, openProblem, rangeProblem, paletteProblem, fileProblem, clipboardProblem,
+                              saveProblem, projectProblem})
         if (QString said = words(status); !said.isEmpty())
             return said;
     return {};
@@ -237,32 +280,8 @@ QString imageWriteProblem(const Status& status)
     const QString said = problem(status);
     // The steps of the save itself speak in clauses; standard output has its own full stop.
     const bool saveStep = status.code == Code::FileWriteFailed
-                          || (status.code >= Code::SaveRefused && status.code <= Code::SaveNotReopened);
+                          || (status.code >= Code::FolderTakesNoNewFile && status.code <= Code::SaveNotReopened);
     return saveStep ? said + QLatin1Char('.') : said;
-}
-
-QString projectProblem(const ProjectProblem& problem)
-{
-    using Kind = ProjectProblem::Kind;
-    const QString name = text(problem.arrangement);
-    switch (problem.kind) {
-    case Kind::None: return {};
-    case Kind::NotJson: return QStringLiteral("it is not JSON text (line %1)").arg(problem.line);
-    case Kind::NotAProject: return QStringLiteral("it is not a Pixelwren project");
-    case Kind::NewerVersion:
-        return QStringLiteral("it was written by a newer Pixelwren (project version %1)").arg(problem.version);
-    case Kind::BadValue:
-        if (name.isEmpty())
-            return QStringLiteral("line %1: the value of \"%2\" is missing or wrong")
-                .arg(problem.line)
-                .arg(text(problem.key));
-        return QStringLiteral("line %1: the value of \"%2\" in the arrangement \"%3\" is missing or wrong")
-            .arg(problem.line)
-            .arg(text(problem.key), name);
-    case Kind::DuplicateName:
-        return QStringLiteral("line %1: two arrangements are named \"%2\"").arg(problem.line).arg(name);
-    }
-    return {};
 }
 
 } // namespace pw::messages

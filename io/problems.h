@@ -1,6 +1,5 @@
 #pragma once
 
-#include "project.h"
 #include "status.h"
 
 #include <QString>
@@ -9,9 +8,13 @@ namespace pw::messages {
 
 /// What went wrong, in the words the user reads: a whole sentence where the
 /// failure stands alone (a sheet, a range, a palette file), a clause where a
-/// caller names the file first. The window and the command line both say it,
+/// caller names the file first (a project file's damage among them). The window and the command line both say it,
 /// so it is written once, below both.
 QString problem(const Status& status);
+
+/// Why a new file could not take the old one's place (NotReplaceable), as a
+/// clause; "" for any other status.
+QString notReplacedReason(const Status& status);
 
 /// Why a paste of tiles from the clipboard failed, as a whole sentence.
 QString pasteProblem(const Status& status);
@@ -19,8 +22,5 @@ QString pasteProblem(const Status& status);
 /// Why an image file could not be written: as problem(), but every failure of
 /// the file's own save ends in a full stop, as the other image failures do.
 QString imageWriteProblem(const Status& status);
-
-/// Why a project file was not taken, as a clause after its name.
-QString projectProblem(const ProjectProblem& problem);
 
 } // namespace pw::messages

@@ -18,26 +18,14 @@ QString ProjectFileFor(const QString& file)
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pixelwren"));
 }
 
-ProjectFileRead ReadProjectFile(const QString& path)
+Result<Project> ReadProjectFile(const QString& path)
 {
-    ProjectFileRead result;
     if (!pathExists(path))
-        return result;
+        return {};
     std::vector<std::uint8_t> bytes;
-    if (const Status read = ReadFileBytes(path, bytes, kMaxProjectFileBytes); !read) {
-        result.kind = ProjectFileRead::Kind::Unreadable;
-        result.unread = read;
-        return result;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::optional<Project> project = ParseProject(text, &result.problem);
-    if (!project) {
-        result.kind = ProjectFileRead::Kind::Damaged;
-        return result;
-    }
-    result.kind = ProjectFileRead::Kind::Read;
-    result.project = std::move(*project);
-    return result;
+    if (Status read = ReadFileBytes(path, bytes, kMaxProjectFileBytes); !read)
+        return {std::move(read), {}};
+    return ParseProject(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 Status WriteProjectFile(const QString& path, const Project& project)

@@ -18,25 +18,11 @@ QString ProjectFileFor(const QString& file);
 /// than this was not written by Pixelwren and is refused before it is read.
 inline constexpr std::int64_t kMaxProjectFileBytes = 16 * 1024 * 1024;
 
-struct ProjectFileRead {
-    enum class Kind {
-        /// There is no project file: the file has no arrangements yet.
-        Absent,
-        Read,
-        /// The file is there but is not a project Pixelwren can read (problem).
-        Damaged,
-        /// The file could not be read at all (unread says why).
-        Unreadable,
-    };
-    Kind kind = Kind::Absent;
-    Project project;
-    ProjectProblem problem;
-    Status unread;
-};
-
-/// Reads the project file at path. A damaged file is reported and never
-/// half read, so that what is in it is not lost by saving over it.
-ProjectFileRead ReadProjectFile(const QString& path);
+/// Reads the project file at path: no file is no arrangements yet. A file
+/// that cannot be read or is damaged fails (a damaged one with the Project
+/// codes) and is never half read, so that what is in it is not lost by saving
+/// over it.
+Result<Project> ReadProjectFile(const QString& path);
 
 /// Writes the project crash-safely, as every file is written.
 Status WriteProjectFile(const QString& path, const Project& project);

@@ -176,35 +176,30 @@ bool copyAttributes(const QByteArray& from, int fd)
 }
 
 /// Makes the new file's owner, group, modes and attributes those of the old
-/// one; the reason when one of them cannot be kept, else "".
-std::string keepWhoMayUse(const QByteArray& oldName, const struct stat& old, int fd)
+/// one; the one that cannot be kept, if any.
+Status keepWhoMayUse(const QByteArray& oldName, const struct stat& old, int fd)
 {
+    using Code = Status::Code;
     if (::fchmod(fd, old.st_mode & 07777) != 0)
-        return "its permissions could not be given to a new file";
+        return Status::failure(Code::PermissionsNotKept);
     // Changing the owner needs privileges: a file of the user's own is the usual case.
     [[maybe_unused]] const int changed = ::fchown(fd, old.st_uid, old.st_gid);
     struct stat now { };
     if (::fstat(fd, &now) != 0 || now.st_uid != old.st_uid || now.st_gid != old.st_gid)
-        return "a new file could not be given its owner and group";
+        return Status::failure(Code::OwnerNotKept);
     // The owner change may have cleared set-id bits: the modes again.
     if ((now.st_mode & 07777) != (old.st_mode & 07777) && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return "its permissions could not be given to a new file";
+        return Status::failure(Code::PermissionsNotKept);
     if (!copyAttributes(oldName, fd))
-        return "its access list or extended attributes could not be given to a new file";
-    return {};
+        return Status::failure(Code::AttributesNotKept);
+    return Status::success();
 }
 
-} // namespace
-
-Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write, InPlace* inPlace)
+/// Writes a new file and puts it in the old one's place; where it cannot take
+/// that place without changing who may use it, fails saying why
+/// (NotReplaceable) and leaves the old file as it is.
+Status replaceFile(const QFileInfo& target, const std::function<Status(BinaryStream&)>& write)
 {
-    InPlace ownPolicy;
-    InPlace& policy = inPlace ? *inPlace : ownPolicy;
-    policy.used = false;
-    policy.reason.clear();
-    // Through a symbolic link, the file it points to is the one replaced,
-    // even where that file does not exist yet.
-    const QFileInfo target(WriteTarget(path));
     const QByteArray targetName = encodeFileName(target.absoluteFilePath());
     if (const QString why = WriteTargetProblem(target.absoluteFilePath()); !why.isEmpty())
         return failure(Status::Code::SaveRefused, why.toStdString());
@@ -216,91 +211,99 @@ Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream
         ::umask(mask);
         old.st_mode = S_IFREG | (0666 & ~mask);
     }
-    // Where no new file can take the old one's place without changing who may
-    // use it, the old file is written where it lies.
-    const auto refused = [&](const char* why) {
-        policy.reason = why;
-        if (!policy.allowed)
-            return failure(Status::Code::SaveNotReplaceable, why);
-        policy.used = true;
-        return writeWholeInPlace(targetName, write);
-    };
-
     QByteArray pattern = encodeFileName(target.absoluteDir().filePath(SaveTempPrefix(target.fileName())));
     pattern += "XXXXXX";
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         if (existed && (errno == EACCES || errno == EPERM || errno == EROFS))
-            return refused("the folder takes no new file");
+            return Status::failure(Status::Code::FolderTakesNoNewFile);
         return failure(Status::Code::SaveNotCreated, systemReason());
     }
     FdStream out(fd);
     Status status = write(out);
-    std::string lost;
+    Status lost;
     if (status && existed)
         lost = keepWhoMayUse(targetName, old, fd);
     else if (status && ::fchmod(fd, old.st_mode & 07777) != 0)
         status = failure(Status::Code::SavePermissionsNotGiven, systemReason());
-    if (status && lost.empty() && !out.flush())
+    if (status && lost && !out.flush())
         status = failure(Status::Code::SaveNotSynced, out.errorString());
-    if (::close(fd) != 0 && status && lost.empty())
+    if (::close(fd) != 0 && status && lost)
         status = failure(Status::Code::SaveNotFinished, systemReason());
     int renameError = 0;
-    if (status && lost.empty() && ::rename(pattern.constData(), targetName.constData()) != 0) {
+    if (status && lost && ::rename(pattern.constData(), targetName.constData()) != 0) {
         renameError = errno;
         status = failure(Status::Code::SaveNotPutInPlace, systemReason());
     }
-    if (!status || !lost.empty())
+    if (!status || !lost)
         ::unlink(pattern.constData());
-    if (!lost.empty())
-        return refused(lost.c_str());
+    if (!lost)
+        return lost;
     // A folder with the sticky bit (/tmp) lets only a file's owner replace it.
     struct stat folder { };
     if (existed && renameError == EPERM && ::stat(encodeFileName(target.absolutePath()).constData(), &folder) == 0
         && (folder.st_mode & S_ISVTX) != 0)
-        return refused("the folder lets only the file's owner replace it");
+        return Status::failure(Status::Code::OnlyOwnerReplaces);
     if (!status)
         return status;
     syncFolder(encodeFileName(target.absolutePath()));
     return Status::success();
 }
 
-Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method,
-                    std::string* inPlaceReason)
+} // namespace
+
+bool NotReplaceable(const Status& status)
+{
+    return status.code >= Status::Code::FolderTakesNoNewFile && status.code <= Status::Code::OnlyOwnerReplaces;
+}
+
+Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write)
+{
+    // Through a symbolic link, the file it points to is the one replaced,
+    // even where that file does not exist yet.
+    const QFileInfo target(WriteTarget(path));
+    Status status = replaceFile(target, write);
+    // Where no new file can take the old one's place without changing who may
+    // use it, the old file is written where it lies.
+    if (NotReplaceable(status))
+        return writeWholeInPlace(encodeFileName(target.absoluteFilePath()), write);
+    return status;
+}
+
+Result<SaveOutcome> SaveDocument(const Document& document, const QString& path, FileStream& file)
 {
     // Until the tiles are written in place, a failure leaves the file as it was.
-    if (method)
-        *method = SaveMethod::Replaced;
+    Result<SaveOutcome> saved;
     const auto inPlace = [&] {
-        if (method)
-            *method = SaveMethod::InPlace;
-        return saveInPlace(document, file);
+        saved.value.method = SaveMethod::InPlace;
+        saved.status = saveInPlace(document, file);
+        return saved;
     };
     const QString real = canonicalFileName(path);
     struct stat old { };
-    if (::stat(encodeFileName(real.isEmpty() ? path : real).constData(), &old) != 0)
-        return failure(Status::Code::SaveNotExamined, systemReason());
+    if (::stat(encodeFileName(real.isEmpty() ? path : real).constData(), &old) != 0) {
+        saved.status = failure(Status::Code::SaveNotExamined, systemReason());
+        return saved;
+    }
     // Other hard links would keep the old data if the name got a new file.
     if (old.st_nlink > 1)
         return inPlace();
 
     // Only the tiles are written in place: the rest of the file is as it is.
-    InPlace policy;
-    policy.allowed = false;
-    Status status = WriteNewFile(
-        path, [&document](BinaryStream& out) { return document.writeWhole(out); }, &policy);
-    if (!status && !policy.reason.empty()) {
-        if (inPlaceReason)
-            *inPlaceReason = policy.reason;
+    Status status = replaceFile(QFileInfo(WriteTarget(path)),
+                                [&document](BinaryStream& out) { return document.writeWhole(out); });
+    if (NotReplaceable(status)) {
+        saved.value.notReplaced = std::move(status);
         return inPlace();
     }
-    if (!status)
-        return status;
-    // The stream still reaches the old file, which no name leads to any more.
-    file.close();
-    if (!file.open(path))
-        return failure(Status::Code::SaveNotReopened, file.errorString());
-    return Status::success();
+    if (status) {
+        // The stream still reaches the old file, which no name leads to any more.
+        file.close();
+        if (!file.open(path))
+            status = failure(Status::Code::SaveNotReopened, file.errorString());
+    }
+    saved.status = std::move(status);
+    return saved;
 }
 
 } // namespace pw

@@ -30,15 +30,9 @@ QString SaveTempPrefix(const QString& fileName);
 /// many were removed.
 int RemoveSaveLeftovers(const QString& path);
 
-/// Whether a write may go over the old file where it lies, and whether it did.
-struct InPlace {
-    /// When false, a file that cannot be replaced is left as it is: the save
-    /// fails and reason says why.
-    bool allowed = true;
-    bool used = false;
-    /// Why the old file could not be replaced, in words for the user.
-    std::string reason;
-};
+/// Whether a failure says that a new file could not take the old one's place
+/// without changing who may use it (FolderTakesNoNewFile to OnlyOwnerReplaces).
+bool NotReplaceable(const Status& status);
 
 /// Writes a whole file at path through write, crash-safely: a new file beside
 /// it (named with SaveTempPrefix), synced, given the old file's owner,
@@ -49,18 +43,23 @@ struct InPlace {
 /// folder) is refused. Where the new file cannot take the old one's place
 /// without changing who may use it (the folder takes no new file, a sticky
 /// folder, an owner or an attribute that cannot be given), the old file is
-/// written where it lies instead, as inPlace allows and records. On failure
-/// the temporary file is gone.
-Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write, InPlace* inPlace = nullptr);
+/// written where it lies instead. On failure the temporary file is gone.
+Status WriteNewFile(const QString& path, const std::function<Status(BinaryStream&)>& write);
+
+/// How a save of the document reached the disk.
+struct SaveOutcome {
+    /// On failure, how far it went: Replaced, the file on disk is as it was;
+    /// InPlace, tiles may have been written over the old ones.
+    SaveMethod method = SaveMethod::Replaced;
+    /// Why a new file could not take the old one's place (NotReplaceable),
+    /// where the save went in place for that: news to the user. A file with
+    /// other hard links always goes in place, and that is no news.
+    Status notReplaced;
+};
 
 /// Writes the document's tiles to the file at path, which file has open. On
 /// success the file holds the bank and file is open on it (a replaced file is
-/// opened again); the caller then marks the document saved. On failure the
-/// reason is returned; method says how far it went: Replaced, the file on disk
-/// is as it was; InPlace, tiles may have been written over the old ones.
-/// inPlaceReason, when given, says why a save went in place where that is news
-/// to the user (a file with other hard links always goes in place).
-Status SaveDocument(const Document& document, const QString& path, FileStream& file, SaveMethod* method = nullptr,
-                    std::string* inPlaceReason = nullptr);
+/// opened again); the caller then marks the document saved.
+Result<SaveOutcome> SaveDocument(const Document& document, const QString& path, FileStream& file);
 
 } // namespace pw

@@ -24,7 +24,7 @@ int keepRecovery(const QString& path, bool alsoSave)
 {
     auto file = std::make_unique<FileStream>();
     TileDocument document;
-    if (!file->open(path) || !document.core().open(*file).opened())
+    if (!file->open(path) || !Opened(document.core().open(*file)))
         return 1;
     document.adoptFile(path, std::move(file));
     RecoveryKeeper keeper(document);
@@ -39,8 +39,8 @@ int keepRecovery(const QString& path, bool alsoSave)
         if (!keeper.writeNow())
             return 1;
         if (alsoSave && round % 2 == 0) {
-            if (const Status status = SaveDocument(document.core(), path, *document.file()); !status) {
-                std::fprintf(stderr, "savekill: %s\n", qPrintable(messages::problem(status)));
+            if (const Result<SaveOutcome> saved = SaveDocument(document.core(), path, *document.file()); !saved) {
+                std::fprintf(stderr, "savekill: %s\n", qPrintable(messages::problem(saved.status)));
                 return 1;
             }
             document.markSaved();
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     for (long round = 1;; ++round) {
         FileStream file;
         Document document;
-        if (!file.open(path) || !document.open(file).opened())
+        if (!file.open(path) || !Opened(document.open(file)))
             return 1;
         // Every tile flips to the other of the two versions the test expects.
         for (std::int32_t t = 1; t <= document.total(); ++t) {
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             if (status && !file.flush())
                 status = Status::failure(Status::Code::SaveNotSynced, file.errorString());
         } else {
-            status = SaveDocument(document, path, file);
+            status = SaveDocument(document, path, file).status;
         }
         if (!status) {
             std::fprintf(stderr, "savekill: %s\n", qPrintable(messages::problem(status)));

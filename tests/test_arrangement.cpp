@@ -14,7 +14,7 @@
 
 using namespace pw;
 
-Q_DECLARE_METATYPE(ProjectProblem::Kind)
+Q_DECLARE_METATYPE(Status::Code)
 
 namespace {
 
@@ -197,11 +197,11 @@ private slots:
         const Arrangement before = busyNametable();
         Arrangement a = before;
         std::vector<std::uint8_t> bytes(std::size_t(size), 0x21);
-        const NametableFileProblem problem = atr ? LoadAtr(a, bytes) : LoadNam(a, bytes);
-        QCOMPARE(!problem, taken);
+        const Status loaded = atr ? LoadAtr(a, bytes) : LoadNam(a, bytes);
+        QCOMPARE(bool(loaded), taken);
         if (!taken) {
-            QCOMPARE(problem.kind, NametableFileProblem::Kind::WrongSize);
-            QCOMPARE(problem.size, std::size_t(size));
+            QCOMPARE(loaded.code, atr ? Status::Code::AttributeFileSize : Status::Code::NametableFileSize);
+            QCOMPARE(loaded.numbers[0], std::int64_t(size));
             QCOMPARE(a, before);
             return;
         }
@@ -220,10 +220,10 @@ private slots:
         QCOMPARE(nam.size(), kNamWithAttributesBytes);
         QCOMPARE(SaveNam(a, false), std::vector<std::uint8_t>(nam.begin(), nam.begin() + 960));
         Arrangement back = MakeNametable("Title screen", 512);
-        QVERIFY(!LoadNam(back, nam));
+        QVERIFY(LoadNam(back, nam));
         QCOMPARE(back, a);
         Arrangement free = MakeFreeArrangement("f", 2, 2);
-        QCOMPARE(LoadNam(free, nam).kind, NametableFileProblem::Kind::NotANametable);
+        QCOMPARE(LoadNam(free, nam).code, Status::Code::NotANametable);
     }
 
     // A sprite of shared and flipped tiles comes back through a paint
@@ -247,8 +247,9 @@ private slots:
 
         const SetDisplayColours colours = setColours();
         const std::vector<std::uint32_t> argb = argbPixels(picture, colours);
-        ArrangementImport back = ImportArrangementPicture(sprite, argbImage(argb, 24, 16), colours, bank);
-        QCOMPARE(back.problem, ArrangementImport::Problem::None);
+        Result<ArrangementImport> imported = ImportArrangementPicture(sprite, argbImage(argb, 24, 16), colours, bank);
+        QVERIFY(imported);
+        const ArrangementImport& back = imported.value;
         QCOMPARE(back.approximated, 0);
         QCOMPARE(back.conflicts, 0);
         QCOMPARE(back.tiles.size(), std::size_t(3));
@@ -265,7 +266,7 @@ private slots:
         indexed.bytesPerLine = 24;
         indexed.palette = table.data(); // all one colour: only the indices can tell
         indexed.paletteSize = int(table.size());
-        back = ImportArrangementPicture(sprite, indexed, colours, bank);
+        imported = ImportArrangementPicture(sprite, indexed, colours, bank);
         for (const auto& [tile, pixels] : back.tiles)
             QCOMPARE(pixels, bank.pixels(tile));
     }
@@ -282,16 +283,16 @@ private slots:
         argb[8] = 0xFF000000u | colours[0][(std::size_t(argb[8] & 0xC0) / 0x40 + 1) % 4];
         argb[9 + 16] = 0xFF000000u | colours[0][(std::size_t(argb[9 + 16] & 0xC0) / 0x40 + 1) % 4];
         argb[1] = (argb[1] | 0xFF000000u) + 1;
-        const ArrangementImport back = ImportArrangementPicture(a, argbImage(argb, 16, 8), colours, bank);
+        const ArrangementImport back = ImportArrangementPicture(a, argbImage(argb, 16, 8), colours, bank).value;
         QCOMPARE(back.conflicts, 2);
         QCOMPARE(back.approximated, 1);
         QCOMPARE(back.tiles.size(), std::size_t(1));
         QCOMPARE(back.tiles[0].second, bank.pixels(1)); // the first cell won
 
-        const ArrangementImport wrong = ImportArrangementPicture(a, argbImage(argb, 8, 16), colours, bank);
-        QCOMPARE(wrong.problem, ArrangementImport::Problem::WrongSize);
-        QCOMPARE(wrong.width, 16);
-        QVERIFY(wrong.tiles.empty());
+        const Result<ArrangementImport> wrong = ImportArrangementPicture(a, argbImage(argb, 8, 16), colours, bank);
+        QCOMPARE(wrong.status.code, Status::Code::PictureNotArrangementSize);
+        QCOMPARE(wrong.status.numbers[2], std::int64_t(16));
+        QVERIFY(wrong.value.tiles.empty());
     }
 
     void projectRoundTrips()
@@ -304,10 +305,10 @@ private slots:
         project.arrangements.push_back(hero);
         project.arrangements.push_back(busyNametable());
         const std::string text = FormatProject(project);
-        const std::optional<Project> back = ParseProject(text);
-        QVERIFY(back.has_value());
-        QCOMPARE(*back, project);
-        QCOMPARE(FormatProject(*back), text);
+        const Result<Project> back = ParseProject(text);
+        QVERIFY(back);
+        QCOMPARE(back.value, project);
+        QCOMPARE(FormatProject(back.value), text);
         // One row of cells per line, so that a change to a cell changes one line.
         QVERIFY(text.find("        \"10 11h:1 .\",\n        \". . 3ffffhv:7\"\n") != std::string::npos);
         QVERIFY(text.find("\"patternBase\": \"$200\"") != std::string::npos);
@@ -322,100 +323,102 @@ private slots:
         QCOMPARE(ProjectFileFor(QStringLiteral("/roms/game.v2.chr")), QStringLiteral("/roms/game.v2.pixelwren"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("game.pixelwren"));
-        QCOMPARE(ReadProjectFile(path).kind, ProjectFileRead::Kind::Absent);
+        const Result<Project> absent = ReadProjectFile(path);
+        QVERIFY(absent);
+        QVERIFY(absent.value.arrangements.empty());
 
         Project project;
         project.arrangements.push_back(busyNametable());
         QVERIFY(WriteProjectFile(path, project));
-        const ProjectFileRead read = ReadProjectFile(path);
-        QCOMPARE(read.kind, ProjectFileRead::Kind::Read);
-        QCOMPARE(read.project, project);
+        const Result<Project> read = ReadProjectFile(path);
+        QVERIFY(read);
+        QCOMPARE(read.value, project);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("game.pixelwren")});
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("{\n\"format\": \"pixelwren-project\",\n\"version\": 1,\n\"arrangements\": 7\n}\n");
         file.close();
-        const ProjectFileRead damaged = ReadProjectFile(path);
-        QCOMPARE(damaged.kind, ProjectFileRead::Kind::Damaged);
-        QCOMPARE(damaged.problem.kind, ProjectProblem::Kind::BadValue);
-        QCOMPARE(damaged.problem.line, 4);
-        QVERIFY(damaged.project.arrangements.empty());
+        const Result<Project> damaged = ReadProjectFile(path);
+        QCOMPARE(damaged.status.code, Status::Code::ProjectBadValue);
+        QCOMPARE(damaged.status.numbers[0], std::int64_t(4));
+        QVERIFY(damaged.value.arrangements.empty());
     }
 
     void damagedProjects_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<ProjectProblem::Kind>("kind");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QByteArray>("key");
-        using Kind = ProjectProblem::Kind;
+        QTest::addColumn<Status::Code>("kind");
+        QTest::addColumn<int>("number"); // the line; a newer version's number
+        QTest::addColumn<QByteArray>("quoted"); // the key of a bad value, the name two arrangements share
+        using Kind = Status::Code;
         const std::string free = R"({"name": "a", "kind": "free", "width": 2, "height": 1, "cells": ["01 02h"]})";
         const auto row = [](const std::string& text) { return QByteArray::fromStdString(text); };
-        QTest::newRow("empty") << QByteArray() << Kind::NotJson << 1 << QByteArray();
-        QTest::newRow("cut short") << row(projectText(free)).chopped(3) << Kind::NotJson << 1 << QByteArray();
-        QTest::newRow("syntax on line 3") << QByteArray("{\n\"format\":\n x}") << Kind::NotJson << 3 << QByteArray();
+        QTest::newRow("empty") << QByteArray() << Kind::ProjectNotJson << 1 << QByteArray();
+        QTest::newRow("cut short") << row(projectText(free)).chopped(3) << Kind::ProjectNotJson << 1 << QByteArray();
+        QTest::newRow("syntax on line 3")
+            << QByteArray("{\n\"format\":\n x}") << Kind::ProjectNotJson << 3 << QByteArray();
         QTest::newRow("another program's JSON")
-            << QByteArray("{\"format\": \"other\"}") << Kind::NotAProject << 1 << QByteArray();
+            << QByteArray("{\"format\": \"other\"}") << Kind::NotAProject << 0 << QByteArray();
         QTest::newRow("newer version") << QByteArray(
             R"({"format": "pixelwren-project", "version": 2, "arrangements": []})")
-                                       << Kind::NewerVersion << 1 << QByteArray();
+                                       << Kind::ProjectNewerVersion << 2 << QByteArray();
         QTest::newRow("fractional version")
-            << QByteArray(R"({"format": "pixelwren-project", "version": 1.5, "arrangements": []})") << Kind::NotJson
-            << 1 << QByteArray();
-        QTest::newRow("too deep") << QByteArray(100000, '[') << Kind::NotJson << 1 << QByteArray();
+            << QByteArray(R"({"format": "pixelwren-project", "version": 1.5, "arrangements": []})")
+            << Kind::ProjectNotJson << 1 << QByteArray();
+        QTest::newRow("too deep") << QByteArray(100000, '[') << Kind::ProjectNotJson << 1 << QByteArray();
         std::string s = free;
         QTest::newRow("width 65") << row(projectText(s.replace(s.find("\"width\": 2"), 10, "\"width\": 65")))
-                                  << Kind::BadValue << 1 << QByteArray("width");
+                                  << Kind::ProjectBadValue << 1 << QByteArray("width");
         s = free;
-        QTest::newRow("row short") << row(projectText(s.replace(s.find("01 02h"), 6, "01"))) << Kind::BadValue << 1
-                                   << QByteArray("cells");
+        QTest::newRow("row short") << row(projectText(s.replace(s.find("01 02h"), 6, "01"))) << Kind::ProjectBadValue
+                                   << 1 << QByteArray("cells");
         s = free;
-        QTest::newRow("set 8") << row(projectText(s.replace(s.find("02h"), 3, "02:8"))) << Kind::BadValue << 1
+        QTest::newRow("set 8") << row(projectText(s.replace(s.find("02h"), 3, "02:8"))) << Kind::ProjectBadValue << 1
                                << QByteArray("cells");
         s = free;
-        QTest::newRow("not hex") << row(projectText(s.replace(s.find("02h"), 3, "0g"))) << Kind::BadValue << 1
+        QTest::newRow("not hex") << row(projectText(s.replace(s.find("02h"), 3, "0g"))) << Kind::ProjectBadValue << 1
                                  << QByteArray("cells");
         s = free;
-        QTest::newRow("unknown kind") << row(projectText(s.replace(s.find("free"), 4, "sprite"))) << Kind::BadValue << 1
-                                      << QByteArray("kind");
-        QTest::newRow("duplicate name") << row(projectText(free + ",\n" + free)) << Kind::DuplicateName << 2
-                                        << QByteArray();
+        QTest::newRow("unknown kind") << row(projectText(s.replace(s.find("free"), 4, "sprite")))
+                                      << Kind::ProjectBadValue << 1 << QByteArray("kind");
+        QTest::newRow("duplicate name") << row(projectText(free + ",\n" + free)) << Kind::ProjectDuplicateName << 2
+                                        << QByteArray("a");
         // The text's syntax is told before what it holds, wherever each lies.
         QTest::newRow("syntax after a bad value")
             << QByteArray("{\"format\": \"pixelwren-project\", \"version\": 1, \"arrangements\": [7],\n\"x\": tru}")
-            << Kind::NotJson << 2 << QByteArray();
+            << Kind::ProjectNotJson << 2 << QByteArray();
         QTest::newRow("format after a newer version")
-            << QByteArray(R"({"version": 2, "arrangements": [], "format": "other"})") << Kind::NotAProject << 1
+            << QByteArray(R"({"version": 2, "arrangements": [], "format": "other"})") << Kind::NotAProject << 0
             << QByteArray();
         QTest::newRow("an arrangement that is no object")
-            << row(projectText(free + ",\n7,\n" + free)) << Kind::BadValue << 2 << QByteArray("arrangements");
+            << row(projectText(free + ",\n7,\n" + free)) << Kind::ProjectBadValue << 2 << QByteArray("arrangements");
         QTest::newRow("a later key does not mend the first")
             << row(projectText(R"({"name": "a", "kind": "free", "width": 0, "width": 1, "height": 1, "cells": ["."]})"))
-            << Kind::BadValue << 1 << QByteArray("width");
+            << Kind::ProjectBadValue << 1 << QByteArray("width");
         QTest::newRow("a row that is an array")
             << row(projectText(R"({"name": "a", "kind": "free", "width": 1, "height": 1, "cells": [["."]]})"))
-            << Kind::BadValue << 1 << QByteArray("cells");
+            << Kind::ProjectBadValue << 1 << QByteArray("cells");
         Project nametable;
         nametable.arrangements.push_back(MakeNametable("n", 0));
         std::string text = FormatProject(nametable);
         QTest::newRow("pattern base between tables") << row(text.replace(text.find("\"$00\""), 5, "\"$80\""))
-                                                     << Kind::BadValue << 8 << QByteArray("patternBase");
+                                                     << Kind::ProjectBadValue << 8 << QByteArray("patternBase");
         text = FormatProject(nametable);
         QTest::newRow("set 4 in an area") << row(text.replace(text.rfind("0000000000000000"), 16, "0000000000000004"))
-                                          << Kind::BadValue << 56 << QByteArray("palettes");
+                                          << Kind::ProjectBadValue << 56 << QByteArray("palettes");
     }
     void damagedProjects()
     {
         QFETCH(QByteArray, text);
-        QFETCH(ProjectProblem::Kind, kind);
-        QFETCH(int, line);
-        QFETCH(QByteArray, key);
-        ProjectProblem problem;
-        QVERIFY(!ParseProject(std::string_view(text.constData(), std::size_t(text.size())), &problem));
-        QCOMPARE(problem.kind, kind);
-        QCOMPARE(problem.line, line);
-        QCOMPARE(QByteArray::fromStdString(problem.key), key);
+        QFETCH(Status::Code, kind);
+        QFETCH(int, number);
+        QFETCH(QByteArray, quoted);
+        const Result<Project> read = ParseProject(std::string_view(text.constData(), std::size_t(text.size())));
+        QCOMPARE(read.status.code, kind);
+        QCOMPARE(read.status.numbers[0], std::int64_t(number));
+        QCOMPARE(read.status.quoted.empty() ? QByteArray() : QByteArray::fromStdString(read.status.quoted[0]), quoted);
+        QVERIFY(read.value.arrangements.empty());
     }
 
     // Another program may write the members in any order, space them as it
@@ -426,13 +429,13 @@ private slots:
                                  "  \"arrangements\": [ {\"cells\": [\"00  01hv:2\", \". 10\"], \"height\": 2,"
                                  " \"note\": [\"x\"], \"width\": 2, \"kind\": \"free\", \"name\": \"b\"} ],\n"
                                  "  \"version\": 1, \"format\": \"pixelwren-project\" }";
-        const std::optional<Project> project = ParseProject(text);
-        QVERIFY(project.has_value());
+        const Result<Project> project = ParseProject(text);
+        QVERIFY(project);
         Arrangement b = MakeFreeArrangement("b", 2, 2);
         b.cell(0, 0) = {1, false, false, 0};
         b.cell(1, 0) = {2, true, true, 2};
         b.cell(1, 1) = {0x11, false, false, 0};
-        QCOMPARE(project->arrangements, std::vector<Arrangement>{b});
+        QCOMPARE(project.value.arrangements, std::vector<Arrangement>{b});
     }
 
     void namesKeepEveryCharacter()
@@ -440,23 +443,20 @@ private slots:
         Project project;
         const std::string name = "tab\t quote\" back\\ nul" + std::string(1, '\0') + " \xc3\xa9 \xf0\x9f\x90\xa6";
         project.arrangements.push_back(MakeFreeArrangement(name, 1, 1));
-        const std::optional<Project> back = ParseProject(FormatProject(project));
-        QVERIFY(back.has_value());
-        QCOMPARE(back->arrangements.at(0).name, name);
+        const Result<Project> back = ParseProject(FormatProject(project));
+        QVERIFY(back);
+        QCOMPARE(back.value.arrangements.at(0).name, name);
         // Escapes another program may write: a pair for a character past
         // 65,535, and escaped keys.
         const auto named = [](const std::string& escaped) {
             return projectText(R"({"n\u0061me": ")" + escaped + R"(", "kind": "free", "width": 1, "height": 1, )"
                                + R"("cells": ["."]})");
         };
-        const std::optional<Project> escaped = ParseProject(named(R"(\ud83d\udc26 \u00e9)"));
-        QVERIFY(escaped.has_value());
-        QCOMPARE(escaped->arrangements.at(0).name, std::string("\xf0\x9f\x90\xa6 \xc3\xa9"));
-        ProjectProblem problem;
-        QVERIFY(!ParseProject(named(R"(\udc26)"), &problem));
-        QCOMPARE(problem.kind, ProjectProblem::Kind::NotJson);
-        QVERIFY(!ParseProject(named("line\nbreak"), &problem));
-        QCOMPARE(problem.kind, ProjectProblem::Kind::NotJson);
+        const Result<Project> escaped = ParseProject(named(R"(\ud83d\udc26 \u00e9)"));
+        QVERIFY(escaped);
+        QCOMPARE(escaped.value.arrangements.at(0).name, std::string("\xf0\x9f\x90\xa6 \xc3\xa9"));
+        QCOMPARE(ParseProject(named(R"(\udc26)")).status.code, Status::Code::ProjectNotJson);
+        QCOMPARE(ParseProject(named("line\nbreak")).status.code, Status::Code::ProjectNotJson);
     }
 };
 

@@ -70,7 +70,7 @@ const ByteVector kHandActions{0x84, 0x81, 'X', 0x86, 0x82, 0x83, 0x80};
 
 Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(ByteVector)
-Q_DECLARE_METATYPE(PatchResult::Kind)
+Q_DECLARE_METATYPE(Status::Code)
 
 class TestPatch : public QObject {
     Q_OBJECT
@@ -216,60 +216,61 @@ private slots:
         QFETCH(ByteVector, source);
         QFETCH(ByteVector, expected);
         ByteVector result;
-        const PatchResult applied = ApplyPatch(patch, source, result);
-        QCOMPARE(applied.kind, PatchResult::Kind::Done);
+        const Status applied = ApplyPatch(patch, source, result);
+        QCOMPARE(applied.code, Status::Code::Ok);
         QCOMPARE(result, expected);
     }
 
     void damaged_data()
     {
-        using Kind = PatchResult::Kind;
+        using Code = Status::Code;
         QTest::addColumn<ByteVector>("patch");
-        QTest::addColumn<PatchResult::Kind>("kind");
-        QTest::newRow("empty") << ByteVector{} << Kind::NotAPatch;
-        QTest::newRow("other file") << text("PATCX") << Kind::NotAPatch;
-        QTest::newRow("IPS without records") << text("PATCH") << Kind::Truncated;
-        QTest::newRow("IPS record head cut") << text("PATCH\x01\x02\x03\x00") << Kind::Truncated;
-        QTest::newRow("IPS record data cut") << text("PATCH\x01\x02\x03\x00\x05xyz") << Kind::Truncated;
+        QTest::addColumn<Status::Code>("kind");
+        QTest::newRow("empty") << ByteVector{} << Code::NotAPatch;
+        QTest::newRow("other file") << text("PATCX") << Code::NotAPatch;
+        QTest::newRow("IPS without records") << text("PATCH") << Code::PatchTruncated;
+        QTest::newRow("IPS record head cut") << text("PATCH\x01\x02\x03\x00") << Code::PatchTruncated;
+        QTest::newRow("IPS record data cut") << text("PATCH\x01\x02\x03\x00\x05xyz") << Code::PatchTruncated;
         ByteVector rle = text("PATCH");
         append(rle, {1, 2, 3, 0, 0, 0, 4});
-        QTest::newRow("IPS RLE cut") << rle << Kind::Truncated;
-        QTest::newRow("IPS without EOF") << text("PATCH\x01\x02\x03\x00\x01x") << Kind::Truncated;
-        QTest::newRow("IPS bytes after EOF") << text("PATCHEOFxy") << Kind::TrailingData;
+        QTest::newRow("IPS RLE cut") << rle << Code::PatchTruncated;
+        QTest::newRow("IPS without EOF") << text("PATCH\x01\x02\x03\x00\x01x") << Code::PatchTruncated;
+        QTest::newRow("IPS bytes after EOF") << text("PATCHEOFxy") << Code::PatchTrailingData;
         // The length after the end mark can only shorten the file.
-        QTest::newRow("IPS truncation past the end") << text("PATCHEOF\x7F\xFF\xFF") << Kind::RecordPastEnd;
-        QTest::newRow("BPS too short for its CRCs") << text("BPS1\x84\x86\x80") << Kind::Truncated;
+        QTest::newRow("IPS truncation past the end") << text("PATCHEOF\x7F\xFF\xFF") << Code::PatchRecordPastEnd;
+        QTest::newRow("BPS too short for its CRCs") << text("BPS1\x84\x86\x80") << Code::PatchTruncated;
         ByteVector flipped = handBps(kHandActions);
         flipped[6] ^= 0x10;
-        QTest::newRow("BPS bad patch CRC") << flipped << Kind::PatchCrcMismatch;
+        QTest::newRow("BPS bad patch CRC") << flipped << Code::PatchCrcMismatch;
         QTest::newRow("BPS bad target CRC")
-            << bps({0x84, 0x86, 0x80}, kHandActions, Crc32(kSource), Crc32(kSource)) << Kind::TargetCrcMismatch;
+            << bps({0x84, 0x86, 0x80}, kHandActions, Crc32(kSource), Crc32(kSource)) << Code::PatchTargetCrcMismatch;
         QTest::newRow("BPS read past the target")
-            << handBps({0x84, 0x91, 'X', 'Y', 'Z', 'W', 'V'}) << Kind::RecordPastEnd;
+            << handBps({0x84, 0x91, 'X', 'Y', 'Z', 'W', 'V'}) << Code::PatchRecordPastEnd;
         QTest::newRow("BPS source read past the source")
-            << bps({0x84, 0x86, 0x80}, {0x94}, Crc32(kSource), Crc32(kTarget)) << Kind::RecordPastEnd;
+            << bps({0x84, 0x86, 0x80}, {0x94}, Crc32(kSource), Crc32(kTarget)) << Code::PatchRecordPastEnd;
         QTest::newRow("BPS source copy before the start")
-            << handBps({0x84, 0x81, 'X', 0x86, 0x83}) << Kind::RecordPastEnd;
-        QTest::newRow("BPS source copy past the end") << handBps({0x84, 0x81, 'X', 0x86, 0x86}) << Kind::RecordPastEnd;
-        QTest::newRow("BPS target copy of unwritten bytes") << handBps({0x83, 0x80}) << Kind::RecordPastEnd;
-        QTest::newRow("BPS actions end early") << handBps({0x84}) << Kind::Truncated;
-        QTest::newRow("BPS literal cut") << handBps({0x84, 0x85, 'X'}) << Kind::Truncated;
+            << handBps({0x84, 0x81, 'X', 0x86, 0x83}) << Code::PatchRecordPastEnd;
+        QTest::newRow("BPS source copy past the end")
+            << handBps({0x84, 0x81, 'X', 0x86, 0x86}) << Code::PatchRecordPastEnd;
+        QTest::newRow("BPS target copy of unwritten bytes") << handBps({0x83, 0x80}) << Code::PatchRecordPastEnd;
+        QTest::newRow("BPS actions end early") << handBps({0x84}) << Code::PatchTruncated;
+        QTest::newRow("BPS literal cut") << handBps({0x84, 0x85, 'X'}) << Code::PatchTruncated;
         QTest::newRow("BPS metadata past the actions")
-            << bps({0x84, 0x86, 0xFF}, {}, Crc32(kSource), Crc32(kTarget)) << Kind::Truncated;
+            << bps({0x84, 0x86, 0xFF}, {}, Crc32(kSource), Crc32(kTarget)) << Code::PatchTruncated;
         QTest::newRow("BPS number past 64 bits")
-            << bps({0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80}, {}, Crc32(kSource), 0) << Kind::Truncated;
+            << bps({0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80}, {}, Crc32(kSource), 0) << Code::PatchTruncated;
         // Two gigabytes claimed by a few bytes: refused before anything is allocated.
         QTest::newRow("BPS target beyond the limit")
-            << bps({0x84, 0x7F, 0x7F, 0x7F, 0x7F, 0x87, 0x80}, {0x80}, Crc32(kSource), 0) << Kind::TargetTooLarge;
+            << bps({0x84, 0x7F, 0x7F, 0x7F, 0x7F, 0x87, 0x80}, {0x80}, Crc32(kSource), 0) << Code::PatchTargetTooLarge;
     }
     void damaged()
     {
         QFETCH(ByteVector, patch);
-        QFETCH(PatchResult::Kind, kind);
+        QFETCH(Status::Code, kind);
         ByteVector result{1, 2, 3};
-        const PatchResult applied = ApplyPatch(patch, kSource, result);
-        QCOMPARE(applied.kind, kind);
-        QVERIFY(applied.damaged());
+        const Status applied = ApplyPatch(patch, kSource, result);
+        QCOMPARE(applied.code, kind);
+        QVERIFY(PatchDamaged(applied));
         QVERIFY(result.empty());
     }
 
@@ -278,11 +279,11 @@ private slots:
         const ByteVector patch = handBps(kHandActions);
         const ByteVector other = text("abce");
         ByteVector result;
-        PatchResult applied = ApplyPatch(patch, other, result);
-        QCOMPARE(applied.kind, PatchResult::Kind::SourceCrcMismatch);
-        QVERIFY(!applied.damaged());
-        QCOMPARE(applied.expected, Crc32(kSource));
-        QCOMPARE(applied.actual, Crc32(other));
+        Status applied = ApplyPatch(patch, other, result);
+        QCOMPARE(applied.code, Status::Code::PatchSourceCrcMismatch);
+        QVERIFY(!PatchDamaged(applied));
+        QCOMPARE(std::uint32_t(applied.numbers[0]), Crc32(kSource));
+        QCOMPARE(std::uint32_t(applied.numbers[1]), Crc32(other));
         QVERIFY(result.empty());
         // Confirmed by the user: applied as far as the file allows.
         applied = ApplyPatch(patch, other, result, {.ignoreSourceCrc = true});
@@ -296,10 +297,10 @@ private slots:
         ByteVector bigger(kIpsMaxFileBytes + 1, 0);
         ByteVector patch;
         QVERIFY(CreateIps(largest, largest, patch).ok());
-        const PatchResult result = CreateIps(largest, bigger, patch);
-        QCOMPARE(result.kind, PatchResult::Kind::TooLargeForIps);
-        QCOMPARE(result.size, kIpsMaxFileBytes + 1);
-        QCOMPARE(CreateIps(bigger, largest, patch).kind, PatchResult::Kind::TooLargeForIps);
+        const Status result = CreateIps(largest, bigger, patch);
+        QCOMPARE(result.code, Status::Code::PatchTooLargeForIps);
+        QCOMPARE(std::uint64_t(result.numbers[0]), kIpsMaxFileBytes + 1);
+        QCOMPARE(CreateIps(bigger, largest, patch).code, Status::Code::PatchTooLargeForIps);
         QVERIFY(CreateBps(largest, bigger, patch).ok());
     }
 

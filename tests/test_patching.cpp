@@ -77,7 +77,7 @@ private:
             });
         auto stream = std::make_unique<FileStream>();
         QVERIFY(stream->open(m_romPath));
-        QVERIFY(m_doc->core().open(*stream).opened());
+        QVERIFY(Opened(m_doc->core().open(*stream)));
         m_doc->adoptFile(m_romPath, std::move(stream));
     }
 
@@ -94,10 +94,10 @@ private:
     static ByteVector applied(const QString& patchPath, const QByteArray& original, bool skipHeader = false)
     {
         ByteVector result;
-        const PatchResult r
+        const Status r
             = ApplyPatch(toVector(readFile(patchPath)), toVector(original), result, {.skipHeader = skipHeader});
         if (!r.ok())
-            qWarning("patch refused: %d", int(r.kind));
+            qWarning("patch refused: %d", int(r.code));
         return result;
     }
 

@@ -1,5 +1,7 @@
 // What the user reads for each failure core and io report as a code and its
 // values: the sentences the window and the command line both show.
+#include "messages.h"
+#include "patchproblems.h"
 #include "problems.h"
 
 #include <QTest>
@@ -77,6 +79,16 @@ private slots:
         QTest::newRow("save step") << Status::failure(Code::SaveNotCreated, "Read-only file system")
                                    << "could not create the new file: Read-only file system";
         QTest::newRow("save refused") << Status::failure(Code::SaveRefused, "it is a folder") << "it is a folder";
+        // A save that may not go in place fails with the reason a new file could not take the old one's place.
+        QTest::newRow("not replaceable") << Status::failure(Code::FolderTakesNoNewFile)
+                                         << "the file cannot be replaced: the folder takes no new file";
+        Status badValue = Status::failure(Code::ProjectBadValue, {4});
+        badValue.quoted = {"arrangements", ""};
+        QTest::newRow("project value at the top level")
+            << badValue << "line 4: the value of \"arrangements\" is missing or wrong";
+        badValue.quoted = {"cells", "Title screen"};
+        QTest::newRow("project value in an arrangement")
+            << badValue << "line 4: the value of \"cells\" in the arrangement \"Title screen\" is missing or wrong";
     }
     void sentences()
     {
@@ -105,6 +117,55 @@ private slots:
         QCOMPARE(messages::imageWriteProblem(status), words);
     }
 
+    // Patches' failures are clauses after "because" or a colon; CRCs are
+    // shown as patch tools show them, sizes and offsets as they are kept.
+    void patchSentences_data()
+    {
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("too large for IPS")
+            << Status::failure(Code::PatchTooLargeForIps, {16777217})
+            << "a file of 16777217 bytes is larger than the 16 MiB an IPS patch can describe";
+        QTest::newRow("cut short") << Status::failure(Code::PatchTruncated, {5})
+                                   << "it is cut short: it ends inside the record at byte 5";
+        QTest::newRow("stray bytes") << Status::failure(Code::PatchTrailingData, {8})
+                                     << "it has stray bytes after its end mark, at byte 8";
+        QTest::newRow("record past the end")
+            << Status::failure(Code::PatchRecordPastEnd, {12})
+            << "the record at byte 12 reaches past the end of the file it reads or writes";
+        QTest::newRow("damaged") << Status::failure(Code::PatchCrcMismatch, {0x1234ABCD, 0xFFFFFFFF})
+                                 << "it is damaged: its bytes give the CRC32 FFFFFFFF, not the 1234ABCD it was "
+                                    "written with";
+        QTest::newRow("other file") << Status::failure(Code::PatchSourceCrcMismatch, {0x1234ABCD, 0x0000BEEF})
+                                    << "it was made for a file with the CRC32 1234ABCD, and this file's CRC32 is "
+                                       "0000BEEF";
+        QTest::newRow("result not as promised")
+            << Status::failure(Code::PatchTargetCrcMismatch, {0x1234ABCD, 0x0000BEEF})
+            << "the patched file would have the CRC32 0000BEEF, not the 1234ABCD the patch promises";
+        // A BPS length beyond 63 bits is kept as its bits, and shown whole.
+        QTest::newRow("target beyond any size")
+            << Status::failure(Code::PatchTargetTooLarge, {-1})
+            << "it would make a file of 18446744073709551615 bytes, more than Pixelwren can hold";
+    }
+    void patchSentences()
+    {
+        QFETCH(Status, status);
+        QFETCH(QString, words);
+        QCOMPARE(messages::patchProblem(status), words);
+    }
+
+    // A save that went in place for want of a new file says why on the command
+    // line, in the words a refused save gives after its colon.
+    void inPlaceReasonOnTheCommandLine()
+    {
+        const Status sticky = Status::failure(Code::OnlyOwnerReplaces);
+        QCOMPARE(messages::cli::writtenInPlace("game.nes", sticky),
+                 std::string("pixelwren: game.nes: written where it lies, not replaced by a new file: the folder lets "
+                             "only the file's owner replace it.\n"));
+        QCOMPARE(messages::problem(sticky),
+                 QStringLiteral("the file cannot be replaced: the folder lets only the file's owner replace it"));
+    }
+
     // A code added without words would show the user an empty message.
     void everyCodeIsWorded()
     {
@@ -112,6 +173,9 @@ private slots:
             const Status status = Status::failure(Code(c), {1, 1, 1, 1}, "why");
             QVERIFY2(!messages::problem(status).isEmpty(), qPrintable(QString("code %1").arg(c)));
         }
+        for (int c = int(Code::PatchTooLargeForIps); c <= int(Code::PatchTargetTooLarge); ++c)
+            QVERIFY2(!messages::patchProblem(Status::failure(Code(c), {1, 1})).isEmpty(),
+                     qPrintable(QString("code %1").arg(c)));
         QVERIFY(messages::problem(Status::success()).isEmpty());
     }
 };

@@ -420,7 +420,7 @@ private slots:
         // Saved, they are in the project file and nothing is left to recover.
         w->files().save();
         waitForSave();
-        QCOMPARE(ParseProject(readFile(projectFile).toStdString()), std::optional<Project>(edited));
+        QCOMPARE(ParseProject(readFile(projectFile).toStdString()).value, edited);
         QVERIFY(!w->document().isModified());
         QVERIFY(!QFileInfo::exists(RecoveryKeeper::pathFor(file)));
     }

@@ -64,7 +64,7 @@ TileBytes marked(int seed)
 void openAsTiles(Document& doc, const Bytes& file)
 {
     MemoryStream stream(file);
-    QVERIFY(doc.open(stream, true).opened());
+    QVERIFY(Opened(doc.open(stream, true)));
 }
 
 Bytes wholeOf(const Document& doc)
@@ -200,7 +200,7 @@ private slots:
         appendPattern(file, kPrgBankBytes + 100);
         Document doc;
         MemoryStream stream(file);
-        QVERIFY(doc.open(stream).opened());
+        QVERIFY(Opened(doc.open(stream)));
         QVERIFY(doc.setRegion(0, kMaxTiles).ok());
         QCOMPARE(doc.total(), std::int32_t(file.size() / kTileBytes));
         doc.resetRegion();
@@ -218,7 +218,7 @@ private slots:
         appendPattern(file, 257 * kPrgBankBytes + 2 * kChrBankBytes);
         Document doc;
         MemoryStream stream(file);
-        QVERIFY(doc.open(stream).opened());
+        QVERIFY(Opened(doc.open(stream)));
         const std::int64_t start = 16 + 257 * kPrgBankBytes;
         QCOMPARE(doc.location(), start);
         QCOMPARE(doc.total(), 1024);

@@ -409,7 +409,7 @@ private slots:
         std::copy_n("NES\x1a\0\0", 6, bytes.begin());
         MemoryStream source(bytes);
         Document document;
-        QVERIFY(document.open(source, true).opened());
+        QVERIFY(Opened(document.open(source, true)));
         TilePixels pixels{};
         pixels[pixelIndex(0, 0)] = 3;
         document.setTile(2, pixels);
@@ -428,13 +428,13 @@ private slots:
         std::vector<std::uint8_t> bytes(8192, 0x55);
         FailingStream broken(bytes, FailingStream::Read);
         Document document;
-        const OpenResult result = document.open(broken);
-        QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
-        QCOMPARE(messages::problem(result.problem), "could not read: Input/output error");
+        const Result<Opening> result = document.open(broken);
+        QVERIFY(ReadFailure(result.status));
+        QCOMPARE(messages::problem(result.status), "could not read: Input/output error");
         QCOMPARE(document.total(), 0);
 
         MemoryStream good(bytes);
-        QVERIFY(document.open(good).opened());
+        QVERIFY(Opened(document.open(good)));
         const Result<bool> unchanged = document.fileUnchanged(broken);
         QVERIFY(!unchanged);
         QVERIFY(!unchanged.value);
@@ -445,9 +445,9 @@ private slots:
     {
         FailingStream stream(std::vector<std::uint8_t>(8192, 0x55), FailingStream::Size);
         Document document;
-        const OpenResult result = document.open(stream);
-        QCOMPARE(int(result.kind), int(OpenResult::Kind::ReadFailed));
-        QCOMPARE(messages::problem(result.problem), "could not tell the file's length: Input/output error");
+        const Result<Opening> result = document.open(stream);
+        QVERIFY(ReadFailure(result.status));
+        QCOMPARE(messages::problem(result.status), "could not tell the file's length: Input/output error");
         QCOMPARE(document.total(), 0);
     }
 
@@ -464,10 +464,10 @@ private slots:
         const QByteArray rom = ines(1, 1);
         HugeStream huge(std::vector<std::uint8_t>(rom.begin(), rom.end()));
         Document document;
-        const OpenResult result = document.open(huge);
-        QCOMPARE(int(result.kind), int(OpenResult::Kind::TooLarge));
-        QCOMPARE(messages::problem(result.problem), "it holds 42,949,672,960 bytes, more than any NES ROM or CHR file "
-                                                    "(Pixelwren opens 67,108,864 bytes at most)");
+        const Result<Opening> result = document.open(huge);
+        QCOMPARE(result.status.code, Status::Code::FileTooLargeToOpen);
+        QCOMPARE(messages::problem(result.status), "it holds 42,949,672,960 bytes, more than any NES ROM or CHR file "
+                                                   "(Pixelwren opens 67,108,864 bytes at most)");
         QCOMPARE(document.total(), 0);
     }
 

@@ -57,7 +57,7 @@ QImage picture(const QString& layout)
     return image;
 }
 
-ScreenResult build(const QImage& image, const ScreenOptions& options, ScreenData& data)
+Status build(const QImage& image, const ScreenOptions& options, ScreenData& data)
 {
     QImage converted;
     return BuildScreen(ArgbSource(image, converted), options, data);
@@ -156,7 +156,7 @@ private slots:
         options.keep.assign(keep.begin(), keep.end());
         options.sets = kGrey;
         ScreenData out;
-        const ScreenResult result = build(picture(layout), options, out);
+        const Status result = build(picture(layout), options, out);
         QVERIFY(result.ok());
         QByteArray expected;
         for (qsizetype i = 0; i + 1 < tiles.size(); i += 2)
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(bytes(out.chr), tileBytes('A') + tileBytes('B'));
         QCOMPARE(bytes(out.metasprite), QByteArray("\x00\x00\x00\x00\x08\x00\x00\x80\x80", 9));
         options.base = 1;
-        QCOMPARE(build(picture(QStringLiteral("A./B.")), options, out).problem, ScreenProblem::BaseOdd);
+        QCOMPARE(build(picture(QStringLiteral("A./B.")), options, out).code, Status::Code::ScreenBaseOdd);
     }
 
     // Each 16x16 area takes the set that changes the fewest pixels; the attribute
@@ -221,19 +221,19 @@ private slots:
         QTest::addColumn<QByteArray>("palette");
         using A = QList<QList<int>>;
         QTest::newRow("two areas share a set")
-            << A{{0x16, 0x27}, {0x27, 0x18}, {0x12}} << int(ScreenProblem::None) << QList<qint64>{}
+            << A{{0x16, 0x27}, {0x27, 0x18}, {0x12}} << int(Status::Code::Ok) << QList<qint64>{}
             << QByteArray("\x0F\x16\x18\x27\x0F\x12\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F\x0F", 16);
         // A first fit takes five sets here; pairing {1,2} with {2,4} and {1,3} with {3,5} takes four.
         QTest::newRow("four sets found where a first fit needs five")
             << A{{0x01, 0x02}, {0x01, 0x03}, {0x02, 0x04}, {0x03, 0x05}, {0x06, 0x07, 0x08}, {0x09, 0x0A, 0x0B}}
-            << int(ScreenProblem::None) << QList<qint64>{}
+            << int(Status::Code::Ok) << QList<qint64>{}
             << QByteArray("\x0F\x06\x07\x08\x0F\x09\x0A\x0B\x0F\x01\x02\x04\x0F\x01\x03\x05", 16);
         QTest::newRow("five colour sets")
             << A{{0x01, 0x02, 0x03}, {0x04, 0x05, 0x06}, {0x07, 0x08, 0x09}, {0x0A, 0x0B, 0x0C}, {0x11, 0x12, 0x13}}
-            << int(ScreenProblem::TooManyColourSets) << QList<qint64>{5, 15} << QByteArray();
+            << int(Status::Code::ScreenTooManyColourSets) << QList<qint64>{5, 15} << QByteArray();
         QTest::newRow("an area of four colours besides the backdrop")
-            << A{{0x01}, {0x02, 0x03, 0x04, 0x05}} << int(ScreenProblem::AreaTooManyColours) << QList<qint64>{16, 0, 4}
-            << QByteArray();
+            << A{{0x01}, {0x02, 0x03, 0x04, 0x05}} << int(Status::Code::ScreenAreaTooManyColours)
+            << QList<qint64>{16, 0, 4} << QByteArray();
     }
     void setsChosenFromThePicture()
     {
@@ -248,10 +248,10 @@ private slots:
                 for (int y = 0; y < 2; ++y)
                     image.setPixel(a * 16 + c, y, rgbOf(std::uint8_t(areas[a][c])));
         ScreenData out;
-        const ScreenResult result = build(image, ScreenOptions(), out);
-        QCOMPARE(int(result.problem), problem);
+        const Status result = build(image, ScreenOptions(), out);
+        QCOMPARE(int(result.code), problem);
         for (int i = 0; i < values.size(); ++i)
-            QCOMPARE(result.values[std::size_t(i)], values[i]);
+            QCOMPARE(result.numbers[std::size_t(i)], values[i]);
         if (result.ok())
             QCOMPARE(bytes(Bytes(out.palette.begin(), out.palette.end())), palette);
     }
@@ -264,14 +264,15 @@ private slots:
         QTest::addColumn<int>("base");
         QTest::addColumn<int>("problem");
         QTest::addColumn<QList<qint64>>("values");
-        QTest::newRow("257 tiles") << 257 * 8 << 8 << 0 << int(ScreenProblem::TooManyTiles) << QList<qint64>{257, 256};
-        QTest::newRow("256 tiles fit") << 256 * 8 << 8 << 0 << int(ScreenProblem::None) << QList<qint64>{};
+        QTest::newRow("257 tiles") << 257 * 8 << 8 << 0 << int(Status::Code::ScreenTooManyTiles)
+                                   << QList<qint64>{257, 256};
+        QTest::newRow("256 tiles fit") << 256 * 8 << 8 << 0 << int(Status::Code::Ok) << QList<qint64>{};
         QTest::newRow("256 tiles from $01")
-            << 256 * 8 << 8 << 1 << int(ScreenProblem::TooManyTiles) << QList<qint64>{256, 255};
+            << 256 * 8 << 8 << 1 << int(Status::Code::ScreenTooManyTiles) << QList<qint64>{256, 255};
         QTest::newRow("width not a multiple of 8")
-            << 20 << 8 << 0 << int(ScreenProblem::SideNotMultiple) << QList<qint64>{20, 8, 8};
+            << 20 << 8 << 0 << int(Status::Code::ScreenSideNotMultiple) << QList<qint64>{20, 8, 8};
         QTest::newRow("height not a multiple of 8")
-            << 8 << 12 << 0 << int(ScreenProblem::SideNotMultiple) << QList<qint64>{8, 12, 8};
+            << 8 << 12 << 0 << int(Status::Code::ScreenSideNotMultiple) << QList<qint64>{8, 12, 8};
     }
     void refusals()
     {
@@ -290,10 +291,10 @@ private slots:
         ScreenOptions options;
         options.base = base;
         ScreenData out;
-        const ScreenResult result = build(image, options, out);
-        QCOMPARE(int(result.problem), problem);
+        const Status result = build(image, options, out);
+        QCOMPARE(int(result.code), problem);
         for (int i = 0; i < values.size(); ++i)
-            QCOMPARE(result.values[std::size_t(i)], values[i]);
+            QCOMPARE(result.numbers[std::size_t(i)], values[i]);
     }
 
     // A bank that holds tiles: the picture reuses them, and only its new tiles
@@ -320,7 +321,7 @@ private slots:
         QCOMPARE(bytes(out.chr), tileBytes('A') + tileBytes('B') + QByteArray(16, '\0'));
         QCOMPARE(bytes(out.nametable), QByteArray("\x01\x02\x00", 3));
         options.bank = Bytes(20, 0);
-        QCOMPARE(build(picture(QStringLiteral("A.")), options, out).problem, ScreenProblem::BankNotTiles);
+        QCOMPARE(build(picture(QStringLiteral("A.")), options, out).code, Status::Code::ScreenBankNotTiles);
     }
 
     // Whole screens side by side are several nametables in reading order; other sizes are rows.

@@ -71,7 +71,7 @@ class TestScreenImport : public GuiTest {
                                                             [this] { return m_selected; });
         auto stream = std::make_unique<FileStream>();
         QVERIFY(stream->open(path("bank.chr")));
-        QVERIFY(m_doc->core().open(*stream).opened());
+        QVERIFY(Opened(m_doc->core().open(*stream)));
         m_doc->adoptFile(path("bank.chr"), std::move(stream));
     }
 

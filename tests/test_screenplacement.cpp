@@ -6,7 +6,7 @@
 
 using namespace pw;
 
-Q_DECLARE_METATYPE(PlacementProblem)
+Q_DECLARE_METATYPE(Status::Code)
 Q_DECLARE_METATYPE(std::vector<std::int32_t>)
 
 namespace {
@@ -78,12 +78,12 @@ private slots:
         QTest::addColumn<std::vector<std::int32_t>>("targets");
         QTest::addColumn<int>("patternBase");
         QTest::addColumn<bool>("reuse");
-        QTest::addColumn<PlacementProblem>("problem");
+        QTest::addColumn<Status::Code>("problem");
         QTest::addColumn<std::vector<std::int32_t>>("expected"); // the bank tiles of cells 0, 1, 2, or the values
         QTest::addColumn<std::vector<std::int32_t>>("changed"); // the tiles written, in order
         QTest::addColumn<int>("reused");
         using T = std::vector<std::int32_t>;
-        const auto ok = PlacementProblem::None;
+        const auto ok = Status::Code::Ok;
         QTest::newRow("blank bank: the screen's blank reuses the first blank tile")
             << Bank::Blank << T{} << 0 << true << ok << T{2, 3, 1} << T{2, 3} << 1;
         QTest::newRow("a tile the table holds is reused, new ones take blanks after it")
@@ -97,18 +97,18 @@ private slots:
         QTest::newRow("a tile chosen twice counts once")
             << Bank::Blank << T{9, 9, 8, 7} << 0 << true << ok << T{8, 7, 9} << T{8, 7} << 0;
         QTest::newRow("too few chosen tiles")
-            << Bank::Blank << T{3, 4} << 0 << true << PlacementProblem::TooFewTargets << T{3, 2} << T{} << 0;
+            << Bank::Blank << T{3, 4} << 0 << true << Status::Code::TooFewTargetTiles << T{3, 2} << T{} << 0;
         QTest::newRow("chosen tiles in two pattern tables")
-            << Bank::Blank << T{3, 4, 300} << 0 << true << PlacementProblem::TargetsApart << T{300, 3} << T{} << 0;
+            << Bank::Blank << T{3, 4, 300} << 0 << true << Status::Code::TargetTilesApart << T{300, 3} << T{} << 0;
         QTest::newRow("regression: tile 256 belongs to the first pattern table, 257 to the second")
-            << Bank::Blank << T{256, 257, 258} << 0 << true << PlacementProblem::TargetsApart << T{257, 256} << T{}
+            << Bank::Blank << T{256, 257, 258} << 0 << true << Status::Code::TargetTilesApart << T{257, 256} << T{}
             << 0;
         QTest::newRow("a chosen tile past the bank") << Bank::Blank << T{1, 2, 600} << 0 << true
-                                                     << PlacementProblem::TargetOutsideBank << T{600, 512} << T{} << 0;
+                                                     << Status::Code::TargetTileOutsideBank << T{600, 512} << T{} << 0;
         QTest::newRow("no room: the table's one blank tile is the screen's blank")
-            << Bank::TableFull << T{} << 0 << true << PlacementProblem::NoRoom << T{2, 0} << T{} << 0;
+            << Bank::TableFull << T{} << 0 << true << Status::Code::NoRoomForScreen << T{2, 0} << T{} << 0;
         QTest::newRow("a pattern table past the bank")
-            << Bank::Blank << T{} << 512 << true << PlacementProblem::TableOutsideBank << T{512, 512} << T{} << 0;
+            << Bank::Blank << T{} << 512 << true << Status::Code::PatternTableOutsideBank << T{512, 512} << T{} << 0;
     }
     void placement()
     {
@@ -116,19 +116,21 @@ private slots:
         QFETCH(std::vector<std::int32_t>, targets);
         QFETCH(int, patternBase);
         QFETCH(bool, reuse);
-        QFETCH(PlacementProblem, problem);
+        QFETCH(Status::Code, problem);
         QFETCH(std::vector<std::int32_t>, expected);
         QFETCH(std::vector<std::int32_t>, changed);
         QFETCH(int, reused);
         const TileBank before = makeBank(bank);
-        const ScreenPlacement placed = PlaceScreen(threeTileScreen(), before, targets, patternBase, reuse, "title");
-        QCOMPARE(placed.problem, problem);
-        if (!placed.ok()) {
-            QCOMPARE(placed.values[0], std::int64_t(expected[0]));
-            QCOMPARE(placed.values[1], std::int64_t(expected[1]));
-            QVERIFY(placed.changes.empty());
+        const Result<ScreenPlacement> result
+            = PlaceScreen(threeTileScreen(), before, targets, patternBase, reuse, "title");
+        QCOMPARE(result.status.code, problem);
+        if (!result) {
+            QCOMPARE(result.status.numbers[0], std::int64_t(expected[0]));
+            QCOMPARE(result.status.numbers[1], std::int64_t(expected[1]));
+            QVERIFY(result.value.changes.empty());
             return;
         }
+        const ScreenPlacement& placed = result.value;
         const Arrangement& nametable = placed.nametable;
         QCOMPARE(nametable.kind, ArrangementKind::Nametable);
         QCOMPARE(nametable.name, std::string("title"));
@@ -183,8 +185,8 @@ private slots:
         ScreenData rows = threeTileScreen();
         rows.screens = 0;
         rows.nametable.resize(64);
-        const ScreenPlacement placed = PlaceScreen(rows, makeBank(Bank::Blank), {}, 0, true, "rows");
-        QCOMPARE(placed.problem, PlacementProblem::NotOneScreen);
+        const Result<ScreenPlacement> placed = PlaceScreen(rows, makeBank(Bank::Blank), {}, 0, true, "rows");
+        QCOMPARE(placed.status.code, Status::Code::ScreenNotOne);
     }
 };
 

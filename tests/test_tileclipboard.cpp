@@ -78,7 +78,7 @@ std::unique_ptr<TileDocument> openBank(int seed)
         bytes[i] = std::uint8_t(seed + i);
     auto doc = std::make_unique<TileDocument>();
     MemoryStream stream(std::move(bytes));
-    if (!doc->core().open(stream).opened())
+    if (!Opened(doc->core().open(stream)))
         qFatal("the bank did not open");
     doc->adoptFile(QString(), nullptr);
     return doc;
