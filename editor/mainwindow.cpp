@@ -108,7 +108,6 @@ MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar
     m_files = new FileController(m_doc, *m_state, applicationDialogs(), this);
     m_tools = new Tools(m_doc, *m_state, this);
     buildControls();
-    buildActiveFrame();
     addMenuHandlers();
     m_colors = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
     addToolHandlers();
@@ -154,6 +153,10 @@ void MainWindow::buildControls()
         m_boxViews[box].edit
             = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
     }
+    std::array<EditCanvas*, kBoxCount> edits{};
+    for (int box = 0; box < kBoxCount; ++box)
+        edits[box] = m_boxViews[box].edit;
+    new ActiveBoxFrame(edits, *m_state, content);
     for (int box = 0; box < kBoxCount; ++box)
         buildBox(box);
 

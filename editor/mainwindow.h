@@ -103,9 +103,6 @@ private:
     void addViewMenuHandlers();
 
     void addToolHandlers();
-    void buildActiveFrame();
-    /// Frames the active box, or the four boxes on the whole block.
-    void placeActiveFrame();
     /// Shows the editor state in the controls and menu items, now and at each
     /// change; the controls and items change it only through the state.
     void followState();
@@ -137,7 +134,6 @@ private:
     std::array<BoxView, kBoxCount> m_boxViews{};
     EditorState* m_state = nullptr;
     Tools* m_tools = nullptr;
-    Canvas* m_activeFrame = nullptr;
     FileController* m_files = nullptr;
     RegionController* m_region = nullptr;
     ColoursController* m_colors = nullptr;

@@ -6,8 +6,6 @@
 #include "editorstate.h"
 
 #include <QAction>
-#include <QPainter>
-#include <QRegion>
 
 #include <algorithm>
 
@@ -15,42 +13,10 @@ namespace pw {
 
 namespace {
 
-/// How far the active box's frame reaches beyond its canvas. The frame lies
-/// beneath the canvases, so it shows along the box's outer edges.
-constexpr int kFrameWidth = 3;
-
 /// The Tile menu's tool items, in the order of EditorState::Tool.
 constexpr std::array<ActionId, 3> kToolItems{ActionId::TilePen, ActionId::TileFill, ActionId::TilePick};
 
 } // namespace
-
-void MainWindow::buildActiveFrame()
-{
-    m_activeFrame = new Canvas(QStringLiteral("ActiveBoxFrame"), {}, centralWidget());
-    m_activeFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Only the ring is drawn: around the whole block, the gaps between the
-    // boxes and what lies in them stay as they are.
-    m_activeFrame->setAutoFillBackground(false);
-    m_activeFrame->setPaintHandler([this](QPainter& p, const QRect&) {
-        const QRect all = m_activeFrame->rect();
-        const QRegion ring
-            = QRegion(all).subtracted(all.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth));
-        p.setClipRegion(ring);
-        p.fillRect(all, m_activeFrame->palette().color(QPalette::Highlight));
-    });
-    m_activeFrame->stackUnder(editCanvas(0));
-}
-
-void MainWindow::placeActiveFrame()
-{
-    // Around the active box, or around all four while the tools take them as one.
-    QRect framed = editCanvas(m_state->activeBox())->geometry();
-    if (m_state->wholeBlock())
-        for (int box = 0; box < kBoxCount; ++box)
-            framed |= editCanvas(box)->geometry();
-    m_activeFrame->setGeometry(framed.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
-    m_activeFrame->update();
-}
 
 void MainWindow::addToolHandlers()
 {
@@ -70,10 +36,8 @@ void MainWindow::followState()
 {
     connect(m_state, &EditorState::activeBoxChanged, this, &MainWindow::showActiveBox);
     connect(m_state, &EditorState::toolChanged, this, &MainWindow::showTool);
-    connect(m_state, &EditorState::wholeBlockChanged, this, [this](bool on) {
-        action(ActionId::TileWholeBlock)->setChecked(on);
-        placeActiveFrame();
-    });
+    connect(m_state, &EditorState::wholeBlockChanged, this,
+            [this](bool on) { action(ActionId::TileWholeBlock)->setChecked(on); });
     connect(m_state, &EditorState::gridShownChanged, this,
             [this](bool shown) { action(ActionId::ViewGrid)->setChecked(shown); });
     connect(m_state, &EditorState::boxEnabledChanged, this, &MainWindow::showBoxEnabled);
@@ -83,18 +47,12 @@ void MainWindow::followState()
 
 void MainWindow::showActiveBox(int box)
 {
-    placeActiveFrame();
     action(activeBoxAction(box))->setChecked(true);
 }
 
 void MainWindow::showTool()
 {
-    const auto tool = static_cast<std::size_t>(m_state->tool());
-    // The pointer over the boxes shows the tool a press would use.
-    constexpr std::array<Qt::CursorShape, 3> kShapes{Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
-    for (int box = 0; box < kBoxCount; ++box)
-        editCanvas(box)->setCursor(kShapes[tool]);
-    action(kToolItems[tool])->setChecked(true);
+    action(kToolItems[static_cast<std::size_t>(m_state->tool())])->setChecked(true);
 }
 
 } // namespace pw

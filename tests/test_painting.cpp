@@ -39,6 +39,26 @@ QByteArray plainTiles()
     return bytes;
 }
 
+/// While it lives, widget's paint events fill it with magenta instead, so that
+/// what its own painting leaves unpainted shows.
+class Scribbler : public QObject {
+public:
+    explicit Scribbler(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~Scribbler() override { m_widget->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Paint)
+            return false;
+        QPainter(m_widget).fillRect(m_widget->rect(), Qt::magenta);
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 QColor background(const QWidget* w)
 {
     return w->palette().color(w->backgroundRole());
@@ -409,9 +429,10 @@ private slots:
         m_window->document().setBoxPixels(0, pixels, QStringLiteral("Paste"));
         setGrid(grid);
         // Scribble over the area on screen, then ask for it alone.
-        canvas->setPaintHandler([](QPainter& p, const QRect&) { p.fillRect(0, 0, 129, 129, Qt::magenta); });
-        canvas->repaint();
-        canvas->setPaintHandler({}); // the canvas paints itself again
+        {
+            const Scribbler scribble(canvas);
+            canvas->repaint();
+        } // the canvas paints itself again
         canvas->update(area);
         settle();
 
