@@ -117,13 +117,9 @@ void MainWindow::buildControls()
     // Controls are all children of the content area, created in this order so
     // that later ones lie above the group boxes that frame them.
     makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
-    for (int box = 0; box < kBoxCount; ++box) {
-        m_boxViews[box].edit
-            = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
-    }
     std::array<EditCanvas*, kBoxCount> edits{};
     for (int box = 0; box < kBoxCount; ++box)
-        edits[box] = m_boxViews[box].edit;
+        edits[box] = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
     new ActiveBoxFrame(edits, *m_state, content);
     for (int box = 0; box < kBoxCount; ++box)
         buildBox(box);
@@ -133,10 +129,8 @@ void MainWindow::buildControls()
 
     auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
-    for (int box = 0; box < kBoxCount; ++box) {
-        m_boxViews[box].preview
-            = new BoxPreview(box, boxName(box, "Preview"), previewGeometry(box), m_doc, *m_state, content);
-    }
+    for (int box = 0; box < kBoxCount; ++box)
+        new BoxPreview(box, boxName(box, "Preview"), previewGeometry(box), m_doc, *m_state, content);
 
     auto* next = makeGroup("NextBoxGroup", QStringLiteral("Next:"), {412, 328, 64, 78}, content);
     next->setToolTip(QStringLiteral("Determines where the next Tile will be loaded"));

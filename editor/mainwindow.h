@@ -81,12 +81,9 @@ private:
     TileDocument& m_doc;
     ActionRegistry& m_actions;
 
-    /// The controls of one edit box, looked up once: a drag needs them at every
-    /// pixel, and a lookup by name walks every control of the window. The
-    /// box's pixels and tile live in the document.
+    /// The controls of one edit box that the window connects once it has built
+    /// them. The box's pixels and tile live in the document.
     struct BoxView {
-        EditCanvas* edit = nullptr;
-        BoxPreview* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
     };
