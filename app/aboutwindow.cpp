@@ -33,6 +33,21 @@ QLabel* makeText(QWidget* parent, const char* name, const QString& text, const Q
     return label;
 }
 
+/// The application's picture. A missing picture is a null pixmap: the canvas
+/// then shows only its background.
+class AboutPicture : public Canvas {
+public:
+    explicit AboutPicture(QWidget* parent) : Canvas(QStringLiteral("Canvas1"), {20, 0, 128, 128}, parent) { }
+
+protected:
+    void paint(QPainter& painter, const QRect& /*area*/) override
+    {
+        const QPixmap picture = icon();
+        if (!picture.isNull())
+            painter.drawPixmap(0, 0, picture);
+    }
+};
+
 } // namespace
 
 AboutWindow::AboutWindow(QWidget* parent)
@@ -43,13 +58,7 @@ AboutWindow::AboutWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kContentSize);
 
-    auto* canvas = new Canvas(QStringLiteral("Canvas1"), {20, 0, 128, 128}, this);
-    // A missing picture is a null pixmap: the canvas then shows only its background.
-    canvas->setPaintHandler([](QPainter& painter, const QRect&) {
-        const QPixmap picture = icon();
-        if (!picture.isNull())
-            painter.drawPixmap(0, 0, picture);
-    });
+    new AboutPicture(this);
 
     makeText(this, "StaticText1", QStringLiteral("Pixelwren"), {152, 22, 128, 20}, 14, true);
     makeText(this, "StaticText2", rightsNotice(), {152, 86, 128, 20}, 12);

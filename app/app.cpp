@@ -4,6 +4,7 @@
 #include "actionregistry.h"
 #include "arrangementscontroller.h"
 #include "chrpicker.h"
+#include "colorkeys.h"
 #include "editingcontroller.h"
 #include "editorstate.h"
 #include "fileaccess.h"
@@ -89,9 +90,7 @@ MainWindow* App::mainWindow()
 {
     if (!m_mainWindow) {
         m_mainWindow = new MainWindow(*document(), *actions(), menuBar());
-        m_mainWindow->setKeyControl(&m_keys);
-        m_mainWindow->setStartupSteps([this] { prefsStep(); }, [this] { browserStep(); });
-        m_mainWindow->setWindowCommands([this] { showAbout(); }, [this] { showPrefs(); });
+        m_mainWindow->colorKeys().setKeys(&m_keys);
         connect(&m_mainWindow->files(), &FileController::fileOpened, this,
                 [this](const QString& path) { recentFiles()->add(path); });
     }
@@ -120,8 +119,11 @@ RecentFiles* App::recentFiles()
 
 ActionRegistry* App::actions()
 {
-    if (!m_actions)
+    if (!m_actions) {
         m_actions = new ActionRegistry;
+        m_actions->onTriggered(ActionId::AppleAbout, this, &App::showAbout);
+        m_actions->onTriggered(ActionId::ApplePrefs, this, &App::showPrefs);
+    }
     return m_actions;
 }
 
@@ -157,7 +159,7 @@ CHRPicker* App::chrPicker()
                     window->arrangements().arrange(width, tiles);
                 });
         // The colour keys work while the browser has the focus, as they do in the window.
-        window->takeColorKeysIn(picker);
+        window->colorKeys().serve(picker);
         connect(picker, &CHRPicker::fileDropped, &window->files(), &FileController::openFromUser);
         // What is done to the tiles selected in the browser.
         auto* groups = new TileGroupsController(*document(), window->state(), *actions(), picker);
@@ -191,9 +193,23 @@ bool App::start(const QString& file)
     m_viewMemory->placeMainWindow(*window);
     window->show();
     m_startingUp = true;
-    const bool opened = window->openAtStartup();
+    const bool opened = openAtStartup();
     m_startingUp = false;
     return opened;
+}
+
+bool App::openAtStartup()
+{
+    FileController& files = mainWindow()->files();
+    if (!files.openAtStartup())
+        return false;
+    // The preferences step also brings back the colours of the last run.
+    prefsStep();
+    // The document put tiles 1 to 4 in the boxes when it took the file.
+    mainWindow()->state().setNextBox(0);
+    browserStep();
+    files.offerRecoveries();
+    return true;
 }
 
 void App::browserStep()

@@ -90,6 +90,9 @@ private:
     void createPrefs();
     /// The menu bar, created on first use.
     MenuBar1* menuBar();
+    /// Loads the file, then the preferences and colours, then the browser, and
+    /// offers what earlier runs left unsaved; false when loading ended the run.
+    bool openAtStartup();
     void prefsStep();
     /// The settings from the file's form (the one place keys change type).
     void takeSettings(const PrefsData& prefs);

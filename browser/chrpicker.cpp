@@ -9,13 +9,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace pw {
 
@@ -82,7 +79,7 @@ CHRPicker::CHRPicker(TileDocument& document, EditorState& state)
     connect(m_grid, &PickerGrid::tilesDragged, this, &CHRPicker::tilesDragged);
     connect(m_grid, &PickerGrid::contextMenuRequested, this, &CHRPicker::contextMenuRequested);
     connect(m_grid, &PickerGrid::pointedAt, this, &CHRPicker::showPointed);
-    setAcceptDrops(true);
+    connect(new FileDropTarget(this), &FileDropTarget::dropped, this, &CHRPicker::fileDropped);
 
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setObjectName(QStringLiteral("Scroller"));
@@ -268,22 +265,6 @@ void CHRPicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     m_scrollBar->triggerAction(action);
-}
-
-void CHRPicker::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!DroppedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void CHRPicker::dropEvent(QDropEvent* event)
-{
-    const QString path = DroppedFile(event->mimeData());
-    if (path.isEmpty())
-        return;
-    event->acceptProposedAction();
-    // After the drop is over, so that the source program is not kept waiting.
-    QTimer::singleShot(0, this, [this, path] { emit fileDropped(path); });
 }
 
 bool CHRPicker::eventFilter(QObject* watched, QEvent* event)

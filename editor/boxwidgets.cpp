@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -19,6 +20,11 @@ constexpr int kCanvasSide = kTileSide * kEditScale + 1;
 constexpr int kMarkerOutline = 2;
 constexpr int kSwatchWidth = 32;
 constexpr int kQuadrantSide = 16;
+/// How far the active box's frame reaches beyond its canvas.
+constexpr int kFrameWidth = 3;
+
+/// The pointer over a box for each tool, in the order of EditorState::Tool.
+constexpr std::array<Qt::CursorShape, 3> kToolCursors{Qt::CrossCursor, Qt::PointingHandCursor, Qt::WhatsThisCursor};
 
 } // namespace
 
@@ -42,6 +48,10 @@ EditCanvas::EditCanvas(int box, const QString& name, const QRect& geometry, Tile
     connect(&m_doc, &TileDocument::colorsChanged, this, qOverload<>(&QWidget::update));
     connect(&m_doc, &TileDocument::reset, this, qOverload<>(&QWidget::update));
     connect(&m_state, &EditorState::gridShownChanged, this, qOverload<>(&QWidget::update));
+    // The pointer shows the tool a press would use.
+    const auto showTool = [this] { setCursor(kToolCursors[std::size_t(m_state.tool())]); };
+    connect(&m_state, &EditorState::toolChanged, this, showTool);
+    showTool();
 }
 
 void EditCanvas::paint(QPainter& painter, const QRect& area)
@@ -187,6 +197,38 @@ bool NextBoxIndicator::press(int x, int y, bool /*contextual*/)
 {
     m_state.setNextBox(x / kQuadrantSide + 2 * (y / kQuadrantSide));
     return false;
+}
+
+// --- the active box's frame ----------------------------------------------------------------
+
+ActiveBoxFrame::ActiveBoxFrame(const std::array<EditCanvas*, kBoxCount>& boxes, EditorState& state, QWidget* parent)
+    : Canvas(QStringLiteral("ActiveBoxFrame"), {}, parent), m_boxes(boxes), m_state(state)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only the ring is drawn: around the whole block, the gaps between the
+    // boxes and what lies in them stay as they are.
+    setAutoFillBackground(false);
+    stackUnder(m_boxes[0]);
+    connect(&m_state, &EditorState::activeBoxChanged, this, &ActiveBoxFrame::follow);
+    connect(&m_state, &EditorState::wholeBlockChanged, this, &ActiveBoxFrame::follow);
+    follow();
+}
+
+void ActiveBoxFrame::follow()
+{
+    QRect framed = m_boxes[std::size_t(m_state.activeBox())]->geometry();
+    if (m_state.wholeBlock())
+        for (const EditCanvas* box : m_boxes)
+            framed |= box->geometry();
+    setGeometry(framed.adjusted(-kFrameWidth, -kFrameWidth, kFrameWidth, kFrameWidth));
+    update();
+}
+
+void ActiveBoxFrame::paint(QPainter& painter, const QRect& /*area*/)
+{
+    const QRect all = rect();
+    painter.setClipRegion(QRegion(all).subtracted(all.adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth)));
+    painter.fillRect(all, palette().color(QPalette::Highlight));
 }
 
 } // namespace pw

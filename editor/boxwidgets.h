@@ -1,6 +1,9 @@
 #pragma once
 
 #include "canvas.h"
+#include "tiledocument.h"
+
+#include <array>
 
 namespace pw {
 
@@ -80,6 +83,25 @@ protected:
     bool press(int x, int y, bool contextual) override;
 
 private:
+    EditorState& m_state;
+};
+
+/// The ring around the active box, or around all four boxes while the tools
+/// take them as one (Whole Block). It lies beneath the edit canvases, so it
+/// shows along the boxes' outer edges only.
+class ActiveBoxFrame : public Canvas {
+    Q_OBJECT
+public:
+    ActiveBoxFrame(const std::array<EditCanvas*, kBoxCount>& boxes, EditorState& state, QWidget* parent);
+
+protected:
+    void paint(QPainter& painter, const QRect& area) override;
+
+private:
+    /// Goes around what the state says is active.
+    void follow();
+
+    std::array<EditCanvas*, kBoxCount> m_boxes;
     EditorState& m_state;
 };
 

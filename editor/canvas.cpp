@@ -40,10 +40,7 @@ void Canvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setPen(Qt::black);
-    if (m_paint)
-        m_paint(painter, event->rect());
-    else
-        paint(painter, event->rect());
+    paint(painter, event->rect());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event)
@@ -54,7 +51,7 @@ void Canvas::mousePressEvent(QMouseEvent* event)
     m_pressModifiers = event->modifiers();
     const bool contextual = event->button() == Qt::RightButton
                             || (event->button() == Qt::LeftButton && (event->modifiers() & Qt::MetaModifier));
-    m_dragging = m_press ? m_press(p.x(), p.y(), contextual) : press(p.x(), p.y(), contextual);
+    m_dragging = press(p.x(), p.y(), contextual);
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* event)
@@ -62,21 +59,14 @@ void Canvas::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging || event->buttons() == Qt::NoButton)
         return;
     const QPoint p = canvasPoint(event);
-    if (m_drag)
-        m_drag(p.x(), p.y());
-    else
-        drag(p.x(), p.y());
+    drag(p.x(), p.y());
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent*)
 {
     const bool dragging = m_dragging;
     m_dragging = false;
-    if (!dragging)
-        return;
-    if (m_release)
-        m_release();
-    else
+    if (dragging)
         release();
 }
 

@@ -4,7 +4,6 @@
 
 #include "dialogs.h"
 #include "document.h"
-#include "droppedfile.h"
 #include "editcommand.h"
 #include "editorstate.h"
 #include "fileaccess.h"
@@ -20,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTimer>
 
 namespace pw {
 
@@ -166,18 +164,6 @@ void FileController::takeUntitled(Document&& bytes, const QString& name, const Q
     m_state.setNextBox(0);
     // Nothing on disk to watch until it is saved.
     watchFile();
-}
-
-bool FileController::acceptsDrop(const QMimeData* mime)
-{
-    return !DroppedFile(mime).isEmpty();
-}
-
-void FileController::openDropped(const QMimeData* mime)
-{
-    const QString path = DroppedFile(mime);
-    if (!path.isEmpty())
-        QTimer::singleShot(0, this, [this, path] { openFromUser(path); });
 }
 
 // --- recovery ------------------------------------------------------------------

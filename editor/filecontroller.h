@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QMimeData;
 class QTimer;
 
 namespace pw {
@@ -70,11 +69,6 @@ public:
     /// are in place, which may be after a save the user asked for.
     void openUntitled(Document&& bytes, const QString& name, const QString& suggestedPath,
                       std::function<void()> then = {});
-    /// Whether mime holds a file this window opens when dropped.
-    static bool acceptsDrop(const QMimeData* mime);
-    /// Opens the dropped file once the drop is over, so that the source
-    /// program is not kept waiting by the questions opening may ask.
-    void openDropped(const QMimeData* mime);
 
     /// File > Save. The file is written beside the event loop: the windows
     /// keep painting while what the user does is held back.

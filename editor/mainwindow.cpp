@@ -4,39 +4,30 @@
 
 #include "actionregistry.h"
 #include "arrangementscontroller.h"
-#include "canvas.h"
+#include "colorkeys.h"
 #include "colourscontroller.h"
 #include "dialogs.h"
 #include "documentcaptions.h"
-#include "editcommand.h"
-#include "editgeometry.h"
+#include "droppedfile.h"
 #include "editingcontroller.h"
 #include "editorstate.h"
 #include "filecontroller.h"
-#include "filename.h"
 #include "fonts.h"
-#include "messages.h"
 #include "patchcontroller.h"
 #include "pictures.h"
 #include "regioncontroller.h"
 #include "screenimportcontroller.h"
+#include "statemenuitems.h"
 #include "tools.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
-
-#include <algorithm>
 
 namespace pw {
 
@@ -88,13 +79,6 @@ Dialogs& applicationDialogs()
     return dialogs;
 }
 
-const std::array<QString, 4>& defaultKeys()
-{
-    static const std::array<QString, 4> keys{QStringLiteral("z"), QStringLiteral("x"), QStringLiteral("c"),
-                                             QStringLiteral("v")};
-    return keys;
-}
-
 } // namespace
 
 MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar* menuBar)
@@ -104,40 +88,23 @@ MainWindow::MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar
     if (menuBar)
         setMenuBar(menuBar);
     setWindowTitle(QStringLiteral("Pixelwren"));
-    m_keys = &defaultKeys();
-    setAcceptDrops(true);
     m_state = new EditorState(this);
     m_files = new FileController(m_doc, *m_state, applicationDialogs(), this);
     m_tools = new Tools(m_doc, *m_state, this);
     buildControls();
-    buildActiveFrame();
-    addMenuHandlers();
-    m_colors = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
-    addToolHandlers();
-    m_editing = new EditingController(m_doc, *m_state, m_actions, applicationDialogs(), this);
+    addControllers();
     std::array<QGroupBox*, kBoxCount> groups{};
     for (int box = 0; box < kBoxCount; ++box)
         groups[box] = m_boxViews[box].group;
     auto* captions
         = new DocumentCaptions(m_doc, *this, groups, *action(ActionId::EditUndo), *action(ActionId::EditRedo));
     captions->showAll();
-    followState();
+    connect(m_state, &EditorState::boxEnabledChanged, this, &MainWindow::showBoxEnabled);
+    connect(new FileDropTarget(this), &FileDropTarget::dropped, m_files, &FileController::openFromUser);
     setUpKeyboard();
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::setStartupSteps(std::function<void()> prefsStep, std::function<void()> browserStep)
-{
-    m_prefsStep = std::move(prefsStep);
-    m_browserStep = std::move(browserStep);
-}
-
-void MainWindow::setWindowCommands(std::function<void()> about, std::function<void()> prefs)
-{
-    m_showAbout = std::move(about);
-    m_showPrefs = std::move(prefs);
-}
 
 void MainWindow::buildControls()
 {
@@ -152,23 +119,20 @@ void MainWindow::buildControls()
     // Controls are all children of the content area, created in this order so
     // that later ones lie above the group boxes that frame them.
     makeGroup("EditorBox", QStringLiteral("Editor:"), {20, 14, 288, 302}, content);
-    for (int box = 0; box < kBoxCount; ++box) {
-        m_boxViews[box].edit
-            = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
-    }
+    std::array<EditCanvas*, kBoxCount> edits{};
+    for (int box = 0; box < kBoxCount; ++box)
+        edits[box] = new EditCanvas(box, boxName(box, "Edit"), editGeometry(box), m_doc, *m_state, *m_tools, content);
+    new ActiveBoxFrame(edits, *m_state, content);
     for (int box = 0; box < kBoxCount; ++box)
         buildBox(box);
 
     makeGroup("ColorPickerBox", QStringLiteral("Color Picker:"), {20, 328, 160, 78}, content);
-    auto* picker = new SwatchBar({36, 358, 128, 32}, m_doc, *m_state, content);
-    connect(picker, &SwatchBar::colourAsked, this, [this](int swatch) { m_colors->chooseNesColour(swatch); });
+    m_swatches = new SwatchBar({36, 358, 128, 32}, m_doc, *m_state, content);
 
     auto* viewer = makeGroup("ViewerBox", QStringLiteral("Viewer:"), {244, 328, 64, 78}, content);
     viewer->setToolTip(QStringLiteral("This is a preview of your work"));
-    for (int box = 0; box < kBoxCount; ++box) {
-        m_boxViews[box].preview
-            = new BoxPreview(box, boxName(box, "Preview"), previewGeometry(box), m_doc, *m_state, content);
-    }
+    for (int box = 0; box < kBoxCount; ++box)
+        new BoxPreview(box, boxName(box, "Preview"), previewGeometry(box), m_doc, *m_state, content);
 
     auto* next = makeGroup("NextBoxGroup", QStringLiteral("Next:"), {412, 328, 64, 78}, content);
     next->setToolTip(QStringLiteral("Determines where the next Tile will be loaded"));
@@ -237,17 +201,9 @@ void MainWindow::buildBox(int box)
     connect(enabled, &QCheckBox::clicked, this, [this, box](bool on) { m_state->setBoxEnabled(box, on); });
 }
 
-void MainWindow::addMenuHandlers()
+void MainWindow::addControllers()
 {
     using enum ActionId;
-    m_actions.onTriggered(AppleAbout, this, [this] {
-        if (m_showAbout)
-            m_showAbout();
-    });
-    m_actions.onTriggered(ApplePrefs, this, [this] {
-        if (m_showPrefs)
-            m_showPrefs();
-    });
     m_actions.onTriggered(EditUndo, &m_doc, &TileDocument::undo);
     m_actions.onTriggered(EditRedo, &m_doc, &TileDocument::redo);
     m_actions.onTriggered(m_files, {
@@ -257,7 +213,7 @@ void MainWindow::addMenuHandlers()
                                        {FileOpen, &FileController::open},
                                    });
     m_region = new RegionController(m_doc, *m_files, m_actions, applicationDialogs(), this);
-    addViewMenuHandlers();
+    new StateMenuItems(*m_state, m_doc.viewOptions(), m_actions, this);
     // A patch's result opens as any file the user opens, after the same questions.
     m_patches = new PatchController(
         m_doc, applicationDialogs(), this,
@@ -270,37 +226,36 @@ void MainWindow::addMenuHandlers()
     m_arrangements->addHandlers(m_actions);
     // The arrangements are kept beside whatever file the tiles were saved to.
     connect(m_files, &FileController::savedTo, m_arrangements, &ArrangementsController::saveBeside);
-    m_arrangements->setWindowServer([this](QWidget* window) { takeColorKeysIn(window); });
+    m_arrangements->setWindowServer([this](QWidget* window) { m_colorKeys->serve(window); });
     // New tiles go into the tiles selected in the picker, or into blank ones.
     m_screens = new ScreenImportController(m_doc, applicationDialogs(), this,
                                            [this] { return m_state->selection().tiles(); });
     m_actions.onTriggered(FileImportScreen, m_screens, &ScreenImportController::importScreen);
+    m_colors = new ColoursController(m_doc, m_actions, applicationDialogs(), this);
+    connect(m_swatches, &SwatchBar::colourAsked, m_colors, &ColoursController::chooseNesColour);
+    m_editing = new EditingController(m_doc, *m_state, m_actions, applicationDialogs(), this);
     // menuBar() would create an empty bar on a window that has none.
     if (auto* bar = qobject_cast<QMenuBar*>(menuWidget()))
         for (QMenu* menu : bar->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, &MainWindow::enableMenuItems);
 }
 
+void MainWindow::setUpKeyboard()
+{
+    // The content area holds the focus at start-up and takes it back on a
+    // click anywhere in it: the window would otherwise hand it to the first
+    // control Tab reaches, and Space would switch that box off.
+    centralWidget()->setFocusPolicy(Qt::ClickFocus);
+    centralWidget()->setFocus(Qt::OtherFocusReason);
+    m_colorKeys = new ColorKeys(*m_state, this);
+    m_colorKeys->serve(this);
+    // Any key typed shows on the swatches, even one that leaves the pen.
+    connect(m_colorKeys, &ColorKeys::keyTyped, m_swatches, qOverload<>(&QWidget::update));
+}
+
 QAction* MainWindow::action(ActionId id) const
 {
     return m_actions.action(id);
-}
-
-bool MainWindow::openAtStartup()
-{
-    if (!m_files->openAtStartup())
-        return false;
-    // The preferences step also brings back the colours of the last run.
-    if (m_prefsStep)
-        m_prefsStep();
-
-    // The document put tiles 1 to 4 in the boxes when it took the file.
-    m_state->setNextBox(0);
-
-    if (m_browserStep)
-        m_browserStep();
-    m_files->offerRecoveries();
-    return true;
 }
 
 // --- boxes ------------------------------------------------------------------
@@ -324,19 +279,9 @@ void MainWindow::enableMenuItems()
     m_editing->clipboardChanged();
 }
 
-void MainWindow::takeColorKey(const QString& key)
-{
-    m_state->setPen(colorOfKey(key));
-    // Any key typed shows on the swatches, even one that leaves the pen.
-    control(QStringLiteral("ColorPicker"))->update();
-}
-
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
-    // A key held with Ctrl or Alt is a command, never a colour key, even when
-    // its command is disabled and the key falls through to here.
-    if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        takeColorKey(event->text());
+    m_colorKeys->takeUnclaimed(*event);
     event->ignore();
 }
 
@@ -345,20 +290,6 @@ void MainWindow::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
     if (isVisible())
         emit moved();
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (FileController::acceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event)
-{
-    if (!FileController::acceptsDrop(event->mimeData()))
-        return;
-    event->acceptProposedAction();
-    m_files->openDropped(event->mimeData());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

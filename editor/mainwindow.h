@@ -3,39 +3,35 @@
 #include "actionid.h"
 #include "boxinfo.h"
 #include "boxwidgets.h"
-#include "chr.h"
 #include "tiledocument.h"
 
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
-#include <vector>
 
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QMenuBar;
-class QPushButton;
 
 namespace pw {
 
 class ActionRegistry;
 class ArrangementsController;
-class Canvas;
+class ColorKeys;
 class ColoursController;
 class EditingController;
-class FileController;
-class RegionController;
-class ColorKeyFilter;
 class EditorState;
-class Tools;
+class FileController;
 class PatchController;
+class RegionController;
 class ScreenImportController;
+class Tools;
 
 /// The editor's document window: the four edit boxes and the palette of the
-/// open file, with every control of the fixed layout. What it shows comes from
-/// the document, and every change it makes goes through the document.
+/// open file, with every control of the fixed layout. It builds the controls
+/// and the controllers and connects them; what it shows comes from the
+/// document and the editor state, and every change goes through them.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -43,18 +39,6 @@ public:
     /// application's menu bar, which this window adopts.
     MainWindow(TileDocument& document, ActionRegistry& actions, QMenuBar* menuBar = nullptr);
     ~MainWindow() override;
-
-    // --- start-up -------------------------------------------------------
-    /// The steps of start-up that belong to the application shell.
-    void setStartupSteps(std::function<void()> prefsStep, std::function<void()> browserStep);
-    /// The colour shortcut keys, index = pixel value; owned by the caller.
-    void setKeyControl(const std::array<QString, 4>* keys) { m_keys = keys; }
-    /// What the About and Preferences commands open.
-    void setWindowCommands(std::function<void()> about, std::function<void()> prefs);
-
-    /// Runs start-up: load the file, preferences, palette, boxes, browser.
-    /// False when loading ended the run (the caller then quits).
-    bool openAtStartup();
 
     TileDocument& document() const { return m_doc; }
     /// What the user has chosen: the pen, the boxes, the tool, Whole Block, the grid.
@@ -67,18 +51,13 @@ public:
     EditingController& editing() const { return *m_editing; }
     /// The file's arrangements: their list and windows.
     ArrangementsController& arrangements() const { return *m_arrangements; }
-
-    /// A key typed in this window or another that takes the colour keys: the
-    /// pen becomes the colour whose key it is, if any.
-    void takeColorKey(const QString& key);
+    /// The keys that choose the pen, in this window and the others it serves.
+    ColorKeys& colorKeys() const { return *m_colorKeys; }
 
     /// A control of this window by its name ("ULEdit", "LRSave", ...).
     template <class T = QWidget> T* control(const QString& name) const { return findChild<T*>(name); }
     /// The action of a command this window handles.
     QAction* action(ActionId id) const;
-
-    /// Colour keys typed in window (the tile browser) choose the pen as they do here.
-    void takeColorKeysIn(QWidget* window);
 
 signals:
     /// The window has been moved by the user.
@@ -86,58 +65,32 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildControls();
     void buildBox(int box);
-    void addMenuHandlers();
+    void addControllers();
+    /// The controls' focus at start-up, and the colour keys.
+    void setUpKeyboard();
     /// Before a menu opens: the items that depend on the clipboard.
     void enableMenuItems();
-    /// The pixel value whose colour key is key, the first when two share it; -1 when none.
-    int colorOfKey(const QString& key) const;
-    void chooseNumberStyle(NumberStyle style);
-    void addViewMenuHandlers();
-
-    void addToolHandlers();
-    void buildActiveFrame();
-    /// Frames the active box, or the four boxes on the whole block.
-    void placeActiveFrame();
-    /// Shows the editor state in the controls and menu items, now and at each
-    /// change; the controls and items change it only through the state.
-    void followState();
-    void showActiveBox(int box);
-    void showTool();
     void showBoxEnabled(int box, bool on);
-
-    Canvas* editCanvas(int box) const { return m_boxViews[box].edit; }
-    Canvas* previewCanvas(int box) const { return m_boxViews[box].preview; }
-
-    std::function<void()> m_prefsStep;
-    std::function<void()> m_browserStep;
-    std::function<void()> m_showAbout;
-    std::function<void()> m_showPrefs;
-    const std::array<QString, 4>* m_keys = nullptr;
 
     TileDocument& m_doc;
     ActionRegistry& m_actions;
 
-    /// The controls of one edit box, looked up once: a drag needs them at every
-    /// pixel, and a lookup by name walks every control of the window. The
-    /// box's pixels and tile live in the document.
+    /// The controls of one edit box that the window connects once it has built
+    /// them. The box's pixels and tile live in the document.
     struct BoxView {
-        EditCanvas* edit = nullptr;
-        BoxPreview* preview = nullptr;
         QGroupBox* group = nullptr;
         QCheckBox* enabled = nullptr;
     };
     std::array<BoxView, kBoxCount> m_boxViews{};
     EditorState* m_state = nullptr;
     Tools* m_tools = nullptr;
-    Canvas* m_activeFrame = nullptr;
+    SwatchBar* m_swatches = nullptr;
     FileController* m_files = nullptr;
     RegionController* m_region = nullptr;
     ColoursController* m_colors = nullptr;
@@ -146,10 +99,7 @@ private:
     PatchController* m_patches = nullptr;
     ArrangementsController* m_arrangements = nullptr;
     ScreenImportController* m_screens = nullptr;
-
-    /// The controls' focus at start-up and the colour keys in every window.
-    void setUpKeyboard();
-    ColorKeyFilter* m_colorKeys = nullptr;
+    ColorKeys* m_colorKeys = nullptr;
 };
 
 } // namespace pw

@@ -1,6 +1,7 @@
 // The controllers against a bare document, editor state and scripted dialogs:
 // no window.
 #include "actionregistry.h"
+#include "colorkeys.h"
 #include "documentcaptions.h"
 #include "editingcontroller.h"
 #include "editorstate.h"
@@ -9,12 +10,14 @@
 #include "recoverykeeper.h"
 #include "regioncontroller.h"
 #include "scripteddialogs.h"
+#include "statemenuitems.h"
 #include "testmain.h"
 #include "tiledocument.h"
 
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -279,6 +282,94 @@ private slots:
         m_files->save();
         QVERIFY(waitForSave());
         QCOMPARE(readFile(path("a.chr")), edited(pattern(8192, 2)));
+    }
+
+    // A key the user set chooses its colour as the pen, whatever its case;
+    // anything else leaves the pen.
+    void colorKeysChooseThePen_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // empty: the keys before the preferences give theirs
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("pen");
+        const QStringList defaults{"z", "x", "c", "v"};
+        QTest::newRow("z before the preferences") << QStringList() << "z" << 0 << 0;
+        QTest::newRow("v before the preferences") << QStringList() << "v" << 0 << 3;
+        QTest::newRow("x") << defaults << "x" << 0 << 1;
+        QTest::newRow("upper case X") << defaults << "X" << 0 << 1;
+        QTest::newRow("unmatched q leaves the pen") << defaults << "q" << 0 << 2;
+        QTest::newRow("a key without text leaves the pen") << defaults << "" << 0 << 2;
+        QTest::newRow("Ctrl+x is a command") << defaults << "x" << int(Qt::ControlModifier) << 2;
+        QTest::newRow("Alt+x is a command") << defaults << "x" << int(Qt::AltModifier) << 2;
+        QTest::newRow("Shift+x is a colour key") << defaults << "X" << int(Qt::ShiftModifier) << 1;
+        QTest::newRow("duplicated key: the lower index wins") << QStringList{"z", "x", "c", "x"} << "x" << 0 << 1;
+        QTest::newRow("upper-case entry, lower-case key") << QStringList{"Z", "x", "c", "v"} << "z" << 0 << 0;
+        QTest::newRow("empty entry matches no key") << QStringList{"", "x", "c", "v"} << "" << 0 << 2;
+        QTest::newRow("empty entry, then a match") << QStringList{"", "q", "c", "q"} << "Q" << 0 << 1;
+    }
+    void colorKeysChooseThePen()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, typed);
+        QFETCH(int, modifiers);
+        QFETCH(int, pen);
+        ColorKeys colorKeys(*m_state);
+        std::array<QString, 4> set;
+        if (!keys.isEmpty()) {
+            std::copy(keys.begin(), keys.end(), set.begin());
+            colorKeys.setKeys(&set);
+        }
+        m_state->setPen(2);
+        int seen = 0;
+        connect(&colorKeys, &ColorKeys::keyTyped, &colorKeys, [&seen] { ++seen; });
+        const QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::KeyboardModifiers(modifiers), typed);
+        colorKeys.takeUnclaimed(key);
+        QCOMPARE(m_state->pen(), pen);
+        // The swatches show every key that is not a command, matched or not.
+        QCOMPARE(seen, modifiers & (Qt::ControlModifier | Qt::AltModifier) ? 0 : 1);
+    }
+
+    // Each checkable item changes its choice through the choice's owner, and its
+    // check mark follows the owner, whoever changed it.
+    void menuItemsFollowTheChoices()
+    {
+        ActionRegistry actions;
+        ViewOptions& options = m_doc->viewOptions();
+        const StateMenuItems items(*m_state, options, actions);
+        const auto checked = [&actions](ActionId id) { return actions.action(id)->isChecked(); };
+        QVERIFY(checked(ActionId::TilePen) && checked(ActionId::TileBoxUL) && checked(ActionId::ViewNumbersDecimal));
+
+        actions.action(ActionId::TileFill)->trigger();
+        QCOMPARE(m_state->tool(), EditorState::Tool::Fill);
+        m_state->setTool(EditorState::Tool::Pick);
+        QVERIFY(checked(ActionId::TilePick) && !checked(ActionId::TileFill));
+
+        actions.action(ActionId::TileBoxLR)->trigger();
+        QCOMPARE(m_state->activeBox(), 3);
+        m_state->setActiveBox(1);
+        QVERIFY(checked(ActionId::TileBoxUR) && !checked(ActionId::TileBoxLR));
+
+        for (const auto& [id, on] : {std::pair{ActionId::TileWholeBlock, &EditorState::wholeBlock},
+                                     std::pair{ActionId::ViewGrid, &EditorState::gridShown}}) {
+            actions.action(id)->trigger();
+            QVERIFY((m_state.get()->*on)());
+            actions.action(id)->trigger();
+            QVERIFY(!(m_state.get()->*on)());
+        }
+        m_state->setWholeBlock(true);
+        m_state->setGridShown(true);
+        QVERIFY(checked(ActionId::TileWholeBlock) && checked(ActionId::ViewGrid));
+
+        actions.action(ActionId::View8x16)->trigger();
+        QVERIFY(options.spritePairs());
+        options.setSpritePairs(false);
+        QVERIFY(!checked(ActionId::View8x16));
+        actions.action(ActionId::ViewNumbersHex)->trigger();
+        QCOMPARE(options.numberStyle(), NumberStyle::Hex);
+        actions.action(ActionId::ViewNumbersHex)->trigger(); // the style shown again
+        QVERIFY(checked(ActionId::ViewNumbersHex));
+        options.setNumberStyle(NumberStyle::Decimal);
+        QVERIFY(checked(ActionId::ViewNumbersDecimal) && !checked(ActionId::ViewNumbersHex));
     }
 };
 

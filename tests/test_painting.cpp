@@ -39,6 +39,26 @@ QByteArray plainTiles()
     return bytes;
 }
 
+/// While it lives, widget's paint events fill it with magenta instead, so that
+/// what its own painting leaves unpainted shows.
+class Scribbler : public QObject {
+public:
+    explicit Scribbler(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~Scribbler() override { m_widget->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || event->type() != QEvent::Paint)
+            return false;
+        QPainter(m_widget).fillRect(m_widget->rect(), Qt::magenta);
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
 QColor background(const QWidget* w)
 {
     return w->palette().color(w->backgroundRole());
@@ -409,9 +429,10 @@ private slots:
         m_window->document().setBoxPixels(0, pixels, QStringLiteral("Paste"));
         setGrid(grid);
         // Scribble over the area on screen, then ask for it alone.
-        canvas->setPaintHandler([](QPainter& p, const QRect&) { p.fillRect(0, 0, 129, 129, Qt::magenta); });
-        canvas->repaint();
-        canvas->setPaintHandler({}); // the canvas paints itself again
+        {
+            const Scribbler scribble(canvas);
+            canvas->repaint();
+        } // the canvas paints itself again
         canvas->update(area);
         settle();
 
@@ -527,17 +548,13 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("typed"); // empty: a key that types no text (Shift)
         QTest::addColumn<int>("pen");
+        // Which key matches which colour is tested on the colour keys alone.
         const QStringList defaults{"z", "x", "c", "v"};
         QTest::newRow("x") << defaults << "x" << 1;
         QTest::newRow("upper case X") << defaults << "X" << 1;
-        QTest::newRow("z") << defaults << "z" << 0;
-        QTest::newRow("v") << defaults << "v" << 3;
         QTest::newRow("unmatched q leaves the pen") << defaults << "q" << 2;
         QTest::newRow("a key without text leaves the pen") << defaults << "" << 2;
-        QTest::newRow("duplicated key: the lower index wins") << QStringList{"z", "x", "c", "x"} << "x" << 1;
-        QTest::newRow("upper-case entry, lower-case key") << QStringList{"Z", "x", "c", "v"} << "z" << 0;
-        QTest::newRow("empty entry matches no key") << QStringList{"", "x", "c", "v"} << "" << 2;
-        QTest::newRow("empty entry, then a match") << QStringList{"", "q", "c", "q"} << "Q" << 1;
+        QTest::newRow("keys from the preferences") << QStringList{"", "q", "c", "q"} << "Q" << 1;
     }
     void penByKey()
     {
@@ -549,17 +566,19 @@ private slots:
         PaintLog pickerLog(control("ColorPicker"));
         PaintLog editLog(control("ULEdit"));
 
-        if (typed.isEmpty())
-            QTest::keyClick(m_window, Qt::Key_Shift);
-        else
-            QTest::keyClick(m_window, typed.at(0).toLatin1());
-        settle();
+        const auto type = [this, &typed] {
+            if (typed.isEmpty())
+                QTest::keyClick(m_window, Qt::Key_Shift);
+            else
+                QTest::keyClick(m_window, typed.at(0).toLatin1());
+            settle();
+        };
+        type();
 
         QCOMPARE(m_window->state().pen(), pen);
         QVERIFY(pickerLog.count > 0); // matched or not
         QCOMPARE(editLog.count, 0);
-        QCOMPARE(m_window->state().pen(), pen);
-        m_window->takeColorKey(typed); // the same key again leaves the pen as it is
+        type(); // the same key again leaves the pen as it is
         QCOMPARE(m_window->state().pen(), pen);
     }
 
