@@ -22,9 +22,6 @@ constexpr int pixelIndex(int x, int y)
     return y * kTileSide + x;
 }
 
-/// The eight bits of a byte value, most significant first: element i is bit (7 - i).
-std::array<std::int32_t, 8> Bits(std::int32_t value);
-
 /// Decodes the 16 bytes of one tile (plane 0 rows 0-7, then plane 1 rows 0-7)
 /// into 64 pixel values stored at out[y * 8 + x].
 void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out);
