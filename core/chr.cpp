@@ -144,15 +144,6 @@ void TileBank::resize(std::int32_t total)
     m_region = m_own.data();
 }
 
-void TileBank::resizeUnfilled(std::int32_t total)
-{
-    m_total = std::max<std::int32_t>(total, 0);
-    m_shared.reset();
-    m_own.clear();
-    m_own.resize(regionSize());
-    m_region = m_own.data();
-}
-
 void TileBank::share(std::shared_ptr<const ByteBuffer> bytes, std::size_t offset, std::int32_t total)
 {
     m_total = std::max<std::int32_t>(total, 0);

@@ -91,8 +91,6 @@ public:
 
     /// Makes room for tiles 1..total, all zeros.
     void resize(std::int32_t total);
-    /// Makes room for tiles 1..total that the caller fills at once through region().
-    void resizeUnfilled(std::int32_t total);
     /// Shows total tiles held in bytes from offset on, without copying them;
     /// bytes must hold them all and never change while shared (the bank
     /// copies them before its own first change).
