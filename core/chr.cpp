@@ -74,21 +74,6 @@ void FreeBytes(void* block, std::size_t bytes) noexcept
         ::operator delete(static_cast<void**>(block)[-1]);
 }
 
-std::array<std::int32_t, 8> Bits(std::int32_t value)
-{
-    // Successive division, so that values outside 0-255 behave exactly as the
-    // digits of that method (callers only pass bytes, where this is the bit list).
-    std::array<std::int32_t, 8> out{};
-    std::int32_t rest = value;
-    for (int i = 0; i < 7; ++i) {
-        const std::int32_t weight = 128 >> i;
-        out[i] = rest / weight;
-        rest %= weight;
-    }
-    out[7] = rest;
-    return out;
-}
-
 void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out)
 {
     for (int y = 0; y < kTileSide; ++y) {
@@ -156,15 +141,6 @@ void TileBank::resize(std::int32_t total)
     m_total = std::max<std::int32_t>(total, 0);
     m_shared.reset();
     m_own.assign(regionSize(), 0);
-    m_region = m_own.data();
-}
-
-void TileBank::resizeUnfilled(std::int32_t total)
-{
-    m_total = std::max<std::int32_t>(total, 0);
-    m_shared.reset();
-    m_own.clear();
-    m_own.resize(regionSize());
     m_region = m_own.data();
 }
 

@@ -13,23 +13,20 @@ inline constexpr int kTileBytes = 16;
 inline constexpr int kTileSide = 8;
 inline constexpr int kTilePixels = 64;
 
-/// Pixel values of one tile, one per integer, indexed [x * 8 + y] (column-major,
-/// the same order as the bank's (tile, x, y)).
+/// Pixel values of one tile, one per integer, row by row from the top: pixel
+/// (x, y) is at [y * 8 + x], the order of the rows of the tile's bytes.
 using TilePixels = std::array<std::int32_t, kTilePixels>;
 
 constexpr int pixelIndex(int x, int y)
 {
-    return x * kTileSide + y;
+    return y * kTileSide + x;
 }
 
-/// The eight bits of a byte value, most significant first: element i is bit (7 - i).
-std::array<std::int32_t, 8> Bits(std::int32_t value);
-
 /// Decodes the 16 bytes of one tile (plane 0 rows 0-7, then plane 1 rows 0-7)
-/// into 64 pixel values stored at out[x * 8 + y].
+/// into 64 pixel values stored at out[y * 8 + x].
 void DecodeCHR(const std::uint8_t* bytes, std::int32_t* out);
 
-/// Encodes 64 pixel values (indexed [x * 8 + y]) into the tile's 16 bytes.
+/// Encodes 64 pixel values (indexed [y * 8 + x]) into the tile's 16 bytes.
 /// Only the two low bits of a value count, so any integer yields a valid tile.
 void EncodeCHR(const std::int32_t* pixels, std::uint8_t* bytes);
 
@@ -94,8 +91,6 @@ public:
 
     /// Makes room for tiles 1..total, all zeros.
     void resize(std::int32_t total);
-    /// Makes room for tiles 1..total that the caller fills at once through region().
-    void resizeUnfilled(std::int32_t total);
     /// Shows total tiles held in bytes from offset on, without copying them;
     /// bytes must hold them all and never change while shared (the bank
     /// copies them before its own first change).

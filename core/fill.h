@@ -21,4 +21,7 @@ PaintMask BlockPaintMask(const std::array<bool, kBlockTiles>& boxEnabled);
 /// is above 3 or already there, or the mask does not match the picture's size.
 bool FloodFill(PixelPicture& picture, int x, int y, std::uint8_t value, const PaintMask& paintable = {});
 
+/// The same fill on a tile, every pixel of it paintable.
+bool FloodFill(TilePixels& tile, int x, int y, std::uint8_t value);
+
 } // namespace pw

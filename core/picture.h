@@ -12,8 +12,8 @@ inline constexpr int kBlockTiles = 4;
 inline constexpr int kBlockSide = 2 * kTileSide;
 
 /// A rectangle of pixel values 0-3, row-major: the pixel (x, y) is values[y * width + x].
-/// The editing operations work on this form because a tile's column-major order
-/// makes row-wise work (sheets, shifts) awkward and a block is four tiles.
+/// Pictures of any size (sheets, the clipboard's images, the 16x16 block of the
+/// four boxes) take this form; a single tile keeps its own (TilePixels).
 struct PixelPicture {
     int width = 0;
     int height = 0;

@@ -444,7 +444,7 @@ TileChanges TransformEachTile(const TileBank& bank, const std::vector<std::int32
     for (std::int32_t tile : tiles) {
         if (!bank.contains(tile))
             continue;
-        const TilePixels after = TileFromPicture(ApplyTransform(PictureFromTile(bank.pixels(tile)), transform), 0, 0);
+        const TilePixels after = ApplyTransform(bank.pixels(tile), transform);
         TileBytes bytes{};
         EncodeCHR(after.data(), bytes.data());
         addChange(changes, bank, tile, bytes);

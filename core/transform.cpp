@@ -4,6 +4,68 @@ namespace pw {
 
 namespace {
 
+struct Point {
+    int x;
+    int y;
+};
+
+// Where each transform takes pixel (x, y) of a width x height picture. One
+// place for the geometry, so that a tile and a picture always move alike.
+constexpr Point flippedHorizontally(int x, int y, int width, int /*height*/)
+{
+    return {width - 1 - x, y};
+}
+constexpr Point flippedVertically(int x, int y, int /*width*/, int height)
+{
+    return {x, height - 1 - y};
+}
+constexpr Point turnedClockwise(int x, int y, int /*width*/, int height)
+{
+    return {height - 1 - y, x};
+}
+constexpr Point turnedCounterClockwise(int x, int y, int width, int /*height*/)
+{
+    return {y, width - 1 - x};
+}
+// Moved by (ox, oy), each already in 0..side-1, wrapping at the edges.
+constexpr Point shifted(int x, int y, int width, int height, int ox, int oy)
+{
+    return {(x + ox) % width, (y + oy) % height};
+}
+
+constexpr Point moved(TileTransform transform, int x, int y, int width, int height)
+{
+    switch (transform) {
+    case TileTransform::FlipHorizontal: return flippedHorizontally(x, y, width, height);
+    case TileTransform::FlipVertical: return flippedVertically(x, y, width, height);
+    case TileTransform::RotateClockwise: return turnedClockwise(x, y, width, height);
+    case TileTransform::RotateCounterClockwise: return turnedCounterClockwise(x, y, width, height);
+    case TileTransform::ShiftLeft: return shifted(x, y, width, height, width - 1, 0);
+    case TileTransform::ShiftRight: return shifted(x, y, width, height, 1, 0);
+    case TileTransform::ShiftUp: return shifted(x, y, width, height, 0, height - 1);
+    case TileTransform::ShiftDown: return shifted(x, y, width, height, 0, 1);
+    }
+    return {x, y};
+}
+
+constexpr int kTransforms = static_cast<int>(TileTransform::ShiftDown) + 1;
+
+// For every transform, where each pixel of a tile lands: a tile is moved by a
+// table look-up per pixel, with no geometry worked out on the way.
+struct TileMoves {
+    std::uint8_t to[kTransforms][kTilePixels];
+    constexpr TileMoves() : to{}
+    {
+        for (int t = 0; t < kTransforms; ++t)
+            for (int y = 0; y < kTileSide; ++y)
+                for (int x = 0; x < kTileSide; ++x) {
+                    const Point p = moved(static_cast<TileTransform>(t), x, y, kTileSide, kTileSide);
+                    to[t][pixelIndex(x, y)] = static_cast<std::uint8_t>(pixelIndex(p.x, p.y));
+                }
+    }
+};
+constexpr TileMoves kTileMoves;
+
 // The result of moving every pixel (x, y) of picture to where(x, y), on a
 // picture of the given size.
 template <class Where> PixelPicture remapped(const PixelPicture& picture, int width, int height, Where where)
@@ -24,35 +86,34 @@ int wrapped(long long x, int n)
     return static_cast<int>(r < 0 ? r + n : r);
 }
 
-struct Point {
-    int x;
-    int y;
-};
-
 } // namespace
 
 PixelPicture FlipHorizontal(const PixelPicture& picture)
 {
     const int w = picture.width;
-    return remapped(picture, w, picture.height, [w](int x, int y) { return Point{w - 1 - x, y}; });
+    const int h = picture.height;
+    return remapped(picture, w, h, [=](int x, int y) { return flippedHorizontally(x, y, w, h); });
 }
 
 PixelPicture FlipVertical(const PixelPicture& picture)
 {
+    const int w = picture.width;
     const int h = picture.height;
-    return remapped(picture, picture.width, h, [h](int x, int y) { return Point{x, h - 1 - y}; });
+    return remapped(picture, w, h, [=](int x, int y) { return flippedVertically(x, y, w, h); });
 }
 
 PixelPicture RotateClockwise(const PixelPicture& picture)
 {
+    const int w = picture.width;
     const int h = picture.height;
-    return remapped(picture, h, picture.width, [h](int x, int y) { return Point{h - 1 - y, x}; });
+    return remapped(picture, h, w, [=](int x, int y) { return turnedClockwise(x, y, w, h); });
 }
 
 PixelPicture RotateCounterClockwise(const PixelPicture& picture)
 {
     const int w = picture.width;
-    return remapped(picture, picture.height, w, [w](int x, int y) { return Point{y, w - 1 - x}; });
+    const int h = picture.height;
+    return remapped(picture, h, w, [=](int x, int y) { return turnedCounterClockwise(x, y, w, h); });
 }
 
 PixelPicture Shift(const PixelPicture& picture, int dx, int dy)
@@ -63,19 +124,7 @@ PixelPicture Shift(const PixelPicture& picture, int dx, int dy)
         return picture;
     const int ox = wrapped(dx, w);
     const int oy = wrapped(dy, h);
-    return remapped(picture, w, h, [=](int x, int y) { return Point{(x + ox) % w, (y + oy) % h}; });
-}
-
-PixelPicture SwapValues(const PixelPicture& picture, std::uint8_t a, std::uint8_t b)
-{
-    PixelPicture out = picture;
-    for (std::uint8_t& value : out.values) {
-        if (value == a)
-            value = b;
-        else if (value == b)
-            value = a;
-    }
-    return out;
+    return remapped(picture, w, h, [=](int x, int y) { return shifted(x, y, w, h, ox, oy); });
 }
 
 PixelPicture ApplyTransform(const PixelPicture& picture, TileTransform transform)
@@ -91,6 +140,29 @@ PixelPicture ApplyTransform(const PixelPicture& picture, TileTransform transform
     case TileTransform::ShiftDown: return Shift(picture, 0, 1);
     }
     return picture;
+}
+
+TilePixels ApplyTransform(const TilePixels& tile, TileTransform transform)
+{
+    const int t = static_cast<int>(transform);
+    if (t < 0 || t >= kTransforms)
+        return tile;
+    const std::uint8_t* to = kTileMoves.to[t];
+    TilePixels out;
+    for (int i = 0; i < kTilePixels; ++i)
+        out[to[i]] = tile[i];
+    return out;
+}
+
+TilePixels SwapValues(const TilePixels& tile, std::uint8_t a, std::uint8_t b)
+{
+    TilePixels out;
+    for (int i = 0; i < kTilePixels; ++i) {
+        // Only the two low bits are the pixel's value, as everywhere a tile is encoded.
+        const std::int32_t value = tile[i] & 3;
+        out[i] = value == a ? b : value == b ? a : value;
+    }
+    return out;
 }
 
 } // namespace pw

@@ -21,9 +21,6 @@ PixelPicture RotateCounterClockwise(const PixelPicture& picture);
 /// leaves one edge comes back in at the opposite edge.
 PixelPicture Shift(const PixelPicture& picture, int dx, int dy);
 
-/// The picture with every pixel of value a set to b and every pixel of b set to a.
-PixelPicture SwapValues(const PixelPicture& picture, std::uint8_t a, std::uint8_t b);
-
 /// The moves of a tile or block that a user can ask for by name: the editor's
 /// Tile menu and the command line both offer these.
 enum class TileTransform {
@@ -39,5 +36,11 @@ enum class TileTransform {
 
 /// The picture after the named transform; shifts move one pixel, with wrap-around.
 PixelPicture ApplyTransform(const PixelPicture& picture, TileTransform transform);
+
+/// The tile after the named transform, moved exactly as its 8x8 picture would be.
+TilePixels ApplyTransform(const TilePixels& tile, TileTransform transform);
+
+/// The tile with every pixel of value a set to b and every pixel of b set to a.
+TilePixels SwapValues(const TilePixels& tile, std::uint8_t a, std::uint8_t b);
 
 } // namespace pw

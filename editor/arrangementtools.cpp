@@ -16,7 +16,7 @@ int ArrangementValue(const Arrangement& arrangement, const TileDocument& documen
     const std::optional<TilePoint> point = ArrangementPixel(arrangement, x, y);
     if (!point || !document.core().contains(point->tile))
         return -1;
-    return document.core().tile(point->tile)[pixelIndex(point->x, point->y)];
+    return document.core().bank().at(point->tile, point->x, point->y);
 }
 
 bool ArrangementTools::press(const Arrangement& arrangement, const QPoint& pixel, Qt::KeyboardModifiers keys)
@@ -73,8 +73,7 @@ void ArrangementTools::paint(const Arrangement& arrangement, const QPoint& pixel
     if (!point)
         return;
     // Painting a pixel its value already has would repaint every cell of the tile for nothing.
-    if (m_doc.core().contains(point->tile)
-        && m_doc.core().tile(point->tile)[pixelIndex(point->x, point->y)] == m_state.pen())
+    if (m_doc.core().contains(point->tile) && m_doc.core().bank().at(point->tile, point->x, point->y) == m_state.pen())
         return;
     m_doc.strokeTilePixel(point->tile, point->x, point->y, m_state.pen());
 }

@@ -36,8 +36,7 @@ bool TransformBoxes(TileDocument& document, const EditorState& state, TileTransf
     const int box = state.activeBox();
     if (!state.boxEnabled(box))
         return false;
-    const PixelPicture tile = ApplyTransform(PictureFromTile(document.box(box).pixels), transform);
-    document.setBoxPixels(box, TileFromPicture(tile, 0, 0), text);
+    document.setBoxPixels(box, ApplyTransform(document.box(box).pixels, transform), text);
     return true;
 }
 
@@ -55,7 +54,7 @@ void SwapValuesInBoxes(TileDocument& document, const std::array<bool, kBoxCount>
     std::array<std::optional<TilePixels>, kBoxCount> changes;
     for (int box = 0; box < kBoxCount; ++box)
         if (targets[box])
-            changes[box] = TileFromPicture(SwapValues(PictureFromTile(document.box(box).pixels), a, b), 0, 0);
+            changes[box] = SwapValues(document.box(box).pixels, a, b);
     document.changeBoxes(changes, text);
 }
 

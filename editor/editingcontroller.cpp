@@ -166,11 +166,8 @@ void EditingController::pasteIntoBox(int box)
 
 void EditingController::copyBlock()
 {
-    std::array<TilePixels, kBlockTiles> block;
-    for (int box = 0; box < kBoxCount; ++box)
-        block[box] = m_doc.box(box).pixels;
     QGuiApplication::clipboard()->setMimeData(
-        PictureMimeData(PictureFromBlock(block), kBlockMimeType, m_doc.displayColors()));
+        PictureMimeData(BlockPicture(m_doc), kBlockMimeType, m_doc.displayColors()));
 }
 
 void EditingController::pasteBlock()
@@ -181,7 +178,7 @@ void EditingController::pasteBlock()
         m_dialogs.beep();
         return;
     }
-    m_doc.setBlockPixels(BlockFromPicture(*picture), tr("Paste Block"));
+    SetBlockPicture(m_doc, *picture, tr("Paste Block"));
 }
 
 // --- the Tile and Edit menus on the active box ------------------------------------------

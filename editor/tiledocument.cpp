@@ -258,20 +258,6 @@ void TileDocument::commitAllBoxes()
             commitBox(b);
 }
 
-void TileDocument::setBlockPixels(const std::array<TilePixels, kBoxCount>& pixels, const QString& text)
-{
-    finishStroke();
-    auto* command = new EditCommand(*this, text);
-    for (int b = 0; b < kBoxCount; ++b)
-        if (m_boxes[b].pixels != pixels[b])
-            command->addBox(b, m_boxes[b], {pixels[b], m_boxes[b].tile});
-    if (command->isEmpty()) {
-        delete command;
-        return;
-    }
-    m_undo.push(command);
-}
-
 void TileDocument::replaceTiles(std::int32_t first, const std::vector<std::uint8_t>& tileBytes, const QString& text)
 {
     TileChanges changes;

@@ -133,8 +133,6 @@ public:
     /// Nothing is recorded when no box changes.
     void changeBoxes(const std::array<std::optional<TilePixels>, kBoxCount>& pixels, const QString& text);
 
-    /// Replaces the pixels of all four boxes at once (a block paste); text names the step.
-    void setBlockPixels(const std::array<TilePixels, kBoxCount>& pixels, const QString& text);
     /// Replaces bank tiles from first with tileBytes (16 bytes a tile), as one
     /// step named text; tiles past the end of the bank are ignored. Boxes
     /// showing those tiles without edits of their own follow them.

@@ -110,10 +110,10 @@ bool FillTool::press(int box, const QPoint& pixel)
             SetBlockPicture(document, block, tr("Fill"));
         return false;
     }
-    PixelPicture tile = PictureFromTile(document.box(box).pixels);
+    TilePixels tile = document.box(box).pixels;
     const QPoint inBox = PixelInBox(pixel);
     if (FloodFill(tile, inBox.x(), inBox.y(), value))
-        document.setBoxPixels(box, TileFromPicture(tile, 0, 0), tr("Fill"));
+        document.setBoxPixels(box, tile, tr("Fill"));
     return false;
 }
 

@@ -21,23 +21,6 @@ std::vector<std::uint8_t> bytes16(std::initializer_list<std::pair<int, int>> set
 class TestCodec : public QObject {
     Q_OBJECT
 private slots:
-    void bits_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("0") << 0 << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("5") << 5 << QList<int>{0, 0, 0, 0, 0, 1, 0, 1};
-        QTest::newRow("128") << 128 << QList<int>{1, 0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("255") << 255 << QList<int>{1, 1, 1, 1, 1, 1, 1, 1};
-    }
-    void bits()
-    {
-        QFETCH(int, value);
-        QFETCH(QList<int>, expected);
-        const auto bits = Bits(value);
-        QCOMPARE(QList<int>(bits.begin(), bits.end()), expected);
-    }
-
     // Each row: the tile bytes, and the pixels that are not 0 as (x, y, value).
     void decode_data()
     {

@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(at(grabbed(w, p + "Edit"), 50, 50), w->document().colors()[2]);
         for (int other = 1; other <= 512; ++other)
             if (other != tile)
-                QCOMPARE(bankTile(w, other)[5], fixtureValue(other, 0, 5));
+                QCOMPARE(bankTile(w, other)[pixelIndex(0, 5)], fixtureValue(other, 0, 5));
         QCOMPARE(readFile(path("tiles.chr")), file);
     }
 

@@ -505,7 +505,7 @@ private slots:
 
         QCOMPARE(m_dialogs->valuePairPrompts.size(), 1);
         for (int box = 0; box < kBoxCount; ++box) {
-            const TilePixels expected = TileFromPicture(SwapValues(PictureFromTile(before[box]), 0, 2), 0, 0);
+            const TilePixels expected = SwapValues(before[box], 0, 2);
             QCOMPARE(m_window->document().box(box).pixels, swapped[box] ? expected : before[box]);
         }
         if (answered)

@@ -63,7 +63,7 @@ class TestTransform : public QObject {
 private slots:
     void tileAndPictureAgreeOnAxes()
     {
-        // A tile is column-major, a picture row-major: pixel (x, y) must stay (x, y).
+        // Copied between a tile and a picture, pixel (x, y) must stay (x, y).
         TilePixels tile{};
         tile[pixelIndex(5, 1)] = 2;
         tile[pixelIndex(1, 6)] = 3;
@@ -226,13 +226,21 @@ private slots:
         QFETCH(int, a);
         QFETCH(int, b);
         QFETCH(QStringList, expected);
-        const PixelPicture picture = fromRows({"0123", "2301"});
-        QCOMPARE(toRows(SwapValues(picture, std::uint8_t(a), std::uint8_t(b))), expected);
+        // Two rows, each said twice across and four times down the tile.
+        const auto tileOf = [](const QStringList& two) {
+            QStringList rows;
+            for (int y = 0; y < kTileSide; ++y)
+                rows << two[y % 2] + two[y % 2];
+            return rows;
+        };
+        const TilePixels tile = TileFromPicture(fromRows(tileOf({"0123", "2301"})), 0, 0);
+        QCOMPARE(toRows(PictureFromTile(SwapValues(tile, std::uint8_t(a), std::uint8_t(b)))), tileOf(expected));
     }
 
     // Each row: a named transform of a tile or block whose only marks are 1 at
     // (0, 0), 2 at (1, 0) and 3 at (0, 1), and where the three marks end up. A
     // shift wraps the one column or row that leaves the edge, and nothing else.
+    // A tile is checked both as a picture and in its own form.
     void namedTransform_data()
     {
         QTest::addColumn<int>("side");
@@ -267,6 +275,11 @@ private slots:
         for (int value = 1; value <= 3; ++value)
             expected.set(marks[value - 1].x(), marks[value - 1].y(), std::uint8_t(value));
         QCOMPARE(toRows(ApplyTransform(picture, TileTransform(transform))), toRows(expected));
+        // A tile moves in its own form, and must land where its picture does.
+        if (side == kTileSide) {
+            const TilePixels tile = ApplyTransform(TileFromPicture(picture, 0, 0), TileTransform(transform));
+            QCOMPARE(toRows(PictureFromTile(tile)), toRows(expected));
+        }
     }
 
     void emptyPictureSurvivesEveryTransform()
