@@ -89,7 +89,7 @@ void App::closeWindows()
 MainWindow* App::mainWindow()
 {
     if (!m_mainWindow) {
-        m_mainWindow = new MainWindow(*document(), *actions(), menuBar());
+        m_mainWindow = new MainWindow(*document(), *actions(), ensureMenuBar());
         m_mainWindow->colorKeys().setKeys(&m_keys);
         connect(&m_mainWindow->files(), &FileController::fileOpened, this,
                 [this](const QString& path) { recentFiles()->add(path); });
@@ -101,9 +101,9 @@ RecentFiles* App::recentFiles()
 {
     if (!m_recentFiles) {
         // Lives with the menu bar that shows it.
-        m_recentFiles = new RecentFiles(menuBar());
+        m_recentFiles = new RecentFiles(ensureMenuBar());
         m_recentFiles->load();
-        m_recentFiles->attach(menuBar()->recentFilesMenu(), actions()->action(ActionId::FileClearRecent));
+        m_recentFiles->attach(ensureMenuBar()->recentFilesMenu(), actions()->action(ActionId::FileClearRecent));
         actions()->onTriggered(ActionId::FileClearRecent, m_recentFiles.data(), &RecentFiles::clear);
         connect(m_recentFiles, &RecentFiles::chosen, this, [this](const QString& path) {
             if (!StateOfPath(path).exists) {
@@ -127,10 +127,10 @@ ActionRegistry* App::actions()
     return m_actions;
 }
 
-MenuBar1* App::menuBar()
+MenuBar* App::ensureMenuBar()
 {
     if (!m_menuBar)
-        m_menuBar = new MenuBar1(*actions());
+        m_menuBar = new MenuBar(*actions());
     return m_menuBar;
 }
 
@@ -421,10 +421,10 @@ QString App::savePrefsFile(bool grid, const std::array<QString, 4>& keys)
     return writeTextFile(m_prefFile, text);
 }
 
-Prefs* App::prefsWindow()
+PrefsWindow* App::prefsWindow()
 {
     if (!m_prefsWindow)
-        m_prefsWindow = new Prefs(*this, mainWindow());
+        m_prefsWindow = new PrefsWindow(*this, mainWindow());
     return m_prefsWindow;
 }
 

@@ -20,8 +20,8 @@ struct PrefsData;
 class CHRPicker;
 class Dialogs;
 class MainWindow;
-class MenuBar1;
-class Prefs;
+class MenuBar;
+class PrefsWindow;
 class RecentFiles;
 class TileDocument;
 
@@ -54,7 +54,7 @@ public:
     /// shows.
     bool gridDefault() const { return m_gridDefault; }
 
-    MenuBar1* menuBar1() const { return m_menuBar; }
+    MenuBar* menuBar() const { return m_menuBar; }
     /// Every command of the program, created on first use; the menus show them.
     ActionRegistry* actions();
     /// The files opened last, and File > Open Recent.
@@ -64,7 +64,7 @@ public:
     MainWindow* mainWindow();
     CHRPicker* chrPicker();
     /// The Preferences window, created with the current settings when none is open.
-    Prefs* prefsWindow();
+    PrefsWindow* prefsWindow();
     /// The About window, created when none is open.
     AboutWindow* aboutWindow();
     /// The Preferences and About commands: show the window, or bring the open one
@@ -89,7 +89,7 @@ private:
     /// Writes the preferences file with the defaults and takes them as the settings.
     void createPrefs();
     /// The menu bar, created on first use.
-    MenuBar1* menuBar();
+    MenuBar* ensureMenuBar();
     /// Loads the file, then the preferences and colours, then the browser, and
     /// offers what earlier runs left unsaved; false when loading ended the run.
     bool openAtStartup();
@@ -114,12 +114,12 @@ private:
 
     std::unique_ptr<Dialogs> m_qtDialogs;
     QPointer<ActionRegistry> m_actions;
-    QPointer<MenuBar1> m_menuBar;
+    QPointer<MenuBar> m_menuBar;
     QPointer<TileDocument> m_document;
     QPointer<RecentFiles> m_recentFiles;
     QPointer<MainWindow> m_mainWindow;
     QPointer<CHRPicker> m_chrPicker;
-    QPointer<Prefs> m_prefsWindow;
+    QPointer<PrefsWindow> m_prefsWindow;
     QPointer<AboutWindow> m_aboutWindow;
     QPointer<ViewMemory> m_viewMemory;
     bool m_prefsProblemTold = false;

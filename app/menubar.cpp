@@ -120,7 +120,7 @@ void fill(QMenu* menu, const std::vector<Entry>& entries, const ActionRegistry& 
 
 } // namespace
 
-MenuBar1::MenuBar1(const ActionRegistry& actions)
+MenuBar::MenuBar(const ActionRegistry& actions)
 {
     setObjectName(QStringLiteral("MenuBar1"));
     for (const Submenu& spec : menuLayout()) {

@@ -9,10 +9,10 @@ class ActionRegistry;
 /// The program's one menu bar: File, Edit, Tile and View, laid out from the
 /// commands of the registry. Its menus and submenus keep the object names users
 /// know them by ("FileMenu", "FileOpenRecent", ...).
-class MenuBar1 : public QMenuBar {
+class MenuBar : public QMenuBar {
     Q_OBJECT
 public:
-    explicit MenuBar1(const ActionRegistry& actions);
+    explicit MenuBar(const ActionRegistry& actions);
 
     /// File > Open Recent, which the recent files fill.
     QMenu* recentFilesMenu() const { return m_recentFiles; }

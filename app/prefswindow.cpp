@@ -97,7 +97,7 @@ template <class W> W* place(W* widget, const char* name, const QRect& geometry)
 
 } // namespace
 
-Prefs::Prefs(App& app, QWidget* parent)
+PrefsWindow::PrefsWindow(App& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_app(app)
 {
     setObjectName(QStringLiteral("Prefs"));
@@ -109,7 +109,7 @@ Prefs::Prefs(App& app, QWidget* parent)
     fill();
 }
 
-void Prefs::buildControls()
+void PrefsWindow::buildControls()
 {
     // Every control is a child of the window itself, in window coordinates;
     // the group boxes come first so that the controls they frame lie above them.
@@ -138,8 +138,8 @@ void Prefs::buildControls()
     m_saveButton->setDefault(true);
     m_cancelButton = place(new QPushButton(QStringLiteral("Cancel"), this), "Cancel", {211, 200, 69, 20});
     m_cancelButton->setAutoDefault(false);
-    connect(m_saveButton, &QPushButton::clicked, this, &Prefs::save);
-    connect(m_cancelButton, &QPushButton::clicked, this, &Prefs::cancel);
+    connect(m_saveButton, &QPushButton::clicked, this, &PrefsWindow::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PrefsWindow::cancel);
 
     // While a button waits, a key typed with the focus on any of these belongs
     // to it; the window itself is among them, or Tab would move the focus
@@ -149,30 +149,30 @@ void Prefs::buildControls()
         focusable->installEventFilter(this);
 }
 
-void Prefs::fill()
+void PrefsWindow::fill()
 {
     m_gridBox->setChecked(m_app.gridDefault());
     for (int n = 1; n <= 4; ++n)
         setCaption(n, m_app.keys()[n - 1]);
 }
 
-QString Prefs::waitingText()
+QString PrefsWindow::waitingText()
 {
     return QStringLiteral("Press a key\u2026");
 }
 
-QString Prefs::keyName(const QString& key)
+QString PrefsWindow::keyName(const QString& key)
 {
     return key == QStringLiteral(" ") ? QStringLiteral("Space") : key;
 }
 
-void Prefs::setCaption(int n, const QString& key)
+void PrefsWindow::setCaption(int n, const QString& key)
 {
     m_captions[n - 1] = key;
     showCaption(n);
 }
 
-void Prefs::showCaption(int n)
+void PrefsWindow::showCaption(int n)
 {
     QPushButton* button = keyButton(n);
     const KeyPlace& place = kKeyPlaces[n - 1];
@@ -191,14 +191,14 @@ void Prefs::showCaption(int n)
     button->raise();
 }
 
-void Prefs::startCapture(int n)
+void PrefsWindow::startCapture(int n)
 {
     m_waiting = n;
     m_loneModifier = false;
     showCaption(n);
 }
 
-void Prefs::endCapture()
+void PrefsWindow::endCapture()
 {
     const int n = m_waiting;
     if (n == 0)
@@ -210,7 +210,7 @@ void Prefs::endCapture()
     showCaption(n);
 }
 
-void Prefs::keyButtonClicked(int n)
+void PrefsWindow::keyButtonClicked(int n)
 {
     if (!keyButton(n)->isChecked()) {
         endCapture();
@@ -220,7 +220,7 @@ void Prefs::keyButtonClicked(int n)
     startCapture(n);
 }
 
-int Prefs::colourUsing(const QString& key, int n) const
+int PrefsWindow::colourUsing(const QString& key, int n) const
 {
     // The editor matches the keys without regard to case, so "X" is taken
     // when another colour has "x".
@@ -230,7 +230,7 @@ int Prefs::colourUsing(const QString& key, int n) const
     return 0;
 }
 
-void Prefs::takeKey(const QString& key)
+void PrefsWindow::takeKey(const QString& key)
 {
     const int n = m_waiting;
     const int other = colourUsing(key, n);
@@ -241,7 +241,7 @@ void Prefs::takeKey(const QString& key)
         dialogs().alert(this, messages::keyInUse(keyName(key), other));
 }
 
-void Prefs::takeTypedKey(int key, const QString& text)
+void PrefsWindow::takeTypedKey(int key, const QString& text)
 {
     if (m_waiting == 0)
         return;
@@ -261,7 +261,7 @@ void Prefs::takeTypedKey(int key, const QString& text)
         takeKey(text);
 }
 
-void Prefs::keyPressEvent(QKeyEvent* event)
+void PrefsWindow::keyPressEvent(QKeyEvent* event)
 {
     if (m_waiting != 0) {
         // The key was meant for the waiting button: Return must not save,
@@ -278,7 +278,7 @@ void Prefs::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void Prefs::keyReleaseEvent(QKeyEvent* event)
+void PrefsWindow::keyReleaseEvent(QKeyEvent* event)
 {
     if (m_waiting == 0) {
         QDialog::keyReleaseEvent(event);
@@ -291,7 +291,7 @@ void Prefs::keyReleaseEvent(QKeyEvent* event)
     event->accept();
 }
 
-bool Prefs::eventFilter(QObject* watched, QEvent* event)
+bool PrefsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_waiting != 0 && event->type() == QEvent::KeyPress) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
@@ -304,13 +304,13 @@ bool Prefs::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Prefs::save()
+void PrefsWindow::save()
 {
     m_app.writePrefs(m_gridBox->isChecked(), m_captions);
     close();
 }
 
-void Prefs::cancel()
+void PrefsWindow::cancel()
 {
     endCapture();
     fill();

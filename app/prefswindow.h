@@ -16,11 +16,11 @@ class App;
 /// a key that cannot be a colour key, or one another colour already has, ends
 /// the wait and keeps the old key. The window deletes itself when Save or
 /// Cancel closes it.
-class Prefs : public QDialog {
+class PrefsWindow : public QDialog {
     Q_OBJECT
 public:
     /// Fills the controls from app's settings.
-    explicit Prefs(App& app, QWidget* parent = nullptr);
+    explicit PrefsWindow(App& app, QWidget* parent = nullptr);
 
     /// The button waiting for a key, 1 to 4, or 0 when none waits.
     int waitingButton() const { return m_waiting; }

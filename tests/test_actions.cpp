@@ -19,7 +19,7 @@ namespace {
 int menusShowing(QAction* item)
 {
     int count = 0;
-    for (const QMenu* menu : app()->menuBar1()->findChildren<QMenu*>())
+    for (const QMenu* menu : app()->menuBar()->findChildren<QMenu*>())
         count += int(menu->actions().count(item));
     return count;
 }

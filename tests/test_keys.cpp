@@ -411,7 +411,7 @@ private slots:
     void preferencesHoldTheKeys()
     {
         app()->showPrefs();
-        Prefs* prefs = app()->prefsWindow();
+        PrefsWindow* prefs = app()->prefsWindow();
         activate(prefs);
         QTest::mouseClick(prefs->keyButton(1), Qt::LeftButton);
         QCOMPARE(prefs->waitingButton(), 1);

@@ -137,7 +137,7 @@ private slots:
 
         // The content area is the 496 x 420 right below the menu bar, and the
         // window cannot be resized.
-        QCOMPARE(w->menuWidget(), static_cast<QWidget*>(app()->menuBar1()));
+        QCOMPARE(w->menuWidget(), static_cast<QWidget*>(app()->menuBar()));
         const int barHeight = w->menuWidget()->height();
         QVERIFY(barHeight > 0);
         QCOMPARE(w->centralWidget()->geometry(), QRect(0, barHeight, 496, 420));
@@ -698,7 +698,7 @@ private slots:
     void menuBarMenus()
     {
         const ActionRegistry actions;
-        MenuBar1 bar(actions);
+        MenuBar bar(actions);
         QStringList menus;
         for (const QAction* item : bar.actions())
             menus << item->objectName() + "=" + item->text();
@@ -832,7 +832,7 @@ private slots:
         QVERIFY(w);
         QAction* item = commandNamed(name);
         // One menu bar serves the application and the window.
-        QVERIFY(std::ranges::any_of(app()->menuBar1()->findChildren<QMenu*>(),
+        QVERIFY(std::ranges::any_of(app()->menuBar()->findChildren<QMenu*>(),
                                     [item](const QMenu* menu) { return menu->actions().contains(item); }));
         QCOMPARE(item->text(), text);
         QCOMPARE(item->shortcut(), shortcut);
@@ -848,7 +848,7 @@ private slots:
         const QStringList names{"AppleAbout", "FileSave", "ViewGrid"};
         for (const QString& name : names)
             commandNamed(name)->setEnabled(false);
-        emit app()->menuBar1()->findChild<QMenu*>("ViewMenu")->aboutToShow();
+        emit app()->menuBar()->findChild<QMenu*>("ViewMenu")->aboutToShow();
         for (const QString& name : names)
             QVERIFY2(commandNamed(name)->isEnabled(), qPrintable(name));
     }

@@ -77,7 +77,7 @@ bool dropOn(QWidget* target, const QUrl& url)
 
 QMenu* recentMenu()
 {
-    return app()->menuBar1()->findChild<QMenu*>(QStringLiteral("FileOpenRecent"));
+    return app()->menuBar()->findChild<QMenu*>(QStringLiteral("FileOpenRecent"));
 }
 
 /// The files File > Open Recent shows, top to bottom.

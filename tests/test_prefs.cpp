@@ -84,13 +84,13 @@ QStringList keyControl()
     return {keys[0], keys[1], keys[2], keys[3]};
 }
 
-QStringList captions(const Prefs* prefs)
+QStringList captions(const PrefsWindow* prefs)
 {
     return {prefs->caption(1), prefs->caption(2), prefs->caption(3), prefs->caption(4)};
 }
 
 // What the buttons say, as the user reads it ("&&" shows one "&").
-QStringList shown(const Prefs* prefs)
+QStringList shown(const PrefsWindow* prefs)
 {
     QStringList texts;
     for (int n = 1; n <= 4; ++n)
@@ -98,7 +98,7 @@ QStringList shown(const Prefs* prefs)
     return texts;
 }
 
-QString pressed(const Prefs* prefs)
+QString pressed(const PrefsWindow* prefs)
 {
     QString state;
     for (int n = 1; n <= 4; ++n)
@@ -193,10 +193,10 @@ class TestPrefs : public GuiTest {
         return app()->start(rom());
     }
 
-    Prefs* openPrefs()
+    PrefsWindow* openPrefs()
     {
         mainWindow()->action(ActionId::ApplePrefs)->trigger();
-        const QList<Prefs*> windows = mainWindow()->findChildren<Prefs*>();
+        const QList<PrefsWindow*> windows = mainWindow()->findChildren<PrefsWindow*>();
         return windows.size() == 1 ? windows.first() : nullptr;
     }
 
@@ -205,7 +205,7 @@ class TestPrefs : public GuiTest {
     // a capital Q typed with Shift held, "Acute+e" an accent key then e;
     // "KEY@Save" and "KEY@EnableGrid" type KEY while that control holds the
     // focus; anything else is typed as its own text.
-    void play(Prefs* prefs, const QString& script)
+    void play(PrefsWindow* prefs, const QString& script)
     {
         for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
             if (step.size() == 2 && step[0] == 'C' && step[1].isDigit()) {
@@ -371,7 +371,7 @@ private slots:
         // Reading never rewrites the file.
         QCOMPARE(readFile(prefsFile()), exists ? content : kDefaultsFile);
 
-        Prefs* prefs = openPrefs();
+        PrefsWindow* prefs = openPrefs();
         QVERIFY(prefs);
         QCOMPARE(prefs->gridCheckBox()->isChecked(), grid);
         QCOMPARE(captions(prefs), keys);
@@ -442,7 +442,7 @@ private slots:
 
         // Saving is the user's own request, so its failure is told too; the
         // keys still apply for this run.
-        Prefs* prefs = openPrefs();
+        PrefsWindow* prefs = openPrefs();
         play(prefs, "C1 q");
         QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
         QCOMPARE(m_dialogs->alerts.size(), 2);
@@ -476,7 +476,7 @@ private slots:
     void prefsWindowSettings()
     {
         QVERIFY(startRun());
-        Prefs* prefs = openPrefs();
+        PrefsWindow* prefs = openPrefs();
         QVERIFY(prefs);
         // show() returned at once, leaving a modal window up.
         QVERIFY(prefs->isVisible());
@@ -502,7 +502,7 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("alerts");
         const QStringList defaults{"z", "x", "c", "v"};
-        const QString wait = Prefs::waitingText();
+        const QString wait = PrefsWindow::waitingText();
         const QStringList none;
         QTest::newRow("opening") << "" << defaults << 0 << "0000" << defaults << none;
         QTest::newRow("C1 waits") << "C1" << defaults << 1 << "1000" << QStringList{wait, "x", "c", "v"} << none;
@@ -562,7 +562,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, alerts);
         QVERIFY(startRun());
-        Prefs* prefs = openPrefs();
+        PrefsWindow* prefs = openPrefs();
         QVERIFY(prefs);
         prefs->saveButton()->setFocus();
         play(prefs, script);
@@ -581,7 +581,7 @@ private slots:
     void waitingButtonShowsAllOfItsPrompt()
     {
         QVERIFY(startRun());
-        Prefs* prefs = openPrefs();
+        PrefsWindow* prefs = openPrefs();
         QVERIFY(prefs);
         const QRect box = prefs->findChild<QWidget*>("KeyboardBox")->geometry();
         for (int n = 1; n <= 4; ++n) {
@@ -613,7 +613,7 @@ private slots:
         QTest::keyClick(w, 'x');
         QCOMPARE(w->state().pen(), 0);
 
-        QPointer<Prefs> prefs = openPrefs();
+        QPointer<PrefsWindow> prefs = openPrefs();
         QCOMPARE(captions(prefs), (QStringList{"x", "x", "c", "v"}));
         QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
         QCOMPARE(readFile(prefsFile()), content);
@@ -622,7 +622,7 @@ private slots:
     void preferencesCommandKeepsTheOpenWindow()
     {
         QVERIFY(startRun());
-        Prefs* prefs = openPrefs();
+        PrefsWindow* prefs = openPrefs();
         QVERIFY(prefs);
         play(prefs, "C1 q C2");
         prefs->gridCheckBox()->setChecked(true);
@@ -637,7 +637,7 @@ private slots:
     {
         QVERIFY(startRun());
         MainWindow* w = mainWindow();
-        QPointer<Prefs> prefs = openPrefs();
+        QPointer<PrefsWindow> prefs = openPrefs();
         play(prefs, "C1 q C4 V");
         prefs->gridCheckBox()->setChecked(true);
         QTest::mouseClick(prefs->saveButton(), Qt::LeftButton);
@@ -681,7 +681,7 @@ private slots:
         const QByteArray content = "1\na\nb\nc\nd\n";
         writeFile(prefsFile(), content);
         QVERIFY(startRun());
-        QPointer<Prefs> prefs = openPrefs();
+        QPointer<PrefsWindow> prefs = openPrefs();
         play(prefs, "C1 q C2");
         prefs->gridCheckBox()->setChecked(false);
         QTest::mouseClick(prefs->cancelButton(), Qt::LeftButton);
@@ -703,7 +703,7 @@ private slots:
         const QByteArray content = "1\na\nb\nc\nd\n";
         writeFile(prefsFile(), content);
         QVERIFY(startRun());
-        QPointer<Prefs> prefs = openPrefs();
+        QPointer<PrefsWindow> prefs = openPrefs();
         play(prefs, "C1 q");
         {
             FileSizeLimit limit(1);
