@@ -146,10 +146,11 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
         QImage converted;
         QList<QRgb> table;
         const SourceImage description = describe(image, converted, table);
-        if (Status status = IndexedSheetToTiles(description, IndexedImageValues(description, colours), order,
-                                                result.bytes, result.approximated);
-            !status)
-            return status;
+        Result<SheetTileBytes> read = IndexedSheetToTiles(description, IndexedImageValues(description, colours), order);
+        if (!read)
+            return read.status;
+        result.bytes = std::move(read.value.bytes);
+        result.approximated = read.value.approximated;
     } else {
         const MapResult mapped = ImageValues(image, colours);
         if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
