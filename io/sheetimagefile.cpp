@@ -180,8 +180,8 @@ Status ReadWholeFile(const QString& path, QByteArray& bytes)
     if (path == QStringLiteral("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly))
             return Status::failure(Status::Code::FileNotOpened, text(file.errorString()));
-    } else if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
-        return Status::failure(Status::Code::FileNotOpened, text(why));
+    } else if (Status opened = OpenRegularFile(path, file); !opened) {
+        return opened;
     }
     if (path != QStringLiteral("-") && file.size() > kMaxImageFileBytes)
         return Status::failure(Status::Code::ImageFileTooLarge, {file.size(), kMaxImageFileBytes});
