@@ -295,7 +295,8 @@ void App::loadPalettes()
     if (pathExists(path)) {
         // Never waits on a pipe nor reads a device put at that name.
         QFile file;
-        QString problem = OpenRegularFile(path, file);
+        const Status opened = OpenRegularFile(path, file);
+        QString problem = opened ? QString() : messages::fileReason(opened);
         const QByteArray text = problem.isEmpty() ? file.read(kPalettesReadLimit) : QByteArray();
         if (problem.isEmpty() && file.error() != QFileDevice::NoError)
             problem = file.errorString();

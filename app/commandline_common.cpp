@@ -5,6 +5,7 @@
 #include "filename.h"
 #include "filestream.h"
 #include "messages.h"
+#include "problems.h"
 #include "savefile.h"
 
 #include <cstdio>
@@ -67,8 +68,8 @@ std::string openForReading(const QString& path, QFile& file)
 {
     if (!pathExists(path))
         return messages::cli::noSuchFile();
-    if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
-        return messages::cli::cannotOpen(local(why));
+    if (const Status opened = OpenRegularFile(path, file, true); !opened)
+        return messages::cli::cannotOpen(local(messages::fileReason(opened)));
     return {};
 }
 
@@ -86,8 +87,8 @@ std::string openForWriting(const QString& path, bool prgAsTiles, FileStream& fil
         return messages::cli::fileLocked();
     if (!pathExists(path))
         return messages::cli::noSuchFile();
-    if (!file.open(path))
-        return messages::cli::cannotOpenForWriting(file.errorString());
+    if (const Status opened = file.open(path); !opened)
+        return messages::cli::cannotOpenForWriting(local(messages::fileReason(opened)));
     return openFailure(document.open(file, prgAsTiles));
 }
 

@@ -3,6 +3,7 @@
 #include "patchproblems.h"
 #include "problems.h"
 
+#include "fileaccess.h"
 #include "filename.h"
 
 #include <QDir>
@@ -72,34 +73,17 @@ QString folderNotCreated(const QString& folder)
     return QStringLiteral("The folder \"%1\" could not be created.").arg(native(folder));
 }
 
-QString notRegularFile(const QString& what)
+QString notRegularFile(FileKind kind)
 {
-    return QStringLiteral("It is %1, not a regular file.").arg(what);
-}
-
-QString aFolder()
-{
-    return QStringLiteral("a folder");
-}
-
-QString aNamedPipe()
-{
-    return QStringLiteral("a named pipe");
-}
-
-QString aDevice()
-{
-    return QStringLiteral("a device");
-}
-
-QString aSocket()
-{
-    return QStringLiteral("a socket");
-}
-
-QString aSpecialFile()
-{
-    return QStringLiteral("a special file");
+    switch (kind) {
+    case FileKind::Regular: return {};
+    case FileKind::Folder: return QStringLiteral("It is a folder, not a regular file.");
+    case FileKind::NamedPipe: return QStringLiteral("It is a named pipe, not a regular file.");
+    case FileKind::Device: return QStringLiteral("It is a device, not a regular file.");
+    case FileKind::Socket: return QStringLiteral("It is a socket, not a regular file.");
+    case FileKind::Special: return QStringLiteral("It is a special file, not a regular file.");
+    }
+    return {};
 }
 
 QString palettesUnreadable(const QString& path, const QString& why)

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace pw {
+enum class FileKind : std::int64_t;
+}
+
 namespace pw::messages {
 
 // Recent files.
@@ -37,18 +41,8 @@ QString newKeysThisRunFileKept();
 QString noHomeFolder();
 /// Why a settings file could not be written when its folder could not be made.
 QString folderNotCreated(const QString& folder);
-/// Why a settings path is refused; what names the kind of thing found there.
-QString notRegularFile(const QString& what);
-/// The what of notRegularFile for a folder.
-QString aFolder();
-/// The what of notRegularFile for a named pipe.
-QString aNamedPipe();
-/// The what of notRegularFile for a character or block device.
-QString aDevice();
-/// The what of notRegularFile for a socket.
-QString aSocket();
-/// The what of notRegularFile for any other kind.
-QString aSpecialFile();
+/// Why a settings path is refused: what is there instead of a regular file.
+QString notRegularFile(FileKind kind);
 /// Shown when the colours of the last run cannot be read at start-up.
 QString palettesUnreadable(const QString& path, const QString& why);
 /// Shown once a run when the changed colours cannot be written.

@@ -1,5 +1,6 @@
 #include "prefsfile.h"
 
+#include "fileaccess.h"
 #include "messages.h"
 
 #include <QDir>
@@ -15,21 +16,6 @@
 namespace pw {
 
 namespace {
-
-QString describeType(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return {};
-    if (S_ISDIR(mode))
-        return messages::aFolder();
-    if (S_ISFIFO(mode))
-        return messages::aNamedPipe();
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return messages::aDevice();
-    if (S_ISSOCK(mode))
-        return messages::aSocket();
-    return messages::aSpecialFile();
-}
 
 QString systemError(int code)
 {
@@ -56,7 +42,7 @@ QString notRegularFile(const QString& path)
     struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
-    return messages::notRegularFile(describeType(info.st_mode));
+    return messages::notRegularFile(FileKindOf(info.st_mode));
 }
 
 PrefsText readPrefsText(const QString& path, qint64 limit)
@@ -78,7 +64,7 @@ PrefsText readPrefsText(const QString& path, qint64 limit)
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return {{}, messages::notRegularFile(describeType(info.st_mode))};
+        return {{}, messages::notRegularFile(FileKindOf(info.st_mode))};
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

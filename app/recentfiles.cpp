@@ -32,7 +32,7 @@ void RecentFiles::load()
     m_files.clear();
     QFile file;
     // Only a regular file: a pipe at that name would block the start.
-    if (!listPath().isEmpty() && OpenRegularFile(listPath(), file).isEmpty()) {
+    if (!listPath().isEmpty() && OpenRegularFile(listPath(), file).ok()) {
         // Names as bytes, one a line: a name that is not text comes back as it was.
         const QList<QByteArray> lines = file.read(kReadLimit).split('\n');
         for (const QByteArray& bytes : lines) {

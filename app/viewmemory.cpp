@@ -50,7 +50,7 @@ void ViewMemory::load()
 {
     QFile file;
     // Only a regular file: a pipe at that name would block the start.
-    if (!filePath().isEmpty() && OpenRegularFile(filePath(), file).isEmpty())
+    if (!filePath().isEmpty() && OpenRegularFile(filePath(), file).ok())
         m_loaded = ParseViewState(file.read(kReadLimit).toStdString());
     m_written = m_loaded;
     m_options.setNumberStyle(m_loaded.numbers);

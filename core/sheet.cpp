@@ -130,10 +130,9 @@ Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std
     return Status::success();
 }
 
-Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order,
-                           std::vector<std::uint8_t>& tileBytes, std::int64_t& approximated)
+Result<SheetTileBytes> IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order)
 {
-    tileBytes.clear();
+    Result<SheetTileBytes> result;
     // An image that does not hold together reads as an empty one, as
     // MapImageToValues gives it.
     const bool holds = image.kind == SourceImage::Kind::Indexed && image.width >= 0 && image.height >= 0
@@ -141,8 +140,9 @@ Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, 
                            || (image.pixels != nullptr && image.bytesPerLine >= std::size_t(image.width)));
     const int width = holds ? image.width : 0;
     const int height = holds ? image.height : 0;
-    if (Status status = CheckSheetSize(width, height, order); !status)
-        return status;
+    result.status = CheckSheetSize(width, height, order);
+    if (!result.status)
+        return result;
     // Where indices 0-3 are their own values, exactly, a row of such indices
     // is read as it is: the table is looked at only for other indices.
     bool direct = true;
@@ -150,6 +150,7 @@ Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, 
         direct = direct && values.value[v] == v && values.approximated[v] == 0;
     const int across = width / kTileSide;
     const std::size_t count = static_cast<std::size_t>(across) * static_cast<std::size_t>(height / kTileSide);
+    std::vector<std::uint8_t>& tileBytes = result.value.bytes;
     tileBytes.resize(count * kTileBytes);
     std::int64_t counted = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -173,8 +174,8 @@ Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, 
             bytes[kTileSide + y] = planeByte(row, 1);
         }
     }
-    approximated += counted;
-    return Status::success();
+    result.value.approximated = counted;
+    return result;
 }
 
 } // namespace pw

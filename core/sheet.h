@@ -39,11 +39,18 @@ Status CheckSheetSize(int width, int height, SheetOrder order);
 /// replaced, not appended). A size CheckSheetSize refuses leaves tileBytes empty.
 Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std::uint8_t>& tileBytes);
 
+/// The tiles read from a sheet, 16 bytes each in the file's format, and how
+/// many of the sheet's pixels had no exact value.
+struct SheetTileBytes {
+    std::vector<std::uint8_t> bytes;
+    std::int64_t approximated = 0;
+};
+
 /// Reads the tile cells of an indexed image as SheetToTiles reads a sheet,
-/// straight from its palette indices, each taken to its value through values;
-/// adds to approximated the pixels whose value is marked approximated. Gives
-/// what MapImageToValues then SheetToTiles give, without the picture between.
-Status IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order,
-                           std::vector<std::uint8_t>& tileBytes, std::int64_t& approximated);
+/// straight from its palette indices, each taken to its value through values,
+/// counting the pixels whose value is marked approximated. Gives what
+/// MapImageToValues then SheetToTiles give, without the picture between; a
+/// refusal holds no tiles and no count.
+Result<SheetTileBytes> IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order);
 
 } // namespace pw

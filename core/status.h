@@ -83,7 +83,7 @@ struct Status {
         PaletteSettingsDamaged,
 
         // Files read and written whole.
-        /// reason.
+        /// reason; or, for a path that is no regular file, what it holds (io's FileKind).
         FileNotOpened,
         /// bytes the file has.
         FileTooLarge,
@@ -152,7 +152,7 @@ struct Status {
         OnlyOwnerReplaces,
 
         // The steps of a crash-safe save; each with its reason.
-        /// reason: the file's own words why it is not one to write (a folder, a device).
+        /// reason; or, for a path that is no regular file, what it holds (io's FileKind).
         SaveRefused,
         SaveNotSynced,
         SaveInPlaceNotOpened,

@@ -99,12 +99,12 @@ void ColoursController::loadMaster()
     if (path.isEmpty())
         return;
     QFile file;
-    const QString why = OpenRegularFile(path, file);
+    const Status opened = OpenRegularFile(path, file);
     // Only the first 64 colours are used: longer files add emphasis variants.
-    const QByteArray bytes = why.isEmpty() ? file.read(kMasterPaletteBytes) : QByteArray();
-    if (!why.isEmpty() || file.error() != QFileDevice::NoError) {
-        m_dialogs.alert(m_parent,
-                        messages::paletteUnreadable(fileName(path), why.isEmpty() ? file.errorString() : why));
+    const QByteArray bytes = opened ? file.read(kMasterPaletteBytes) : QByteArray();
+    if (!opened || file.error() != QFileDevice::NoError) {
+        m_dialogs.alert(m_parent, messages::paletteUnreadable(fileName(path), opened ? file.errorString()
+                                                                                     : messages::fileReason(opened)));
         return;
     }
     MasterPalette master = m_doc.masterPalette();
@@ -128,8 +128,8 @@ void ColoursController::loadSets()
     const auto refuse
         = [&](const QString& why) { m_dialogs.alert(m_parent, messages::setsNotLoaded(fileName(path), why)); };
     QFile file;
-    if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
-        refuse(why);
+    if (const Status opened = OpenRegularFile(path, file); !opened) {
+        refuse(messages::fileReason(opened));
         return;
     }
     // The size first, so that a large file chosen by mistake is not read at all.

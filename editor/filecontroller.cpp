@@ -65,8 +65,9 @@ bool FileController::openPath(const QString& path, bool atStartup)
     bool readOnly = false;
     if (isLocked(path)) {
         // A file that cannot be written can still be looked at, and saved elsewhere.
-        const int choice = m_dialogs.choose(m_parent, messages::fileLocked(displayFileNameOf(path), lockReason(path)),
-                                            messages::fileLockedChoices());
+        const int choice = m_dialogs.choose(
+            m_parent, messages::fileLocked(displayFileNameOf(path), messages::lockReason(lockOf(path))),
+            messages::fileLockedChoices());
         if (choice != 0)
             return false;
         readOnly = true;
@@ -82,8 +83,8 @@ bool FileController::openPath(const QString& path, bool atStartup)
         result = std::move(opened.result);
     } else {
         stream = std::make_unique<FileStream>();
-        if (!stream->open(path, readOnly)) {
-            const QString why = QString::fromStdString(stream->errorString());
+        if (const Status opened = stream->open(path, readOnly); !opened) {
+            const QString why = messages::fileReason(opened);
             return refuseFile(path, readOnly ? messages::cannotRead(why) : messages::cannotOpenForWriting(why),
                               atStartup);
         }

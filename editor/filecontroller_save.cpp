@@ -170,10 +170,9 @@ void FileController::switchToCopy(const QString& target)
     // The copy holds the work now, and later saves go there: the original is
     // what the user copied to keep it untouched.
     auto stream = std::make_unique<FileStream>();
-    if (!stream->open(target)) {
-        m_dialogs.alert(m_parent,
-                        messages::copyNotTakenUp(displayFileNameOf(target),
-                                                 QString::fromStdString(stream->errorString()), m_doc.displayName()));
+    if (const Status opened = stream->open(target); !opened) {
+        m_dialogs.alert(m_parent, messages::copyNotTakenUp(displayFileNameOf(target), messages::fileReason(opened),
+                                                           m_doc.displayName()));
         return;
     }
     m_recovery->remove();

@@ -110,8 +110,8 @@ FileController::FileReaction FileController::reactToFileChange(bool reload)
     const Layout& opened = shown.openedLayout();
     QString problem;
     bool readable = false;
-    if (!stream->open(path, m_doc.isReadOnly())) {
-        problem = messages::cannotRead(QString::fromStdString(stream->errorString()));
+    if (const Status streamOpened = stream->open(path, m_doc.isReadOnly()); !streamOpened) {
+        problem = messages::cannotRead(messages::fileReason(streamOpened));
     } else if (const Result<Opening> result = fresh.open(*stream, opened.prgTiles); Opened(result)) {
         readable = true;
     } else if (!result) {

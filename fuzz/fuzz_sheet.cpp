@@ -136,13 +136,11 @@ void checkIndexed(const Input& in, const MapResult& result)
         return;
     std::vector<std::uint8_t> expected;
     const Status mapped = SheetToTiles(result.picture, in.order, expected);
-    std::vector<std::uint8_t> tiles(1, 0xAA);
-    std::int64_t approximated = 0;
-    const Status status
-        = IndexedSheetToTiles(in.image, IndexedImageValues(in.image, in.colours), in.order, tiles, approximated);
-    PW_FUZZ_CHECK(status.code == mapped.code && status.numbers == mapped.numbers);
-    PW_FUZZ_CHECK(tiles == expected);
-    PW_FUZZ_CHECK(approximated == (status ? result.approximated : 0));
+    const Result<SheetTileBytes> read
+        = IndexedSheetToTiles(in.image, IndexedImageValues(in.image, in.colours), in.order);
+    PW_FUZZ_CHECK(read.status.code == mapped.code && read.status.numbers == mapped.numbers);
+    PW_FUZZ_CHECK(read.value.bytes == expected);
+    PW_FUZZ_CHECK(read.value.approximated == (read ? result.approximated : 0));
 }
 
 bool blank(const std::uint8_t* tile)

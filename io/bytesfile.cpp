@@ -12,8 +12,8 @@ Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std:
     bytes.clear();
     QFile file;
     // A pipe or a device would never end, or never answer.
-    if (const QString why = OpenRegularFile(path, file, true); !why.isEmpty())
-        return Status::failure(Status::Code::FileNotOpened, why.toStdString());
+    if (Status opened = OpenRegularFile(path, file, true); !opened)
+        return opened;
     const qint64 size = file.size();
     if (size > maxBytes)
         return Status::failure(Status::Code::FileTooLarge, {size});

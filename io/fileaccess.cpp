@@ -16,34 +16,39 @@ namespace {
 // As many links as the system itself follows before it gives up.
 constexpr int kMaxLinkHops = 40;
 
-QString systemReason(int code)
+std::string systemReason(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return QString::fromLocal8Bit(std::strerror(code)).toStdString();
 }
 
-QString kindOf(mode_t mode)
+Status notOpened(int code)
 {
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
+    return Status::failure(Status::Code::FileNotOpened, systemReason(code));
 }
 
 } // namespace
 
-QString NotRegularReason(mode_t mode)
+FileKind FileKindOf(mode_t mode)
 {
     if (S_ISREG(mode))
-        return {};
-    return QStringLiteral("it is %1, not a regular file").arg(kindOf(mode));
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::NamedPipe;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Special;
 }
 
-QString OpenRegularFile(const QString& path, QFile& file, bool unbuffered)
+Status NotRegular(Status::Code code, mode_t mode)
+{
+    return Status::failure(code, {static_cast<std::int64_t>(FileKindOf(mode))});
+}
+
+Status OpenRegularFile(const QString& path, QFile& file, bool unbuffered)
 {
     const QByteArray name = encodeFileName(path);
     // Looked at before opening, since opening some devices already does
@@ -51,28 +56,28 @@ QString OpenRegularFile(const QString& path, QFile& file, bool unbuffered)
     // between. O_NONBLOCK keeps a pipe without a writer from holding us up.
     struct stat info { };
     if (::stat(name.constData(), &info) != 0)
-        return systemReason(errno);
-    if (QString why = NotRegularReason(info.st_mode); !why.isEmpty())
-        return why;
+        return notOpened(errno);
+    if (!S_ISREG(info.st_mode))
+        return NotRegular(Status::Code::FileNotOpened, info.st_mode);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return systemReason(errno);
-    QString why;
+        return notOpened(errno);
+    Status status;
     if (::fstat(fd, &info) != 0)
-        why = systemReason(errno);
-    else
-        why = NotRegularReason(info.st_mode);
-    const int flags = why.isEmpty() ? ::fcntl(fd, F_GETFL) : -1;
-    if (why.isEmpty() && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
-        why = systemReason(errno);
+        status = notOpened(errno);
+    else if (!S_ISREG(info.st_mode))
+        status = NotRegular(Status::Code::FileNotOpened, info.st_mode);
+    const int flags = status ? ::fcntl(fd, F_GETFL) : -1;
+    if (status && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        status = notOpened(errno);
     QIODevice::OpenMode mode = QIODevice::ReadOnly;
     if (unbuffered)
         mode |= QIODevice::Unbuffered;
-    if (why.isEmpty() && !file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        why = file.errorString();
-    if (!why.isEmpty() && !file.isOpen())
+    if (status && !file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        status = Status::failure(Status::Code::FileNotOpened, file.errorString().toStdString());
+    if (!status && !file.isOpen())
         ::close(fd);
-    return why;
+    return status;
 }
 
 bool pathExists(const QString& path)
@@ -100,14 +105,17 @@ QString WriteTarget(const QString& path)
     return current;
 }
 
-QString WriteTargetProblem(const QString& target)
+Status WriteTargetProblem(const QString& target)
 {
+    using Code = Status::Code;
     struct stat info { };
     if (::lstat(encodeFileName(target).constData(), &info) != 0)
-        return errno == ENOENT ? QString() : systemReason(errno);
+        return errno == ENOENT ? Status::success() : Status::failure(Code::SaveRefused, systemReason(errno));
     if (S_ISLNK(info.st_mode))
-        return systemReason(ELOOP);
-    return NotRegularReason(info.st_mode);
+        return Status::failure(Code::SaveRefused, systemReason(ELOOP));
+    if (!S_ISREG(info.st_mode))
+        return NotRegular(Code::SaveRefused, info.st_mode);
+    return Status::success();
 }
 
 bool SameFile(const QString& a, const QString& b)

@@ -76,52 +76,49 @@ std::string DeviceStream::errorString() const
     return m_error.toStdString();
 }
 
-bool FileStream::open(const QString& path, bool readOnly)
+Status FileStream::open(const QString& path, bool readOnly)
 {
     m_path = path;
     m_readOnly = readOnly;
+    const auto failed = [this](Status status) {
+        fail(QString::fromStdString(status.reason));
+        return status;
+    };
+    const auto failedFromErrno = [&failed] {
+        return failed(
+            Status::failure(Status::Code::FileNotOpened, QString::fromLocal8Bit(std::strerror(errno)).toStdString()));
+    };
     // Looked at first and opened without waiting, so that a pipe or a device
     // never holds the program up; then checked again on what was opened, in
     // case it was swapped in between.
     const QByteArray name = encodeFileName(path);
     struct stat info { };
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        fail(NotRegularReason(info.st_mode));
-        return false;
-    }
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return failed(NotRegular(Status::Code::FileNotOpened, info.st_mode));
     const int fd = ::open(name.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failFromErrno();
-        return false;
-    }
-    if (::fstat(fd, &info) != 0) {
-        failFromErrno();
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        fail(NotRegularReason(info.st_mode));
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        failFromErrno();
-        ::close(fd);
-        return false;
-    }
+    if (fd < 0)
+        return failedFromErrno();
+    Status status;
+    if (::fstat(fd, &info) != 0)
+        status = failedFromErrno();
+    else if (!S_ISREG(info.st_mode))
+        status = failed(NotRegular(Status::Code::FileNotOpened, info.st_mode));
+    const int flags = status ? ::fcntl(fd, F_GETFL) : -1;
+    if (status && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+        status = failedFromErrno();
     // Unbuffered, so that a write that fails says so at once instead of at some
     // later flush, and nothing of a failed save lingers in a buffer.
     const QIODevice::OpenMode mode = readOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite;
-    if (!m_file.open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        fail(m_file.errorString());
-        ::close(fd);
-        return false;
+    if (status && !m_file.open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        status = failed(Status::failure(Status::Code::FileNotOpened, m_file.errorString().toStdString()));
+    if (!status) {
+        ::close(fd); // never handed to the file, which takes it only on success
+        return status;
     }
     m_device = info.st_dev;
     m_inode = info.st_ino;
     m_state = currentState();
-    return true;
+    return status;
 }
 
 FileStream::State FileStream::currentState() const
@@ -168,16 +165,16 @@ bool FileStream::isOpenFile(const QString& path) const
     return info.st_dev == m_device && info.st_ino == m_inode;
 }
 
-QString lockReason(const QString& path)
+FileLock lockOf(const QString& path)
 {
     const QByteArray name = encodeFileName(path);
     if (::access(name.constData(), F_OK) != 0 || ::access(name.constData(), W_OK) == 0)
-        return {};
+        return FileLock::None;
     switch (errno) {
-    case EROFS: return QStringLiteral("it is on a read-only medium");
-    case EPERM: return QStringLiteral("it is marked as not to be changed (immutable)");
-    case ETXTBSY: return QStringLiteral("a running program is using it");
-    default: return QStringLiteral("you do not have permission to change it");
+    case EROFS: return FileLock::ReadOnlyMedium;
+    case EPERM: return FileLock::Immutable;
+    case ETXTBSY: return FileLock::InUse;
+    default: return FileLock::NoPermission;
     }
 }
 

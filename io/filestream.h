@@ -39,8 +39,9 @@ public:
     FileStream() : DeviceStream(&m_file) { }
 
     /// Opens an existing regular file for reading and writing, or for reading
-    /// only; never creates one.
-    bool open(const QString& path, bool readOnly = false);
+    /// only; never creates one. FileNotOpened when it cannot, with the system's
+    /// reason or what the path holds instead.
+    Status open(const QString& path, bool readOnly = false);
     bool isReadOnly() const { return m_readOnly; }
     /// False when closing reported an error.
     bool close();
@@ -94,7 +95,9 @@ PathState StateOfPath(const QString& path);
 /// True when the file exists but this user cannot change it: not writable, on a
 /// read-only file system, or marked immutable.
 bool isLocked(const QString& path);
-/// Why a locked file cannot be changed, in words for the user ("" when it can).
-QString lockReason(const QString& path);
+/// Why a locked file cannot be changed; io/problems.h words it.
+enum class FileLock { None, ReadOnlyMedium, Immutable, InUse, NoPermission };
+/// What keeps the file at path from being changed; None when it can be, or is not there.
+FileLock lockOf(const QString& path);
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #include "problems.h"
 
+#include "fileaccess.h"
+#include "filestream.h"
 #include "layout.h"
 #include "nespalette.h"
 #include "numbers.h"
@@ -152,7 +154,7 @@ QString fileProblem(const Status& s)
     const auto& n = s.numbers;
     QString reason = text(s.reason);
     switch (s.code) {
-    case Code::FileNotOpened: return QStringLiteral("could not open it: %1.").arg(reason);
+    case Code::FileNotOpened: return QStringLiteral("could not open it: %1.").arg(fileReason(s));
     case Code::FileTooLarge: return QStringLiteral("it is too large (%1 bytes).").arg(n[0]);
     case Code::FileNotRead: return QStringLiteral("could not read it: %1.").arg(reason);
     case Code::FileNotWritten: return reason;
@@ -194,7 +196,7 @@ QString saveProblem(const Status& s)
     if (const QString why = notReplacedReason(s); !why.isEmpty())
         return QStringLiteral("the file cannot be replaced: %1").arg(why);
     switch (s.code) {
-    case Code::SaveRefused: return text(s.reason);
+    case Code::SaveRefused: return fileReason(s);
     case Code::SaveNotSynced: return because(QStringLiteral("could not write the data to the disk"), s);
     case Code::SaveInPlaceNotOpened: return because(QStringLiteral("could not write the file where it lies"), s);
     case Code::SaveNotExamined: return because(QStringLiteral("could not look at the file"), s);
@@ -234,7 +236,42 @@ QString projectProblem(const Status& s)
     }
 }
 
+QString notRegular(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Regular: return {};
+    case FileKind::Folder: return QCoreApplication::translate("Problems", "it is a folder, not a regular file");
+    case FileKind::NamedPipe: return QCoreApplication::translate("Problems", "it is a named pipe, not a regular file");
+    case FileKind::Device: return QCoreApplication::translate("Problems", "it is a device, not a regular file");
+    case FileKind::Socket: return QCoreApplication::translate("Problems", "it is a socket, not a regular file");
+    case FileKind::Special: return QCoreApplication::translate("Problems", "it is a special file, not a regular file");
+    }
+    return {};
+}
+
 } // namespace
+
+QString fileReason(const Status& status)
+{
+    // A path that is no regular file was refused before the system had a say.
+    if (const auto kind = static_cast<FileKind>(status.numbers[0]); kind != FileKind::Regular)
+        return notRegular(kind);
+    return text(status.reason);
+}
+
+QString lockReason(FileLock lock)
+{
+    switch (lock) {
+    case FileLock::None: return {};
+    case FileLock::ReadOnlyMedium: return QCoreApplication::translate("Problems", "it is on a read-only medium");
+    case FileLock::Immutable:
+        return QCoreApplication::translate("Problems", "it is marked as not to be changed (immutable)");
+    case FileLock::InUse: return QCoreApplication::translate("Problems", "a running program is using it");
+    case FileLock::NoPermission:
+        return QCoreApplication::translate("Problems", "you do not have permission to change it");
+    }
+    return {};
+}
 
 QString notReplacedReason(const Status& status)
 {

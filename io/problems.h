@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace pw {
+enum class FileLock;
+}
+
 namespace pw::messages {
 
 /// What went wrong, in the words the user reads: a whole sentence where the
@@ -15,6 +19,14 @@ QString problem(const Status& status);
 /// Why a new file could not take the old one's place (NotReplaceable), as a
 /// clause; "" for any other status.
 QString notReplacedReason(const Status& status);
+
+/// Why a file could not be opened or written (FileNotOpened, SaveRefused), as
+/// a clause for a sentence of the caller's: the system's own words, or what the
+/// path holds when it is no regular file.
+QString fileReason(const Status& status);
+
+/// Why a locked file cannot be changed, as a clause; "" when nothing locks it.
+QString lockReason(FileLock lock);
 
 /// Why a paste of tiles from the clipboard failed, as a whole sentence.
 QString pasteProblem(const Status& status);

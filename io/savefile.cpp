@@ -138,7 +138,7 @@ Status writeWholeInPlace(const QByteArray& targetName, const std::function<Statu
     if (::fstat(fd, &info) != 0)
         status = failure(Status::Code::SaveNotExamined, systemReason());
     else if (!S_ISREG(info.st_mode))
-        status = failure(Status::Code::SaveRefused, NotRegularReason(info.st_mode).toStdString());
+        status = NotRegular(Status::Code::SaveRefused, info.st_mode);
     FdStream out(fd);
     if (status)
         status = write(out);
@@ -201,8 +201,8 @@ Status keepWhoMayUse(const QByteArray& oldName, const struct stat& old, int fd)
 Status replaceFile(const QFileInfo& target, const std::function<Status(BinaryStream&)>& write)
 {
     const QByteArray targetName = encodeFileName(target.absoluteFilePath());
-    if (const QString why = WriteTargetProblem(target.absoluteFilePath()); !why.isEmpty())
-        return failure(Status::Code::SaveRefused, why.toStdString());
+    if (Status refused = WriteTargetProblem(target.absoluteFilePath()); !refused)
+        return refused;
     struct stat old { };
     const bool existed = ::stat(targetName.constData(), &old) == 0;
     if (!existed) {

@@ -146,10 +146,11 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
         QImage converted;
         QList<QRgb> table;
         const SourceImage description = describe(image, converted, table);
-        if (Status status = IndexedSheetToTiles(description, IndexedImageValues(description, colours), order,
-                                                result.bytes, result.approximated);
-            !status)
-            return status;
+        Result<SheetTileBytes> read = IndexedSheetToTiles(description, IndexedImageValues(description, colours), order);
+        if (!read)
+            return read.status;
+        result.bytes = std::move(read.value.bytes);
+        result.approximated = read.value.approximated;
     } else {
         const MapResult mapped = ImageValues(image, colours);
         if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
@@ -179,8 +180,8 @@ Status ReadWholeFile(const QString& path, QByteArray& bytes)
     if (path == QStringLiteral("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly))
             return Status::failure(Status::Code::FileNotOpened, text(file.errorString()));
-    } else if (const QString why = OpenRegularFile(path, file); !why.isEmpty()) {
-        return Status::failure(Status::Code::FileNotOpened, text(why));
+    } else if (Status opened = OpenRegularFile(path, file); !opened) {
+        return opened;
     }
     if (path != QStringLiteral("-") && file.size() > kMaxImageFileBytes)
         return Status::failure(Status::Code::ImageFileTooLarge, {file.size(), kMaxImageFileBytes});

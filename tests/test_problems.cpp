@@ -1,5 +1,7 @@
 // What the user reads for each failure core and io report as a code and its
 // values: the sentences the window and the command line both show.
+#include "fileaccess.h"
+#include "filestream.h"
 #include "messages.h"
 #include "patchproblems.h"
 #include "problems.h"
@@ -79,6 +81,13 @@ private slots:
         QTest::newRow("save step") << Status::failure(Code::SaveNotCreated, "Read-only file system")
                                    << "could not create the new file: Read-only file system";
         QTest::newRow("save refused") << Status::failure(Code::SaveRefused, "it is a folder") << "it is a folder";
+        // What a path holds is said in place of the system's reason; the tests of
+        // hostile paths read the folder, the pipe and the device.
+        QTest::newRow("not opened, a socket") << Status::failure(Code::FileNotOpened, {std::int64_t(FileKind::Socket)})
+                                              << "could not open it: it is a socket, not a regular file.";
+        QTest::newRow("save refused, a special file")
+            << Status::failure(Code::SaveRefused, {std::int64_t(FileKind::Special)})
+            << "it is a special file, not a regular file";
         // A save that may not go in place fails with the reason a new file could not take the old one's place.
         QTest::newRow("not replaceable") << Status::failure(Code::FolderTakesNoNewFile)
                                          << "the file cannot be replaced: the folder takes no new file";
@@ -95,6 +104,24 @@ private slots:
         QFETCH(Status, status);
         QFETCH(QString, words);
         QCOMPARE(messages::problem(status), words);
+    }
+
+    // Each lock, as it follows "cannot be changed: " when a file is opened.
+    void lockReasons_data()
+    {
+        QTest::addColumn<int>("lock");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("not locked") << int(FileLock::None) << "";
+        QTest::newRow("read-only medium") << int(FileLock::ReadOnlyMedium) << "it is on a read-only medium";
+        QTest::newRow("immutable") << int(FileLock::Immutable) << "it is marked as not to be changed (immutable)";
+        QTest::newRow("in use") << int(FileLock::InUse) << "a running program is using it";
+        QTest::newRow("no permission") << int(FileLock::NoPermission) << "you do not have permission to change it";
+    }
+    void lockReasons()
+    {
+        QFETCH(int, lock);
+        QFETCH(QString, words);
+        QCOMPARE(messages::lockReason(FileLock(lock)), words);
     }
 
     // An image file's save speaks in clauses that end in a full stop there;

@@ -410,11 +410,10 @@ private slots:
         }
         std::vector<std::uint8_t> expected;
         QVERIFY(SheetToTiles(picture, order, expected));
-        std::vector<std::uint8_t> tiles;
-        std::int64_t counted = 5;
-        QVERIFY(IndexedSheetToTiles(image, values, order, tiles, counted));
-        QVERIFY(tiles == expected);
-        QCOMPARE(counted, 5 + approximated);
+        const Result<SheetTileBytes> read = IndexedSheetToTiles(image, values, order);
+        QVERIFY(read);
+        QVERIFY(read.value.bytes == expected);
+        QCOMPARE(read.value.approximated, approximated);
     }
 
     // Each row: an indexed image that cannot be read as a sheet, refused as
@@ -443,14 +442,12 @@ private slots:
         std::vector<std::uint8_t> expected(3, 1);
         const Status refused = SheetToTiles(MapImageToValues(image, kColours).picture, kRows, expected);
         QVERIFY(!refused);
-        std::vector<std::uint8_t> tiles(3, 1);
-        std::int64_t counted = 0;
-        const Status status = IndexedSheetToTiles(image, IndexedImageValues(image, kColours), kRows, tiles, counted);
-        QVERIFY(!status);
-        QCOMPARE(status.code, refused.code);
-        QCOMPARE(status.numbers, refused.numbers);
-        QVERIFY(tiles.empty());
-        QCOMPARE(counted, 0);
+        const Result<SheetTileBytes> read = IndexedSheetToTiles(image, IndexedImageValues(image, kColours), kRows);
+        QVERIFY(!read);
+        QCOMPARE(read.status.code, refused.code);
+        QCOMPARE(read.status.numbers, refused.numbers);
+        QVERIFY(read.value.bytes.empty());
+        QCOMPARE(read.value.approximated, 0);
     }
 
     // Tiles of a sheet ('x' drawn, '.' blank) fitted into a bank of 10 from
