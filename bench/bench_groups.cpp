@@ -12,6 +12,7 @@
 #include <QMimeData>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -31,7 +32,7 @@ void loadBank(const std::string& rom)
         std::abort();
     const std::size_t tiles = (bytes.size() - kChrStart) / kTileBytes;
     g_bank.resize(std::int32_t(tiles));
-    g_bank.decodeRegion(reinterpret_cast<const std::uint8_t*>(bytes.data()) + kChrStart, tiles * kTileBytes);
+    std::memcpy(g_bank.region(), bytes.data() + kChrStart, tiles * kTileBytes);
 }
 
 void BM_HashEveryTile(benchmark::State& state)

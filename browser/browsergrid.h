@@ -86,12 +86,6 @@ constexpr std::int32_t orderedTileAt(int x, int y, int firstRow, std::int32_t to
     return tile <= total ? static_cast<std::int32_t>(tile) : 0;
 }
 
-/// The upper tile of the 8x16 sprite pair holding tile: the odd one, numbered from 1.
-constexpr std::int32_t pairTop(std::int32_t tile)
-{
-    return tile - (tile - 1) % 2;
-}
-
 /// Left end of a label text of the given width, centred in its cell.
 constexpr int labelOffset(int textWidth)
 {

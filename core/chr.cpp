@@ -207,19 +207,4 @@ void TileBank::setTileBytes(std::int32_t tile, const TileBytes& bytes)
     std::memcpy(region() + offset(tile), bytes.data(), kTileBytes);
 }
 
-void TileBank::decodeRegion(const std::uint8_t* region, std::size_t length)
-{
-    const std::size_t n = std::min(length, regionSize());
-    std::uint8_t* own = this->region();
-    // An empty region may come with a null pointer, which memcpy must never get.
-    if (n > 0)
-        std::memcpy(own, region, n);
-    std::fill(own + n, own + regionSize(), std::uint8_t(0));
-}
-
-std::vector<std::uint8_t> TileBank::encodeRegion() const
-{
-    return std::vector<std::uint8_t>(region(), region() + regionSize());
-}
-
 } // namespace pw

@@ -122,11 +122,6 @@ public:
     std::uint8_t* region();
     std::size_t regionSize() const { return static_cast<std::size_t>(m_total) * kTileBytes; }
 
-    /// Takes tiles 1..total from region; bytes past the end of region read as 0.
-    void decodeRegion(const std::uint8_t* region, std::size_t length);
-    /// Tiles 1..total back to back, 16 bytes each.
-    std::vector<std::uint8_t> encodeRegion() const;
-
     /// Same tiles, wherever they are held.
     bool operator==(const TileBank& other) const;
 

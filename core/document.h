@@ -61,7 +61,6 @@ public:
     bool tileDiffers(std::int32_t tile) const;
     /// Whether any tile differs from the file.
     bool isModified() const { return m_differing != 0; }
-    std::int64_t differingTiles() const { return m_differing; }
     /// The tiles that differ from the file, in order.
     std::vector<std::int32_t> changedTiles() const;
     /// The 16 bytes of a tile as the file holds them (as last read or

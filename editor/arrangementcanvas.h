@@ -39,7 +39,6 @@ public:
     bool pixelGrid() const { return m_pixelGrid; }
     void setPixelGrid(bool shown);
     /// The cell keys edit: the last one the pointer was over.
-    QPoint currentCell() const { return m_cell; }
     void setCurrentCell(const QPoint& cell);
 
     /// The arrangement's pixel under a position on the canvas (truncated

@@ -1,5 +1,6 @@
 #include "clipboardimages.h"
 
+#include "picturetext.h"
 #include "sheetimagefile.h"
 
 #include <QMimeData>
@@ -10,52 +11,12 @@ namespace pw {
 
 namespace {
 
-constexpr char kFirstDigit = '0';
-constexpr int kValues = 4;
-constexpr int kLastDigit = '9';
-
-std::string pictureDigits(const PixelPicture& picture)
+// Other programs may set the digits out in lines or groups; what counts as a
+// blank between them is a question of Unicode, which Qt answers.
+std::optional<PixelPicture> fromPlainText(QString text, int side)
 {
-    std::string digits(picture.values.size(), kFirstDigit);
-    for (std::size_t i = 0; i < digits.size(); ++i)
-        digits[i] = char(kFirstDigit + (picture.values[i] & (kValues - 1)));
-    return digits;
-}
-
-// Our own item, read as leniently as tile text always was: missing characters
-// and non-digits are 0, anything after the last pixel is ignored, and a digit
-// that is no pixel value refuses the whole item.
-std::optional<PixelPicture> fromPrivateDigits(std::string_view text, int side)
-{
-    PixelPicture picture(side, side);
-    for (std::size_t i = 0; i < picture.values.size() && i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < kFirstDigit || c > kLastDigit)
-            continue;
-        if (c - kFirstDigit >= kValues)
-            return std::nullopt;
-        picture.values[i] = std::uint8_t(c - kFirstDigit);
-    }
-    return picture;
-}
-
-// Text from anywhere else must be exactly the digits, so that a stray sentence
-// on the clipboard never lands in a box.
-std::optional<PixelPicture> fromPlainDigits(const QString& text, int side)
-{
-    PixelPicture picture(side, side);
-    std::size_t next = 0;
-    for (const QChar c : text) {
-        if (c.isSpace())
-            continue;
-        if (c < QLatin1Char(kFirstDigit) || c >= QLatin1Char(char(kFirstDigit + kValues))
-            || next == picture.values.size())
-            return std::nullopt;
-        picture.values[next++] = std::uint8_t(c.unicode() - kFirstDigit);
-    }
-    if (next != picture.values.size())
-        return std::nullopt;
-    return picture;
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return ParsePictureText(text.toStdString(), side, DigitReading::Exact);
 }
 
 std::optional<PixelPicture> fromImage(const QImage& image, int side, const DisplayColours& colours)
@@ -72,7 +33,7 @@ std::optional<PixelPicture> fromImage(const QImage& image, int side, const Displ
 
 QMimeData* PictureMimeData(const PixelPicture& picture, const char* privateType, const DisplayColours& colours)
 {
-    const std::string digits = pictureDigits(picture);
+    const std::string digits = FormatPictureText(picture);
     auto* data = new QMimeData;
     data->setData(QString::fromLatin1(privateType), QByteArray::fromStdString(digits));
     data->setText(QString::fromStdString(digits));
@@ -87,12 +48,15 @@ std::optional<PixelPicture> PictureFromMimeData(const QMimeData* data, const cha
     if (!data)
         return std::nullopt;
     const QString type = QString::fromLatin1(privateType);
-    if (data->hasFormat(type))
-        return fromPrivateDigits(data->data(type).toStdString(), side);
+    if (data->hasFormat(type)) {
+        const QByteArray own = data->data(type);
+        return ParsePictureText(std::string_view(own.constData(), std::size_t(own.size())), side,
+                                DigitReading::Lenient);
+    }
     if (data->hasImage())
         return fromImage(qvariant_cast<QImage>(data->imageData()), side, colours);
     if (data->hasText())
-        return fromPlainDigits(data->text(), side);
+        return fromPlainText(data->text(), side);
     return std::nullopt;
 }
 

@@ -19,9 +19,9 @@ inline constexpr char kBlockMimeType[] = "application/x-nes-block";
 QMimeData* PictureMimeData(const PixelPicture& picture, const char* privateType, const DisplayColours& colours);
 
 /// The side x side picture a paste takes from the clipboard: the private item
-/// first (as the tile text rules read it), else an image (its top-left corner;
-/// a smaller one gives nothing), else plain text of exactly side * side digits
-/// 0-3, blanks between them allowed. nullopt when none of them fits.
+/// first (read leniently, see DigitReading), else an image (its top-left
+/// corner; a smaller one gives nothing), else plain text of exactly side * side
+/// digits 0-3, blanks between them allowed. nullopt when none of them fits.
 std::optional<PixelPicture> PictureFromMimeData(const QMimeData* data, const char* privateType, int side,
                                                 const DisplayColours& colours);
 

@@ -435,15 +435,6 @@ void TileDocument::announceTiles(const std::vector<std::int32_t>& tiles)
 
 // --- colours ---------------------------------------------------------------------
 
-void TileDocument::setColors(const Palette& colors)
-{
-    PaletteSettings after = m_palette;
-    const auto numbers = shownNumbers();
-    for (int value = 0; value < kColoursPerSet; ++value)
-        after.master[numbers[value]] = NesRgb(colors[value]);
-    changePalette(after, tr("Colors"));
-}
-
 void TileDocument::setColor(int value, const QColor& color)
 {
     setMasterColor(shownNumbers()[value], color);

@@ -174,9 +174,8 @@ public:
     // --- colours ---------------------------------------------------------------
     /// The display colours by pixel value: the set shown, through the master palette.
     const Palette& colors() const { return m_colors; }
-    /// Shows each pixel value in a colour of the user's own, by changing the
-    /// master palette's colour of the value's NES number (one step).
-    void setColors(const Palette& colors);
+    /// Shows a pixel value in a colour of the user's own, by changing the master
+    /// palette's colour of the value's NES number (one step).
     void setColor(int value, const QColor& color);
     /// A colour for grid lines that shows on each of the display colours.
     QColor gridColor() const;

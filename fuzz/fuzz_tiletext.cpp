@@ -1,8 +1,9 @@
-// The input is the data of a pasted tile: whatever another program put on the
-// clipboard under our type. Also runs tile bytes through copy and paste.
+// The input is the text of a pasted tile or block: whatever another program put
+// on the clipboard under our types, or as plain text. Also runs tile bytes
+// through copy and paste.
 #include "chr.h"
 #include "fuzzcheck.h"
-#include "tiletext.h"
+#include "picturetext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,26 +20,44 @@ bool isPixelDigit(char c)
     return c >= '0' && c <= '3';
 }
 
-void checkParse(std::string_view text)
+bool allPixelDigits(std::string_view text)
 {
-    const std::optional<TilePixels> parsed = ParseTileText(text);
-    const std::string_view used = text.substr(0, kTilePixels);
+    return std::all_of(text.begin(), text.end(), isPixelDigit);
+}
+
+// Our own item, a tile or a block: read leniently.
+void checkLenient(std::string_view text, int side)
+{
+    const std::size_t pixels = std::size_t(side) * std::size_t(side);
+    const std::optional<PixelPicture> parsed = ParsePictureText(text, side, DigitReading::Lenient);
+    const std::string_view used = text.substr(0, pixels);
     // Refused exactly when a digit that cannot be a pixel value is among the characters read.
     PW_FUZZ_CHECK(parsed.has_value() == (used.find_first_of("456789") == std::string_view::npos));
     if (!parsed)
         return;
-    for (int k = 0; k < kTilePixels; ++k) {
-        const char c = k < static_cast<int>(used.size()) ? used[k] : ' ';
-        const std::int32_t value = (*parsed)[pixelIndex(k % kTileSide, k / kTileSide)];
-        PW_FUZZ_CHECK(value >= 0 && value <= 3);
-        PW_FUZZ_CHECK(value == (isPixelDigit(c) ? c - '0' : 0));
+    PW_FUZZ_CHECK(parsed->width == side && parsed->height == side && parsed->values.size() == pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const char c = i < used.size() ? used[i] : ' ';
+        PW_FUZZ_CHECK(parsed->values[i] == (isPixelDigit(c) ? c - '0' : 0));
     }
 
-    const std::string formatted = FormatTileText(parsed->data());
-    PW_FUZZ_CHECK(formatted.size() == kTilePixels && std::all_of(formatted.begin(), formatted.end(), isPixelDigit));
-    PW_FUZZ_CHECK(ParseTileText(formatted) == parsed);
-    if (used.size() == kTilePixels && std::all_of(used.begin(), used.end(), isPixelDigit))
+    // What Copy puts on the clipboard reads back the same, as our item or as plain text.
+    const std::string formatted = FormatPictureText(*parsed);
+    PW_FUZZ_CHECK(formatted.size() == pixels && allPixelDigits(formatted));
+    PW_FUZZ_CHECK(ParsePictureText(formatted, side, DigitReading::Lenient) == parsed);
+    PW_FUZZ_CHECK(ParsePictureText(formatted, side, DigitReading::Exact) == parsed);
+    if (used.size() == pixels && allPixelDigits(used))
         PW_FUZZ_CHECK(formatted == used);
+}
+
+// Plain text from another program: taken only when it is exactly the digits.
+void checkExact(std::string_view text, int side)
+{
+    const std::size_t pixels = std::size_t(side) * std::size_t(side);
+    const std::optional<PixelPicture> parsed = ParsePictureText(text, side, DigitReading::Exact);
+    PW_FUZZ_CHECK(parsed.has_value() == (text.size() == pixels && allPixelDigits(text)));
+    if (parsed)
+        PW_FUZZ_CHECK(FormatPictureText(*parsed) == text);
 }
 
 // A tile copied from a box and pasted into another encodes to the same 16 bytes.
@@ -46,10 +65,11 @@ void checkTileBytes(const std::uint8_t* bytes)
 {
     TilePixels pixels{};
     DecodeCHR(bytes, pixels.data());
-    const std::optional<TilePixels> pasted = ParseTileText(FormatTileText(pixels.data()));
-    PW_FUZZ_CHECK(pasted && *pasted == pixels);
+    const std::optional<PixelPicture> pasted
+        = ParsePictureText(FormatPictureText(PictureFromTile(pixels)), kTileSide, DigitReading::Lenient);
+    PW_FUZZ_CHECK(pasted && TileFromPicture(*pasted, 0, 0) == pixels);
     std::uint8_t encoded[kTileBytes];
-    EncodeCHR(pasted->data(), encoded);
+    EncodeCHR(TileFromPicture(*pasted, 0, 0).data(), encoded);
     PW_FUZZ_CHECK(std::memcmp(encoded, bytes, kTileBytes) == 0);
 }
 
@@ -70,7 +90,11 @@ void checkAnyValues(const std::uint8_t* data)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    checkParse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    for (const int side : {kTileSide, kBlockSide}) {
+        checkLenient(text, side);
+        checkExact(text, side);
+    }
     if (size >= kTileBytes)
         checkTileBytes(data);
     if (size >= sizeof(TilePixels))

@@ -232,6 +232,10 @@ private slots:
         QTest::newRow("64 digits as text") << QByteArray() << QImage() << QString::fromLatin1(values) << values;
         QTest::newRow("8 lines of 8 digits")
             << QByteArray() << QImage() << QString::fromLatin1(QByteArray("01230123\n").repeated(8)) << values;
+        // Blanks are Unicode's, not only ASCII's.
+        QTest::newRow("digits in groups split by no-break spaces")
+            << QByteArray() << QImage()
+            << QString::fromLatin1(values).replace(QLatin1Char('3'), QStringLiteral("3\u00A0")) << values;
         QTest::newRow("image before text") << QByteArray() << tile << QStringLiteral("3").repeated(64) << values;
         QTest::newRow("our item before the image") << QByteArray(64, '2') << tile << QString() << QByteArray(64, '2');
     }

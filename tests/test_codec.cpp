@@ -1,4 +1,6 @@
 #include "chr.h"
+#include "document.h"
+#include "fixtures.h"
 #include "layout.h"
 #include "stream.h"
 
@@ -78,9 +80,8 @@ private slots:
         TileBank bank;
         QCOMPARE(bank.total(), 0);
         QVERIFY(std::all_of(bank.bytes(0), bank.bytes(0) + kTileBytes, [](int v) { return v == 0; }));
-        std::vector<std::uint8_t> region(3 * 16, 0xFF);
         bank.resize(3);
-        bank.decodeRegion(region.data(), region.size());
+        std::fill_n(bank.region(), bank.regionSize(), std::uint8_t(0xFF));
         QVERIFY(std::all_of(bank.bytes(0), bank.bytes(0) + kTileBytes, [](int v) { return v == 0; }));
         QCOMPARE(bank.at(3, 7, 7), 3);
         QVERIFY(!bank.contains(0));
@@ -89,23 +90,28 @@ private slots:
 
     void shortRegionReadsAsZero()
     {
-        // 1.5 tiles of 0xFF for a bank of 3: the rest of tile 2 and all of tile 3 are 0.
-        std::vector<std::uint8_t> region(24, 0xFF);
-        TileBank bank;
-        bank.resize(3);
-        bank.decodeRegion(region.data(), region.size());
-        QCOMPARE(bank.at(1, 0, 7), 3);
+        // A header that promises a CHR bank, followed by 1.5 tiles of 0xFF: the
+        // rest of tile 2 and all of tile 3 are 0.
+        const QByteArray rom = fixtures::ines(1, 1).left(16 + 16384) + QByteArray(24, char(0xFF));
+        MemoryStream stream(std::vector<std::uint8_t>(rom.begin(), rom.end()));
+        Document doc;
+        QVERIFY(Opened(doc.open(stream)));
+        QCOMPARE(doc.total(), 512);
+        QCOMPARE(doc.bank().at(1, 0, 7), 3);
         // Tile 2 has its plane 0 but not its plane 1: every pixel is 1.
-        QCOMPARE(bank.at(2, 0, 0), 1);
-        QCOMPARE(bank.at(2, 7, 7), 1);
-        QCOMPARE(bank.at(3, 4, 4), 0);
+        QCOMPARE(doc.bank().at(2, 0, 0), 1);
+        QCOMPARE(doc.bank().at(2, 7, 7), 1);
+        QCOMPARE(doc.bank().at(3, 4, 4), 0);
 
-        // Regression: tiles that start past the end of the file come as an empty
-        // region, possibly with no buffer at all.
-        TileBank past;
-        past.resize(1);
-        past.decodeRegion(nullptr, 0);
-        QCOMPARE(past.at(1, 0, 0), 0);
+        // Regression: tiles that start past the end of the file, with nothing
+        // of the region read at all.
+        const QByteArray header = fixtures::ines(1, 1).left(16);
+        MemoryStream headerOnly(std::vector<std::uint8_t>(header.begin(), header.end()));
+        Document past;
+        QVERIFY(Opened(past.open(headerOnly)));
+        QCOMPARE(past.total(), 512);
+        QCOMPARE(past.bank().at(1, 0, 0), 0);
+        QCOMPARE(past.bank().at(512, 7, 7), 0);
     }
 
     void largeBankKeepsEveryTile()
@@ -117,8 +123,8 @@ private slots:
             region[i] = std::uint8_t(i * 7 + i / 16);
         TileBank bank;
         bank.resize(kLargest);
-        bank.decodeRegion(region.data(), region.size());
-        QVERIFY(bank.encodeRegion() == region);
+        std::copy(region.begin(), region.end(), bank.region());
+        QVERIFY(fixtures::regionBytes(bank) == region);
 
         const TileBank copy = bank;
         QVERIFY(copy == bank);
@@ -126,7 +132,7 @@ private slots:
         QCOMPARE(bank.at(2, 7, 7), 0);
         bank.resize(kLargest);
         QCOMPARE(bank.at(kLargest, 7, 7), 0);
-        QVERIFY(copy.encodeRegion() == region);
+        QVERIFY(fixtures::regionBytes(copy) == region);
     }
 
     void largeBlocksAreAlignedAndAdvised_data()

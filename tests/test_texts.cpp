@@ -1,7 +1,7 @@
 // The texts Pixelwren reads from outside, parsed by core: the preferences
-// file, the remembered view and a pasted tile. The window tests keep a few rows for the wiring.
+// file, the remembered view and a pasted picture. The window tests keep a few rows for the wiring.
+#include "picturetext.h"
 #include "prefs.h"
-#include "tiletext.h"
 #include "viewstate.h"
 
 #include <QPoint>
@@ -106,28 +106,71 @@ private slots:
         QCOMPARE(ParseViewState(FormatViewState(state)), state);
     }
 
-    void tileText_data()
+    // Our own item is read leniently, text from elsewhere exactly; either way
+    // the pixels come row by row, for a tile or a block alike.
+    void pictureText_data()
     {
         QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("exact");
         QTest::addColumn<QByteArray>("expected"); // the pixels as digits, row by row; empty when refused
         const QByteArray zeros(64, '0');
-        QTest::newRow("exact") << QByteArray("0123").repeated(16) << QByteArray("0123").repeated(16);
-        QTest::newRow("short data, rest is 0") << QByteArray("0123") << "0123" + zeros.left(60);
-        QTest::newRow("empty data") << QByteArray() << zeros;
-        QTest::newRow("70 characters, the last six ignored") << QByteArray(64, '1') + "922222" << QByteArray(64, '1');
-        QTest::newRow("space and letter give 0") << "3 3x" + QByteArray(60, '2') << "3030" + QByteArray(60, '2');
-        QTest::newRow("bytes outside ascii give 0") << "\xff\x80" + QByteArray(62, '1') << "00" + QByteArray(62, '1');
-        QTest::newRow("a digit 4 refuses it all") << "4" + QByteArray(63, '1') << QByteArray();
-        QTest::newRow("a 9 at the end refuses it all") << QByteArray(63, '1') + "9" << QByteArray();
+        const QByteArray values = QByteArray("0123").repeated(16);
+        QTest::newRow("exact") << values << 8 << false << values;
+        QTest::newRow("short data, rest is 0") << QByteArray("0123") << 8 << false << "0123" + zeros.left(60);
+        QTest::newRow("empty data") << QByteArray() << 8 << false << zeros;
+        QTest::newRow("70 characters, the last six ignored")
+            << QByteArray(64, '1') + "922222" << 8 << false << QByteArray(64, '1');
+        QTest::newRow("space and letter give 0")
+            << "3 3x" + QByteArray(60, '2') << 8 << false << "3030" + QByteArray(60, '2');
+        QTest::newRow("bytes outside ascii give 0")
+            << "\xff\x80" + QByteArray(62, '1') << 8 << false << "00" + QByteArray(62, '1');
+        QTest::newRow("a digit 4 refuses it all") << "4" + QByteArray(63, '1') << 8 << false << QByteArray();
+        QTest::newRow("a 9 at the end refuses it all") << QByteArray(63, '1') + "9" << 8 << false << QByteArray();
+        QTest::newRow("block: row by row over 16")
+            << QByteArray("0123").repeated(64) << 16 << false << QByteArray("0123").repeated(64);
+        QTest::newRow("block: a tile's worth, rest is 0") << values << 16 << false << values + QByteArray(192, '0');
+        QTest::newRow("block: a 4 past the 64th refuses it all") << values + "4" << 16 << false << QByteArray();
+
+        QTest::newRow("exactly: 64 digits") << values << 8 << true << values;
+        QTest::newRow("exactly: 256 digits for a block")
+            << QByteArray("3210").repeated(64) << 16 << true << QByteArray("3210").repeated(64);
+        QTest::newRow("exactly: 63 digits refused") << QByteArray(63, '1') << 8 << true << QByteArray();
+        QTest::newRow("exactly: 65 digits refused") << QByteArray(65, '1') << 8 << true << QByteArray();
+        QTest::newRow("exactly: a tile's digits for a block refused") << values << 16 << true << QByteArray();
+        QTest::newRow("exactly: a letter refused") << "x" + QByteArray(63, '1') << 8 << true << QByteArray();
+        QTest::newRow("exactly: a blank refused")
+            << QByteArray(32, '1') + " " + QByteArray(31, '1') << 8 << true << QByteArray();
+        QTest::newRow("exactly: a 4 refused") << QByteArray(63, '1') + "4" << 8 << true << QByteArray();
+        QTest::newRow("exactly: nothing refused") << QByteArray() << 8 << true << QByteArray();
     }
-    void tileText()
+    void pictureText()
     {
         QFETCH(QByteArray, data);
+        QFETCH(int, side);
+        QFETCH(bool, exact);
         QFETCH(QByteArray, expected);
-        const std::optional<TilePixels> pixels = ParseTileText(view(data));
-        QCOMPARE(pixels.has_value(), !expected.isEmpty());
-        if (pixels)
-            QCOMPARE(QByteArray::fromStdString(FormatTileText(pixels->data())), expected);
+        const std::optional<PixelPicture> picture
+            = ParsePictureText(view(data), side, exact ? DigitReading::Exact : DigitReading::Lenient);
+        QCOMPARE(picture.has_value(), !expected.isEmpty());
+        if (!picture)
+            return;
+        QCOMPARE(picture->width, side);
+        QCOMPARE(picture->height, side);
+        QCOMPARE(QByteArray::fromStdString(FormatPictureText(*picture)), expected);
+    }
+
+    // Row by row: the digit of pixel (x, y) is at y * width + x.
+    void pictureTextIsRowByRow()
+    {
+        PixelPicture picture(16, 16);
+        picture.set(5, 2, 3);
+        picture.set(15, 15, 2);
+        const std::string text = FormatPictureText(picture);
+        QCOMPARE(text.size(), std::size_t(256));
+        QCOMPARE(text[2 * 16 + 5], '3');
+        QCOMPARE(text[255], '2');
+        QCOMPARE(ParsePictureText(text, 16, DigitReading::Exact), std::optional<PixelPicture>(picture));
     }
 };
 

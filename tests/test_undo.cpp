@@ -461,7 +461,7 @@ private slots:
         }
         QVERIFY2(disagreement(model).isEmpty(), qPrintable(disagreement(model)));
         QVERIFY(model.now() == model.first());
-        QVERIFY(m_doc->core().bank().encodeRegion() == std::vector<std::uint8_t>(m_opened.begin(), m_opened.end()));
+        QVERIFY(regionBytes(m_doc->core().bank()) == std::vector<std::uint8_t>(m_opened.begin(), m_opened.end()));
         while (m_doc->undoStack()->canRedo()) {
             m_doc->redo();
             model.redo();

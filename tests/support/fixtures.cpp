@@ -64,6 +64,11 @@ TilePixels stripes()
     return pixels;
 }
 
+std::vector<std::uint8_t> regionBytes(const TileBank& bank)
+{
+    return {bank.region(), bank.region() + bank.regionSize()};
+}
+
 QByteArray encoded(const TilePixels& pixels)
 {
     QByteArray bytes(kTileBytes, '\0');

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace pw::fixtures {
 
 /// An iNES image: the 16-byte header (signature, PRG and CHR bank counts, flags
@@ -25,6 +27,9 @@ QByteArray tile(std::initializer_list<int> bytes);
 TilePixels filled(int value);
 /// A tile unlike any fixture pattern: pixel (x, y) holds (x + y) % 4.
 TilePixels stripes();
+
+/// Tiles 1..total of bank back to back, 16 bytes each, as the tile region holds them.
+std::vector<std::uint8_t> regionBytes(const TileBank& bank);
 
 /// The 16 bytes that pixels are stored as.
 QByteArray encoded(const TilePixels& pixels);
