@@ -300,21 +300,6 @@ std::string cannotOpenForWriting(const std::string& why)
     return "it cannot be opened for reading and writing: " + why + ".";
 }
 
-std::string copyNotCreated(const std::string& why)
-{
-    return "could not create it: " + why + ".";
-}
-
-std::string copyNotWritten(const std::string& why)
-{
-    return "could not write it to the disk: " + why + ".";
-}
-
-std::string copyNotFinished(const std::string& why)
-{
-    return "could not finish it: " + why + ".";
-}
-
 std::string nothingWritten(const std::string& why)
 {
     return why + " Nothing was written there.";

@@ -123,13 +123,7 @@ std::string cannotOpen(const std::string& why);
 std::string fileLocked();
 /// Why a file could not be opened for reading and writing.
 std::string cannotOpenForWriting(const std::string& why);
-/// Why the copy of --output could not be created.
-std::string copyNotCreated(const std::string& why);
-/// Why the copy of --output could not be written to the disk.
-std::string copyNotWritten(const std::string& why);
-/// Why the copy of --output could not be put in place.
-std::string copyNotFinished(const std::string& why);
-/// Printed when the copy of --output failed; why comes from the copy* reasons.
+/// Printed when the copy of --output failed.
 std::string nothingWritten(const std::string& why);
 /// Printed when an import could not be saved into the file itself.
 std::string importNotSaved(const std::string& why);

@@ -462,11 +462,6 @@ QString arrangementNameRefused(const QString& name)
                : QStringLiteral("Another arrangement is already named \"%1\". Choose another name.").arg(name);
 }
 
-QString arrangementPngTitle(bool import)
-{
-    return import ? QStringLiteral("Import Arrangement from PNG") : QStringLiteral("Export Arrangement as PNG");
-}
-
 QString nametableFileTitle(bool attributes, bool load)
 {
     return QStringLiteral("%1 %2").arg(load ? QStringLiteral("Load") : QStringLiteral("Save"),

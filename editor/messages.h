@@ -171,8 +171,7 @@ QString arrangementShapePrompt();
 QString arrangementShapeRefused(const QString& typed);
 /// Shown when a name typed for an arrangement is empty or another's.
 QString arrangementNameRefused(const QString& name);
-/// Titles and filters of an arrangement's file dialogs.
-QString arrangementPngTitle(bool import);
+/// Titles and filters of a nametable's file dialogs.
 QString nametableFileTitle(bool attributes, bool load);
 QString nametableFileFilter(bool attributes);
 /// Shown when a .nam or .atr file has a size that is not one of them.
