@@ -258,17 +258,31 @@ private slots:
     {
         QTest::addColumn<int>("height");
         QTest::addColumn<QRect>("repainted");
-        QTest::newRow("one band") << 60 << QRect();
-        QTest::newRow("tall") << 302 << QRect();
-        QTest::newRow("a part across bands") << 302 << QRect(10, 50, 40, 120);
+        QTest::addColumn<QRect>("opaqueChild");
+        QTest::addColumn<bool>("checkable");
+        QTest::newRow("one band") << 60 << QRect() << QRect() << false;
+        QTest::newRow("tall") << 302 << QRect() << QRect() << false;
+        QTest::newRow("a part across bands") << 302 << QRect(10, 50, 40, 120) << QRect() << false;
+        QTest::newRow("a part below the title") << 302 << QRect(0, 200, 288, 60) << QRect() << false;
+        // An opaque child cuts the rows beside it in two.
+        QTest::newRow("rows cut by a child") << 302 << QRect() << QRect(16, 30, 256, 256) << false;
+        QTest::newRow("check box in the title") << 302 << QRect() << QRect() << true;
     }
     void groupBoxesLookAsTheStyleDraws()
     {
         QFETCH(int, height);
         QFETCH(QRect, repainted);
+        QFETCH(QRect, opaqueChild);
+        QFETCH(bool, checkable);
         const auto picture = [&](QGroupBox& box) {
             box.setFont(designFont(12));
             box.resize(288, height);
+            box.setCheckable(checkable);
+            if (!opaqueChild.isNull()) {
+                auto* child = new QWidget(&box);
+                child->setGeometry(opaqueChild);
+                child->setAutoFillBackground(true);
+            }
             QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             // Where only a part is repainted, the rest keeps what was there.
@@ -279,6 +293,35 @@ private slots:
         QGroupBox plain(QStringLiteral("Editor:"));
         BandedGroupBox banded(QStringLiteral("Editor:"));
         QCOMPARE(picture(banded), picture(plain));
+    }
+
+    // Each band is as tall as its spans allow: rows cut in two count twice,
+    // and a row cut into more pieces than a band holds gets a band of its own.
+    void groupBoxBands_data()
+    {
+        QTest::addColumn<QRegion>("region");
+        QTest::addColumn<QList<QRect>>("expected");
+        const int full = BandedGroupBox::kBandSpans;
+        QTest::newRow("one band") << QRegion(0, 0, 100, full) << QList<QRect>{{0, 0, 100, full}};
+        QTest::newRow("two bands") << QRegion(0, 0, 100, full + 1)
+                                   << QList<QRect>{{0, 0, 100, full}, {0, full, 100, 1}};
+        // 10 whole rows, then 100 rows in two pieces: 42 of them fill the first band.
+        QRegion cut = QRegion(0, 0, 100, 110) - QRegion(40, 10, 20, 100);
+        QTest::newRow("cut rows count twice")
+            << cut << QList<QRect>{{0, 0, 100, 52}, {0, 52, 100, 47}, {0, 99, 100, 11}};
+        QRegion comb;
+        for (int x = 0; x < 2 * (full + 1); x += 2)
+            comb += QRect(x, 0, 1, 2);
+        QTest::newRow("more pieces than a band holds")
+            << comb << QList<QRect>{{0, 0, 2 * full + 1, 1}, {0, 1, 2 * full + 1, 1}};
+        QTest::newRow("nothing") << QRegion() << QList<QRect>{};
+    }
+    void groupBoxBands()
+    {
+        QFETCH(QRegion, region);
+        QFETCH(QList<QRect>, expected);
+        const std::vector<QRect> bands = BandedGroupBox::bands(region);
+        QCOMPARE(QList<QRect>(bands.begin(), bands.end()), expected);
     }
 
     void stackingAndTabOrder()
