@@ -25,6 +25,7 @@
 #include "signalwatcher.h"
 #include "tiledocument.h"
 #include "tilegroupscontroller.h"
+#include "translations.h"
 #include "version.h"
 #include "viewmemory.h"
 
@@ -39,6 +40,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv), m_qtDialogs(std::ma
 {
     setApplicationName(QStringLiteral("Pixelwren"));
     setApplicationVersion(QLatin1String(kVersion));
+    installTranslations();
     UseLargePages();
     pw::setDialogs(m_qtDialogs.get());
     auto* watcher = new SignalWatcher(this);

@@ -13,6 +13,7 @@
 #include "savefile.h"
 #include "sheetimagefile.h"
 #include "sheetrange.h"
+#include "translations.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -312,6 +313,7 @@ int RunCommandLine(int argc, char** argv)
     // Image formats other than PNG come as plugins, which Qt finds through the
     // application object; it needs no display.
     QCoreApplication application(argc, argv);
+    installTranslations();
     UseLargePages();
     // Under a file size limit a write that reaches it would end the process
     // without a word, leaving a temporary file: the write fails instead, and

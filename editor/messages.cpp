@@ -2,140 +2,156 @@
 
 #include "numbers.h"
 #include "patchproblems.h"
+#include "translations.h"
 
-#include <QLocale>
+#include <QCoreApplication>
 
 namespace pw::messages {
 
+namespace {
+
+QString tr(const char* sentence)
+{
+    return QCoreApplication::translate("Messages", sentence);
+}
+
+// One source text for every count; the installed English translation holds
+// its singular and plural.
+QString plural(const char* sentence, std::int64_t n)
+{
+    return translateCount("Messages", sentence, n);
+}
+
+} // namespace
+
 QString fileRefused(const QString& name, const QString& reason, bool exiting)
 {
-    QString text = QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(name, reason);
+    QString text = tr("The file \"%1\" cannot be opened: %2.").arg(name, reason);
     // Only a refusal that ends the run says so.
     if (exiting)
-        text += QStringLiteral("\nPixelwren will now exit.");
+        text += tr("\nPixelwren will now exit.");
     return text;
 }
 
 QString noSuchFile()
 {
-    return QStringLiteral("there is no such file");
+    return tr("there is no such file");
 }
 
 QString cannotRead(const QString& why)
 {
-    return QStringLiteral("it cannot be read: ") + why;
+    return tr("it cannot be read: ") + why;
 }
 
 QString cannotOpenForWriting(const QString& why)
 {
-    return QStringLiteral("it cannot be opened for reading and writing: ") + why;
+    return tr("it cannot be opened for reading and writing: ") + why;
 }
 
 QString fileLocked(const QString& name, const QString& reason)
 {
-    return QStringLiteral("The file \"%1\" cannot be changed: %2.\n\n"
-                          "You can open it read-only: everything works except Save, and Save As keeps "
-                          "your changes in another file.")
+    return tr("The file \"%1\" cannot be changed: %2.\n\n"
+              "You can open it read-only: everything works except Save, and Save As keeps "
+              "your changes in another file.")
         .arg(name, reason);
 }
 
 QStringList fileLockedChoices()
 {
-    return {QStringLiteral("Open Read-Only"), QStringLiteral("Cancel")};
+    return {tr("Open Read-Only"), tr("Cancel")};
 }
 
 QString noChrBanks()
 {
-    return QStringLiteral("This ROM has no CHR banks! Would you like to edit the PRG banks instead?\n\n"
-                          "The PRG bank contains NES program data which should not be edited. "
-                          "However, it may be where the sprites are stored.");
+    return tr("This ROM has no CHR banks! Would you like to edit the PRG banks instead?\n\n"
+              "The PRG bank contains NES program data which should not be edited. "
+              "However, it may be where the sprites are stored.");
 }
 
 QString offerRecovery(const QString& name, std::size_t changedTiles, bool arrangements, const QString& keptIn, int days)
 {
-    const QString what = arrangements ? QStringLiteral("%1 changed tiles, and changed arrangements").arg(changedTiles)
-                                      : QStringLiteral("%1 changed tiles").arg(changedTiles);
-    return QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended (%2).\n\n"
-                          "Would you like to restore it? Choose No to set it aside: it is kept in \"%3\" "
-                          "for %4 days, then deleted.")
+    const QString what = arrangements ? tr("%1 changed tiles, and changed arrangements").arg(changedTiles)
+                                      : tr("%1 changed tiles").arg(changedTiles);
+    return tr("Pixelwren found work on \"%1\" that was not saved when it last ended (%2).\n\n"
+              "Would you like to restore it? Choose No to set it aside: it is kept in \"%3\" "
+              "for %4 days, then deleted.")
         .arg(name, what, keptIn)
         .arg(days);
 }
 
 QString recoveredArrangementsDamaged(const QString& name, const QString& why, const QString& copy, int days)
 {
-    QString text = QStringLiteral("The arrangements kept with the unsaved work on \"%1\" could not be read: %2.\n\n"
-                                  "The rest of the work was restored; the arrangements are as they were saved.")
+    QString text = tr("The arrangements kept with the unsaved work on \"%1\" could not be read: %2.\n\n"
+                      "The rest of the work was restored; the arrangements are as they were saved.")
                        .arg(name, why);
     if (!copy.isEmpty())
-        text += QStringLiteral(" The kept work is in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
+        text += tr(" The kept work is in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
     return text;
 }
 
 QString recoveryNotForThisFile(const QString& name, const QString& why, const QString& copy, int days)
 {
-    QString text = QStringLiteral("Pixelwren found work on \"%1\" that was not saved when it last ended, but it "
-                                  "was done on another file than the one there now: %2.\n\n"
-                                  "The work was not restored, so that it cannot land on other data.")
+    QString text = tr("Pixelwren found work on \"%1\" that was not saved when it last ended, but it "
+                      "was done on another file than the one there now: %2.\n\n"
+                      "The work was not restored, so that it cannot land on other data.")
                        .arg(name, why);
     if (!copy.isEmpty())
-        text += QStringLiteral(" It is kept in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
+        text += tr(" It is kept in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
     return text;
 }
 
 QString recoveryOtherSize(std::int64_t then, std::int64_t now)
 {
-    return QStringLiteral("the file had %1 bytes then and has %2 bytes now").arg(then).arg(now);
+    return tr("the file had %1 bytes then and has %2 bytes now").arg(then).arg(now);
 }
 
 QString recoveryOtherContent()
 {
-    return QStringLiteral("the file has the same length, but other bytes");
+    return tr("the file has the same length, but other bytes");
 }
 
 QString offerUntitledRecovery(const QString& name, const QString& keptIn, int days)
 {
-    return QStringLiteral("Pixelwren found \"%1\", which was never saved, when it last ended.\n\n"
-                          "Would you like to open it again? Choose No to set it aside: it is kept in \"%2\" "
-                          "for %3 days, then deleted.")
+    return tr("Pixelwren found \"%1\", which was never saved, when it last ended.\n\n"
+              "Would you like to open it again? Choose No to set it aside: it is kept in \"%2\" "
+              "for %3 days, then deleted.")
         .arg(name, keptIn)
         .arg(days);
 }
 
 QString untitledNotRecovered(const QString& name, const QString& why, const QString& copy, int days)
 {
-    QString text = QStringLiteral("\"%1\", which was never saved, cannot be opened again: %2.").arg(name, why);
+    QString text = tr("\"%1\", which was never saved, cannot be opened again: %2.").arg(name, why);
     if (!copy.isEmpty())
-        text += QStringLiteral(" What was kept of it is in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
+        text += tr(" What was kept of it is in \"%1\" for %2 days, then deleted.").arg(copy).arg(days);
     return text;
 }
 
 QString untitledBytesDamaged()
 {
-    return QStringLiteral("the bytes kept of it are not the ones it was made of");
+    return tr("the bytes kept of it are not the ones it was made of");
 }
 
 QString recoveryNotProtected(const QString& folder, const QString& why)
 {
-    return QStringLiteral("Pixelwren cannot keep your unsaved work in \"%1\": %2.\n\n"
-                          "Your work is not protected: a crash or a power cut before you save would lose it. "
-                          "Save often, or make the folder writable.")
+    return tr("Pixelwren cannot keep your unsaved work in \"%1\": %2.\n\n"
+              "Your work is not protected: a crash or a power cut before you save would lose it. "
+              "Save often, or make the folder writable.")
         .arg(folder, why);
 }
 
 QString recoveryFolderNotCreated()
 {
-    return QStringLiteral("the folder could not be created");
+    return tr("the folder could not be created");
 }
 
 QString saveFailed(const QString& name, const QString& why, bool fileAsItWas)
 {
-    const QString held = fileAsItWas
-                             ? QStringLiteral("The file is as it was.")
-                             : QStringLiteral("The tiles were being written over the old ones in the file: some of "
-                                              "its tiles may be new and some old; the rest of the file is as it was.");
-    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n%3 Your tiles are kept: try again, "
-                          "or use Save As to save them elsewhere.")
+    const QString held = fileAsItWas ? tr("The file is as it was.")
+                                     : tr("The tiles were being written over the old ones in the file: some of "
+                                          "its tiles may be new and some old; the rest of the file is as it was.");
+    return tr("The tiles could not be saved to \"%1\":\n%2\n%3 Your tiles are kept: try again, "
+              "or use Save As to save them elsewhere.")
         .arg(name, why, held);
 }
 
@@ -143,9 +159,9 @@ QString saveFailed(const QString& name, const QString& why, bool fileAsItWas)
 // whatever was there before untouched.
 QString copyFailed(const QString& name, const QString& why)
 {
-    return QStringLiteral("The tiles could not be saved to \"%1\":\n%2\n"
-                          "Nothing was written there. Your tiles are kept: try again, "
-                          "or choose another place.")
+    return tr("The tiles could not be saved to \"%1\":\n%2\n"
+              "Nothing was written there. Your tiles are kept: try again, "
+              "or choose another place.")
         .arg(name, why);
 }
 
@@ -153,45 +169,45 @@ QString copyFailed(const QString& name, const QString& why)
 // before saving replaces it.
 QString projectNotRead(const QString& projectName, const QString& why)
 {
-    return QStringLiteral("The arrangements in \"%1\" could not be read: %2.\nThe file opens without them; "
-                          "\"%1\" is left as it is until you save, which replaces it.")
+    return tr("The arrangements in \"%1\" could not be read: %2.\nThe file opens without them; "
+              "\"%1\" is left as it is until you save, which replaces it.")
         .arg(projectName, why);
 }
 
 QString projectNotSaved(const QString& projectName, const QString& why)
 {
-    return QStringLiteral("The tiles were saved, but the arrangements could not be saved to \"%1\":\n%2\n"
-                          "Your arrangements are kept: try again, or use Save As.")
+    return tr("The tiles were saved, but the arrangements could not be saved to \"%1\":\n%2\n"
+              "Your arrangements are kept: try again, or use Save As.")
         .arg(projectName, why);
 }
 
 QString fileGoneBeforeSave(const QString& name)
 {
-    return QStringLiteral("The file \"%1\" has been deleted or replaced by another program since it was "
-                          "opened, so nothing was written to it.\n\n"
-                          "Would you like to save the tiles to a file of your choice?")
+    return tr("The file \"%1\" has been deleted or replaced by another program since it was "
+              "opened, so nothing was written to it.\n\n"
+              "Would you like to save the tiles to a file of your choice?")
         .arg(name);
 }
 
 QString fileChangedBeforeSave(const QString& name)
 {
-    return QStringLiteral("The file \"%1\" has been changed by another program since "
-                          "Pixelwren last read or saved it, so nothing was written to it.\n\n"
-                          "Would you like to save the tiles to a file of your choice?")
+    return tr("The file \"%1\" has been changed by another program since "
+              "Pixelwren last read or saved it, so nothing was written to it.\n\n"
+              "Would you like to save the tiles to a file of your choice?")
         .arg(name);
 }
 
 QString copyNotTakenUp(const QString& copyName, const QString& why, const QString& openName)
 {
-    return QStringLiteral("The tiles were saved to \"%1\", but it could not be opened "
-                          "for editing:\n%2\nYou are still editing \"%3\".")
+    return tr("The tiles were saved to \"%1\", but it could not be opened "
+              "for editing:\n%2\nYou are still editing \"%3\".")
         .arg(copyName, why, openName);
 }
 
 QString saveChangesBefore(const QString& name, const QString& before)
 {
-    return QStringLiteral("Do you want to save the tiles you changed in \"%1\" before %2?\n"
-                          "Your changes will be lost if you don't save them.")
+    return tr("Do you want to save the tiles you changed in \"%1\" before %2?\n"
+              "Your changes will be lost if you don't save them.")
         .arg(name, before);
 }
 
@@ -200,138 +216,134 @@ QString saveCommitsBoxes(const QStringList& places)
     QString named = places.first();
     for (qsizetype i = 1; i < places.size(); ++i)
         named += (i + 1 == places.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + places[i];
-    return places.size() == 1
-               ? QStringLiteral("Save also puts in the tiles the pixels painted in the %1 box.").arg(named)
-               : QStringLiteral("Save also puts in the tiles the pixels painted in the %1 boxes.").arg(named);
+    return plural("Save also puts in the tiles the pixels painted in the %1 box(es).", places.size()).arg(named);
 }
 
 QString pasteLargePicture(const QString& size)
 {
-    return QStringLiteral("The picture on the clipboard is %1 pixels, larger than a box (8x8). Paste its top-left "
-                          "16x16 pixels into the four boxes as a 2x2 block, or only its top-left 8x8 pixels into "
-                          "this box?")
+    return tr("The picture on the clipboard is %1 pixels, larger than a box (8x8). Paste its top-left "
+              "16x16 pixels into the four boxes as a 2x2 block, or only its top-left 8x8 pixels into "
+              "this box?")
         .arg(size);
 }
 
 QString pasteAsBlock()
 {
-    return QStringLiteral("Paste as 2x2 Block");
+    return tr("Paste as 2x2 Block");
 }
 
 QString pasteTopLeftTile()
 {
-    return QStringLiteral("Top-Left 8x8 Only");
+    return tr("Top-Left 8x8 Only");
 }
 
 QString cancel()
 {
-    return QStringLiteral("Cancel");
+    return tr("Cancel");
 }
 
 QString pastedTopLeftOnly(const QString& size)
 {
-    return QStringLiteral("The picture on the clipboard is %1 pixels: only its top-left 8x8 pixels were pasted, the "
-                          "rest was cut off.")
+    return tr("The picture on the clipboard is %1 pixels: only its top-left 8x8 pixels were pasted, the "
+              "rest was cut off.")
         .arg(size);
 }
 
 QString quitting()
 {
-    return QStringLiteral("quitting");
+    return tr("quitting");
 }
 
 QString openingAnotherFile()
 {
-    return QStringLiteral("opening another file");
+    return tr("opening another file");
 }
 
 QString fileDeletedOutside(const QString& name)
 {
-    return QStringLiteral("The file \"%1\" has been deleted by another program.\n\n"
-                          "Your tiles are still here: use Save As to keep them in a file.")
+    return tr("The file \"%1\" has been deleted by another program.\n\n"
+              "Your tiles are still here: use Save As to keep them in a file.")
         .arg(name);
 }
 
 QString fileChangedOutside(const QString& name, bool replaced)
 {
-    const QString what
-        = replaced ? QStringLiteral("replaced by another file") : QStringLiteral("changed by another program");
-    return QStringLiteral("The file \"%1\" has been %2.\n\n"
-                          "Reload reads its tiles again (you can undo that); boxes with painted pixels keep them. "
-                          "Keep Mine keeps the tiles shown here, and the next Save writes them into the file.")
+    const QString what = replaced ? tr("replaced by another file") : tr("changed by another program");
+    return tr("The file \"%1\" has been %2.\n\n"
+              "Reload reads its tiles again (you can undo that); boxes with painted pixels keep them. "
+              "Keep Mine keeps the tiles shown here, and the next Save writes them into the file.")
         .arg(name, what);
 }
 
 QStringList fileChangedChoices()
 {
-    return {QStringLiteral("Reload"), QStringLiteral("Keep Mine")};
+    return {tr("Reload"), tr("Keep Mine")};
 }
 
 QString reloadRefusedOtherLayout(const QString& name)
 {
-    return QStringLiteral("The file \"%1\" now keeps its tiles in another place, so it was not read again: "
-                          "that would give up your unsaved tiles, and could not be undone.\n\n"
-                          "Your tiles are still here: use Save As to keep them in a file, then open \"%1\" again.")
+    return tr("The file \"%1\" now keeps its tiles in another place, so it was not read again: "
+              "that would give up your unsaved tiles, and could not be undone.\n\n"
+              "Your tiles are still here: use Save As to keep them in a file, then open \"%1\" again.")
         .arg(name);
 }
 
 QString reloadRefused(const QString& name, const QString& reason)
 {
-    return QStringLiteral("The file \"%1\" could not be read again: %2.\n\n"
-                          "Your tiles are still here: use Save As to keep them in a file.")
+    return tr("The file \"%1\" could not be read again: %2.\n\n"
+              "Your tiles are still here: use Save As to keep them in a file.")
         .arg(name, reason);
 }
 
 QString reloadedQuietly(bool undoable)
 {
     // Short: the status line is as wide as the tile grid, and the region follows.
-    return undoable ? QStringLiteral("Changed on disk, read again (Undo goes back):")
-                    : QStringLiteral("Changed on disk, read again:");
+    return undoable ? tr("Changed on disk, read again (Undo goes back):") : tr("Changed on disk, read again:");
 }
 
 QString regionNotMovable()
 {
-    return QStringLiteral("This file is too short to hold a tile anywhere else.");
+    return tr("This file is too short to hold a tile anywhere else.");
 }
 
 QString saveChangesBeforeMoving(const QString& name)
 {
-    return QStringLiteral("Do you want to save the tiles you changed in \"%1\" before showing other tiles?\n"
-                          "Your changes will be lost if you don't save them.")
+    return tr("Do you want to save the tiles you changed in \"%1\" before showing other tiles?\n"
+              "Your changes will be lost if you don't save them.")
         .arg(name);
 }
 
 QString nowWholeFile()
 {
-    return QStringLiteral("Now tiles from the whole file:");
+    return tr("Now tiles from the whole file:");
 }
 
 QString offsetRange(const QString& first, const QString& last)
 {
-    return QStringLiteral("from %1 to %2").arg(first, last);
+    return tr("from %1 to %2").arg(first, last);
 }
 
 QString offsetPrompt(const QString& range)
 {
-    return QStringLiteral("Show the tiles from byte (decimal, or hexadecimal after 0x or $), %1:").arg(range);
+    return tr("Show the tiles from byte (decimal, or hexadecimal after 0x or $), %1:").arg(range);
 }
 
 QString notAnOffset(const QString& typed)
 {
-    return QStringLiteral("\"%1\" is not a byte offset. Type a decimal number such as 16400, "
-                          "or a hexadecimal one such as 0x4010 or $4010.")
+    return tr("\"%1\" is not a byte offset. Type a decimal number such as 16400, "
+              "or a hexadecimal one such as 0x4010 or $4010.")
         .arg(typed);
 }
 
 QString offsetOutOfRange(const QString& offset, const QString& range)
 {
-    return QStringLiteral("No tiles can start at byte %1 of this file: they can start %2.").arg(offset, range);
+    return tr("No tiles can start at byte %1 of this file: they can start %2.").arg(offset, range);
 }
 
 QString regionNotRestored(const QString& offset, const QString& why)
 {
-    return QStringLiteral("The work could not be restored: its tiles started at byte %1, "
-                          "and this file has no tiles there now.\n%2")
+    return tr("The work could not be restored: its tiles started at byte %1, "
+              "and this file has no tiles there now.\n%2")
         .arg(offset, why);
 }
 
@@ -340,162 +352,150 @@ QString swatchTitle(int swatch, const QString& setName)
     // Numbered from 1 as Preferences numbers the colour keys, so that "Color 2"
     // is the same swatch in every window. Swatch 0 is the backdrop, which every
     // set shares.
-    return swatch == 0 ? QStringLiteral("Color 1: Backdrop (All Sets)")
-                       : QStringLiteral("Color %1 of %2").arg(swatch + 1).arg(setName);
+    return swatch == 0 ? tr("Color 1: Backdrop (All Sets)") : tr("Color %1 of %2").arg(swatch + 1).arg(setName);
 }
 
 QString loadMasterTitle()
 {
-    return QStringLiteral("Load Master Palette");
+    return tr("Load Master Palette");
 }
 
 QString loadSetsTitle()
 {
-    return QStringLiteral("Load Palette Sets");
+    return tr("Load Palette Sets");
 }
 
 QString saveSetsTitle()
 {
-    return QStringLiteral("Save Palette Sets");
+    return tr("Save Palette Sets");
 }
 
 QString masterPaletteFilter()
 {
-    return QStringLiteral("NES palettes (*.pal)");
+    return tr("NES palettes (*.pal)");
 }
 
 QString paletteSetsFilter()
 {
-    return QStringLiteral("Palette sets (*.dat *.pal)");
+    return tr("Palette sets (*.dat *.pal)");
 }
 
 QString swapWhichColors()
 {
-    return QStringLiteral("Swap which two colors?");
+    return tr("Swap which two colors?");
 }
 
 QString paletteUnreadable(const QString& name, const QString& why)
 {
-    return QStringLiteral("The palette file \"%1\" could not be read:\n%2").arg(name, why);
+    return tr("The palette file \"%1\" could not be read:\n%2").arg(name, why);
 }
 
 QString paletteNotLoaded(const QString& name, const QString& why)
 {
-    return QStringLiteral("The palette file \"%1\" could not be loaded:\n%2").arg(name, why);
+    return tr("The palette file \"%1\" could not be loaded:\n%2").arg(name, why);
 }
 
 QString setsNotLoaded(const QString& name, const QString& why)
 {
-    return QStringLiteral("The palette set file \"%1\" could not be loaded:\n%2").arg(name, why);
+    return tr("The palette set file \"%1\" could not be loaded:\n%2").arg(name, why);
 }
 
 QString setsNotSaved(const QString& name, const QString& why)
 {
-    return QStringLiteral("The palette sets could not be saved to \"%1\":\n%2\nNothing was written there.")
-        .arg(name, why);
+    return tr("The palette sets could not be saved to \"%1\":\n%2\nNothing was written there.").arg(name, why);
 }
 
 QString exportTitle()
 {
-    return QStringLiteral("Export Tiles as PNG");
+    return tr("Export Tiles as PNG");
 }
 
 QString importTitle()
 {
-    return QStringLiteral("Import Tiles from PNG");
+    return tr("Import Tiles from PNG");
 }
 
 QString exportOntoOpenFile(const QString& name)
 {
-    return QStringLiteral("The tiles were not exported: \"%1\" is the open file, which the picture would "
-                          "replace. Choose another name.")
+    return tr("The tiles were not exported: \"%1\" is the open file, which the picture would "
+              "replace. Choose another name.")
         .arg(name);
 }
 
 QString exportFailed(const QString& name, const QString& why)
 {
-    return QStringLiteral("The tiles could not be exported to \"%1\":\n%2").arg(name, why);
+    return tr("The tiles could not be exported to \"%1\":\n%2").arg(name, why);
 }
 
 QString importFailed(const QString& name, const QString& why)
 {
-    return QStringLiteral("The tiles could not be imported from \"%1\":\n%2\nNothing was changed.").arg(name, why);
+    return tr("The tiles could not be imported from \"%1\":\n%2\nNothing was changed.").arg(name, why);
 }
 
 QString colorsApproximated(const QString& name, std::int64_t pixels)
 {
-    return QStringLiteral("%1 of \"%2\" had none of the four display colours; each took the nearest one.")
-        .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels), name);
+    return plural("%n pixel(s) of \"%1\" had none of the four display colours; each took the nearest one.", pixels)
+        .arg(name);
 }
-
-namespace {
-
-QString pixels(std::int64_t n)
-{
-    return n == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(n);
-}
-
-} // namespace
 
 QString arrangementNamePrompt()
 {
-    return QStringLiteral("Name of the arrangement:");
+    return tr("Name of the arrangement:");
 }
 
 QString arrangementShapePrompt()
 {
-    return QStringLiteral("Size in tiles, across by down (1 to 64 each, as \"4x4\"), or \"nametable\" and the first "
-                          "tile of its pattern table (as \"nametable 257\" or \"nametable $100\"):");
+    return tr("Size in tiles, across by down (1 to 64 each, as \"4x4\"), or \"nametable\" and the first "
+              "tile of its pattern table (as \"nametable 257\" or \"nametable $100\"):");
 }
 
 QString arrangementShapeRefused(const QString& typed)
 {
-    return QStringLiteral("\"%1\" is neither a size from 1x1 to 64x64 nor \"nametable\" with the first tile of a "
-                          "pattern table (tile 1, 257, 513 ...). Nothing was made.")
+    return tr("\"%1\" is neither a size from 1x1 to 64x64 nor \"nametable\" with the first tile of a "
+              "pattern table (tile 1, 257, 513 ...). Nothing was made.")
         .arg(typed);
 }
 
 QString arrangementNameRefused(const QString& name)
 {
-    return name.trimmed().isEmpty()
-               ? QStringLiteral("An arrangement needs a name.")
-               : QStringLiteral("Another arrangement is already named \"%1\". Choose another name.").arg(name);
+    return name.trimmed().isEmpty() ? tr("An arrangement needs a name.")
+                                    : tr("Another arrangement is already named \"%1\". Choose another name.").arg(name);
 }
 
 QString nametableFileTitle(bool attributes, bool load)
 {
-    return QStringLiteral("%1 %2").arg(load ? QStringLiteral("Load") : QStringLiteral("Save"),
-                                       attributes ? QStringLiteral("Attribute Table") : QStringLiteral("Nametable"));
+    if (attributes)
+        return load ? tr("Load Attribute Table") : tr("Save Attribute Table");
+    return load ? tr("Load Nametable") : tr("Save Nametable");
 }
 
 QString nametableFileFilter(bool attributes)
 {
-    return attributes ? QStringLiteral("Attribute tables (*.atr)") : QStringLiteral("Nametables (*.nam)");
+    return attributes ? tr("Attribute tables (*.atr)") : tr("Nametables (*.nam)");
 }
 
 QString nametableFileWrongSize(const QString& name, std::size_t size, bool attributes)
 {
-    const QString expected = attributes
-                                 ? QStringLiteral("an attribute table has 64 bytes")
-                                 : QStringLiteral("a nametable has 960 bytes, or 1,024 with its attribute table");
-    return QStringLiteral("\"%1\" is %2 bytes long, but %3. Nothing was changed.")
+    const QString expected = attributes ? tr("an attribute table has 64 bytes")
+                                        : tr("a nametable has 960 bytes, or 1,024 with its attribute table");
+    return tr("\"%1\" is %2 bytes long, but %3. Nothing was changed.")
         .arg(name, QString::fromStdString(FormatCount(size)), expected);
 }
 
 QString arrangementFileNotRead(const QString& name, const QString& why)
 {
-    return QStringLiteral("\"%1\" could not be read:\n%2\nNothing was changed.").arg(name, why);
+    return tr("\"%1\" could not be read:\n%2\nNothing was changed.").arg(name, why);
 }
 
 QString arrangementFileNotWritten(const QString& name, const QString& why)
 {
-    return QStringLiteral("\"%1\" could not be written:\n%2").arg(name, why);
+    return tr("\"%1\" could not be written:\n%2").arg(name, why);
 }
 
 QString arrangementPictureWrongSize(const Status& status)
 {
     const auto& n = status.numbers;
-    return QStringLiteral("The picture is %1x%2 pixels, but the arrangement is %3x%4. Nothing was changed.")
+    return tr("The picture is %1x%2 pixels, but the arrangement is %3x%4. Nothing was changed.")
         .arg(n[0])
         .arg(n[1])
         .arg(n[2])
@@ -506,182 +506,183 @@ QString arrangementImported(const QString& name, std::int64_t approximated, std:
 {
     QStringList told;
     if (approximated > 0)
-        told << QStringLiteral("%1 of \"%2\" had none of their cell's set's colours; each took the nearest one.")
-                    .arg(pixels(approximated), name);
+        told << plural("%n pixel(s) of \"%1\" had none of their cell's set's colours; each took the nearest one.",
+                       approximated)
+                    .arg(name);
     if (conflicts > 0)
-        told << QStringLiteral("%1 of tiles shown in several cells differed from the tile's first cell; "
-                               "the first cell's were kept.")
-                    .arg(pixels(conflicts));
+        told << plural("%n pixel(s) of tiles shown in several cells differed from the tile's first cell; the first "
+                       "cell's were kept.",
+                       conflicts);
     return told.join(QLatin1Char('\n'));
 }
 
 QString patchOriginal(const QString& name, bool uncommittedBoxes)
 {
-    QString text = QStringLiteral("The patch will hold what turns the original into \"%1\" as Save would write "
-                                  "it now. Which file is the original?")
+    QString text = tr("The patch will hold what turns the original into \"%1\" as Save would write "
+                      "it now. Which file is the original?")
                        .arg(name);
     if (uncommittedBoxes)
-        text += QStringLiteral("\nPixels painted in a box but not committed are left out.");
+        text += tr("\nPixels painted in a box but not committed are left out.");
     return text;
 }
 
 QStringList patchOriginalChoices()
 {
-    return {QStringLiteral("The File as Opened"), QStringLiteral("Another File…"), QStringLiteral("Cancel")};
+    return {tr("The File as Opened"), tr("Another File…"), tr("Cancel")};
 }
 
 QString patchLeaveHeaderOut()
 {
-    return QStringLiteral("Leave the 16-byte iNES header out of the patch?\nA patch without it applies to copies "
-                          "of the ROM with and without a header.");
+    return tr("Leave the 16-byte iNES header out of the patch?\nA patch without it applies to copies "
+              "of the ROM with and without a header.");
 }
 
 QString patchFormat(const QString& patchName)
 {
-    return QStringLiteral("Which kind of patch should \"%1\" be?").arg(patchName);
+    return tr("Which kind of patch should \"%1\" be?").arg(patchName);
 }
 
 QStringList patchFormatChoices()
 {
-    return {QStringLiteral("IPS"), QStringLiteral("BPS"), QStringLiteral("Cancel")};
+    return {QStringLiteral("IPS"), QStringLiteral("BPS"), tr("Cancel")};
 }
 
 QString patchTooLargeForIps(const Status& made)
 {
-    return QStringLiteral("A file of %1 bytes is larger than the 16 MiB an IPS patch can describe.\n"
-                          "Make a BPS patch instead?")
+    return tr("A file of %1 bytes is larger than the 16 MiB an IPS patch can describe.\n"
+              "Make a BPS patch instead?")
         .arg(std::uint64_t(made.numbers[0]));
 }
 
 QString patchFileUnreadable(const QString& name, const QString& why)
 {
-    return QStringLiteral("The file \"%1\" could not be read: %2").arg(name, why);
+    return tr("The file \"%1\" could not be read: %2").arg(name, why);
 }
 
 QString patchNotWritten(const QString& name, const QString& why)
 {
-    return QStringLiteral("\"%1\" could not be written:\n%2\nNothing was written there.").arg(name, why);
+    return tr("\"%1\" could not be written:\n%2\nNothing was written there.").arg(name, why);
 }
 
 QString patchApplyWhere(const QString& patchName)
 {
-    return QStringLiteral("This file has an iNES header. Does \"%1\" patch the whole file (the usual), or "
-                          "the bytes after the header?")
+    return tr("This file has an iNES header. Does \"%1\" patch the whole file (the usual), or "
+              "the bytes after the header?")
         .arg(patchName);
 }
 
 QStringList patchApplyWhereChoices()
 {
-    return {QStringLiteral("Whole File"), QStringLiteral("After the Header"), QStringLiteral("Cancel")};
+    return {tr("Whole File"), tr("After the Header"), tr("Cancel")};
 }
 
 QString patchForOtherFile(const QString& patchName, const QString& name, const Status& applied)
 {
-    return QStringLiteral("The patch \"%1\" was made for a file with the CRC32 %2, but \"%3\" has the CRC32 %4.\n"
-                          "Apply it anyway?")
+    return tr("The patch \"%1\" was made for a file with the CRC32 %2, but \"%3\" has the CRC32 %4.\n"
+              "Apply it anyway?")
         .arg(patchName, crcText(std::uint32_t(applied.numbers[0])), name, crcText(std::uint32_t(applied.numbers[1])));
 }
 
 QString patchRefused(const QString& patchName, const QString& why)
 {
-    return QStringLiteral("The patch \"%1\" cannot be applied: %2.\nNothing was changed.").arg(patchName, why);
+    return tr("The patch \"%1\" cannot be applied: %2.\nNothing was changed.").arg(patchName, why);
 }
 
 QString patchResultRefused(const QString& patchName, const QString& reason)
 {
-    return QStringLiteral("The file that \"%1\" makes cannot be opened: %2.\nNothing was changed.")
-        .arg(patchName, reason);
+    return tr("The file that \"%1\" makes cannot be opened: %2.\nNothing was changed.").arg(patchName, reason);
 }
 
 QString untitledPatched(const QString& sourceName)
 {
-    return QStringLiteral("Untitled (patched from %1)").arg(sourceName);
+    return tr("Untitled (patched from %1)").arg(sourceName);
 }
 
 QString patchAppliedUnsaved(const QString& patchName, const QString& sourceName)
 {
-    return QStringLiteral("\"%1\" was applied to \"%2\", which is unchanged. The result is not saved yet: "
-                          "Save asks where it goes.")
+    return tr("\"%1\" was applied to \"%2\", which is unchanged. The result is not saved yet: "
+              "Save asks where it goes.")
         .arg(patchName, sourceName);
 }
 
 QString openingPatchedFile()
 {
-    return QStringLiteral("opening the patched file");
+    return tr("opening the patched file");
 }
 
 QString saveUntitledBefore(const QString& name, const QString& before)
 {
-    return QStringLiteral("\"%1\" has not been saved yet. Do you want to save it before %2?\n"
-                          "It will be lost if you don't save it.")
+    return tr("\"%1\" has not been saved yet. Do you want to save it before %2?\n"
+              "It will be lost if you don't save it.")
         .arg(name, before);
 }
 
 QString tilesFound(int count)
 {
-    return count == 1 ? QStringLiteral("1 tile holds this picture.")
-                      : QStringLiteral("%1 tiles hold this picture.").arg(QLocale::system().toString(count));
+    // In the system's digits, as the picker numbers its tiles.
+    return plural("%Ln tile(s) hold(s) this picture.", count);
 }
 
 QString noDuplicates()
 {
-    return QStringLiteral("No tile repeats another.");
+    return tr("No tile repeats another.");
 }
 
 QString deleteTilesStep()
 {
-    return QStringLiteral("Delete Tiles");
+    return tr("Delete Tiles");
 }
 
 QString fillTilesStep()
 {
-    return QStringLiteral("Fill Tiles");
+    return tr("Fill Tiles");
 }
 
 QString flipSelectionStep()
 {
-    return QStringLiteral("Flip Selection");
+    return tr("Flip Selection");
 }
 
 QString moveTilesStep()
 {
-    return QStringLiteral("Move Tiles");
+    return tr("Move Tiles");
 }
 
 QString copyTilesStep()
 {
-    return QStringLiteral("Copy Tiles");
+    return tr("Copy Tiles");
 }
 
 QString swapTilesStep()
 {
-    return QStringLiteral("Swap Tiles");
+    return tr("Swap Tiles");
 }
 
 QString pasteTilesStep()
 {
-    return QStringLiteral("Paste Tiles");
+    return tr("Paste Tiles");
 }
 
 QString cutTilesStep()
 {
-    return QStringLiteral("Cut Tiles");
+    return tr("Cut Tiles");
 }
 
 QString pastedColorsApproximated(std::int64_t pixels)
 {
-    return QStringLiteral("%1 of the pasted picture had none of the four display colours; each took the nearest one.")
-        .arg(pixels == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(pixels));
+    return plural("%n pixel(s) of the pasted picture had none of the four display colours; each took the nearest "
+                  "one.",
+                  pixels);
 }
 
 QString screenPictureUnreadable(const QString& name, const QString& why)
 {
-    return QStringLiteral("The picture \"%1\" cannot be imported: %2").arg(name, why);
+    return tr("The picture \"%1\" cannot be imported: %2").arg(name, why);
 }
 
 QString screenNotOneScreen(const QString& name, int width, int height)
 {
-    return QStringLiteral("The picture \"%1\" is %2x%3 pixels; a screen is 256x240. Nothing was changed.")
+    return tr("The picture \"%1\" is %2x%3 pixels; a screen is 256x240. Nothing was changed.")
         .arg(name)
         .arg(width)
         .arg(height);
@@ -689,7 +690,7 @@ QString screenNotOneScreen(const QString& name, int width, int height)
 
 QString screenMasterUnreadable(const QString& name, const QString& why)
 {
-    return QStringLiteral("The master palette \"%1\" cannot be read: %2").arg(name, why);
+    return tr("The master palette \"%1\" cannot be read: %2").arg(name, why);
 }
 
 QString screenRefused(const Status& status)
@@ -697,17 +698,17 @@ QString screenRefused(const Status& status)
     const auto n = [&status](std::size_t i) { return QString::number(status.numbers[i]); };
     switch (status.code) {
     case Status::Code::ScreenTooManyTiles:
-        return QStringLiteral("The picture needs %1 tiles, but a pattern table holds 256.").arg(n(0));
+        return tr("The picture needs %1 tiles, but a pattern table holds 256.").arg(n(0));
     case Status::Code::ScreenTooManyColourSets:
-        return QStringLiteral("Its areas need %1 sets of colours (%2 colours besides the backdrop), but the NES "
-                              "has four sets of three; use the background sets as they are to have them "
-                              "approximated.")
+        return tr("Its areas need %1 sets of colours (%2 colours besides the backdrop), but the NES "
+                  "has four sets of three; use the background sets as they are to have them "
+                  "approximated.")
             .arg(n(0), n(1));
     case Status::Code::ScreenAreaTooManyColours:
-        return QStringLiteral("The area at %1,%2 has %3 colours besides the backdrop, but a set holds three; use "
-                              "the background sets as they are to have them approximated.")
+        return tr("The area at %1,%2 has %3 colours besides the backdrop, but a set holds three; use "
+                  "the background sets as they are to have them approximated.")
             .arg(n(0), n(1), n(2));
-    default: return QStringLiteral("The picture cannot be made into a screen.");
+    default: return tr("The picture cannot be made into a screen.");
     }
 }
 
@@ -715,20 +716,19 @@ QString screenNotPlaced(const Status& status)
 {
     const auto n = [&status](std::size_t i) { return QString::number(status.numbers[i]); };
     switch (status.code) {
-    case Status::Code::ScreenNotOne: return QStringLiteral("The picture is not one whole screen.");
+    case Status::Code::ScreenNotOne: return tr("The picture is not one whole screen.");
     case Status::Code::PatternTableOutsideBank:
-        return QStringLiteral("The file has %1 tiles, so no pattern table starts after tile %2.").arg(n(1), n(0));
+        return tr("The file has %1 tiles, so no pattern table starts after tile %2.").arg(n(1), n(0));
     case Status::Code::TooFewTargetTiles:
-        return QStringLiteral("The screen needs %1 tiles, but only %2 are selected.").arg(n(0), n(1));
+        return tr("The screen needs %1 tiles, but only %2 are selected.").arg(n(0), n(1));
     case Status::Code::TargetTilesApart:
-        return QStringLiteral("The selected tiles %1 and %2 lie in different pattern tables; a nametable shows "
-                              "the tiles of one.")
+        return tr("The selected tiles %1 and %2 lie in different pattern tables; a nametable shows "
+                  "the tiles of one.")
             .arg(n(1), n(0));
-    case Status::Code::TargetTileOutsideBank:
-        return QStringLiteral("Tile %1 is past the file's %2 tiles.").arg(n(0), n(1));
+    case Status::Code::TargetTileOutsideBank: return tr("Tile %1 is past the file's %2 tiles.").arg(n(0), n(1));
     case Status::Code::NoRoomForScreen:
-        return QStringLiteral("The screen needs %1 new tiles, but its pattern table has only %2 blank tiles; "
-                              "select the tiles to use in the picker.")
+        return tr("The screen needs %1 new tiles, but its pattern table has only %2 blank tiles; "
+                  "select the tiles to use in the picker.")
             .arg(n(0), n(1));
     default: return {};
     }
@@ -736,18 +736,15 @@ QString screenNotPlaced(const Status& status)
 
 QString screenPreview(std::int64_t changedPixels, std::int32_t tiles)
 {
-    const QString stored
-        = tiles == 1 ? QStringLiteral("The screen has 1 tile.") : QStringLiteral("The screen has %1 tiles.").arg(tiles);
-    if (changedPixels == 0)
-        return QStringLiteral("Every pixel shows as drawn. ") + stored;
-    if (changedPixels == 1)
-        return QStringLiteral("1 pixel (marked) shows another colour than drawn. ") + stored;
-    return QStringLiteral("%1 pixels (marked) show another colour than drawn. ").arg(changedPixels) + stored;
+    const QString drawn = changedPixels == 0
+                              ? tr("Every pixel shows as drawn.")
+                              : plural("%n pixel(s) (marked) show(s) another colour than drawn.", changedPixels);
+    return drawn + QLatin1Char(' ') + plural("The screen has %n tile(s).", tiles);
 }
 
 QString importScreenStep()
 {
-    return QStringLiteral("Import Screen");
+    return tr("Import Screen");
 }
 
 QString screenArrangementName(const QString& pictureName)
@@ -761,8 +758,7 @@ QString windowTitle(const QString& name, bool readOnly)
 {
     if (name.isEmpty())
         return QStringLiteral("Pixelwren");
-    const QString shown = readOnly ? name + QStringLiteral(" (read-only)") : name;
-    return QStringLiteral("%1[*] \u2014 Pixelwren").arg(shown);
+    return (readOnly ? tr("%1 (read-only)[*] \u2014 Pixelwren") : tr("%1[*] \u2014 Pixelwren")).arg(name);
 }
 
 QString boxCaption(const QString& place, std::int32_t tile, NumberStyle style, bool uncommitted)
@@ -777,12 +773,12 @@ QString boxCaption(const QString& place, std::int32_t tile, NumberStyle style, b
 
 QString undoItem(bool available, const QString& step)
 {
-    return available ? QStringLiteral("&Undo %1").arg(step) : QStringLiteral("&Undo");
+    return available ? tr("&Undo %1").arg(step) : tr("&Undo");
 }
 
 QString redoItem(bool available, const QString& step)
 {
-    return available ? QStringLiteral("&Redo %1").arg(step) : QStringLiteral("&Redo");
+    return available ? tr("&Redo %1").arg(step) : tr("&Redo");
 }
 
 } // namespace pw::messages

@@ -21,7 +21,7 @@ ensure_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-l10n-tools)
 
 # build DIR [CMAKE OPTION...]: configures DIR once, then builds it incrementally.
 build() {

@@ -3,6 +3,7 @@
 #include "fileaccess.h"
 #include "filestream.h"
 #include "messages.h"
+#include "messagesmain.h"
 #include "patchproblems.h"
 #include "problems.h"
 
@@ -207,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestProblems)
+PW_MESSAGES_TEST_MAIN(TestProblems)
 #include "test_problems.moc"
