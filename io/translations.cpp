@@ -1,6 +1,7 @@
 #include "translations.h"
 
 #include <QCoreApplication>
+#include <QResource>
 #include <QTranslator>
 
 #include <algorithm>
@@ -20,7 +21,10 @@ void installTranslations()
     // read straight from the resource: no file, nothing copied.
     auto* translator = new QTranslator(application);
     translator->setObjectName(name);
-    if (translator->load(QStringLiteral(":/translations/pixelwren_en.qm")))
+    // Loaded from the resource's bytes: loading by name would first look for
+    // files under several names, at every start.
+    static const QByteArray bytes = QResource(QStringLiteral(":/translations/pixelwren_en.qm")).uncompressedData();
+    if (translator->load(reinterpret_cast<const uchar*>(bytes.constData()), int(bytes.size())))
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
