@@ -182,13 +182,6 @@ std::array<Rgb, kColoursPerSet> SetColours(const PaletteSets& sets, int index, c
     return colours;
 }
 
-double ContrastRatio(Rgb a, Rgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return contrastRatio(std::max(la, lb), std::min(la, lb));
-}
-
 Rgb ContrastingColour(Rgb colour)
 {
     const double l = luminance(colour);

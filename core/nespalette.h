@@ -67,9 +67,6 @@ std::vector<std::uint8_t> FormatSets(const PaletteSets& sets);
 /// The screen colours of set 0-7 under the master palette.
 std::array<Rgb, kColoursPerSet> SetColours(const PaletteSets& sets, int index, const MasterPalette& palette);
 
-/// The WCAG contrast ratio of two colours: 1 for the same luminance, 21 for black on white.
-double ContrastRatio(Rgb a, Rgb b);
-
 /// Black or white, whichever stands out more from colour (by luminance contrast).
 Rgb ContrastingColour(Rgb colour);
 

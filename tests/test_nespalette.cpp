@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "nespalette.h"
 #include "palettesettings.h"
 #include "problems.h"
@@ -301,7 +302,7 @@ private slots:
         QFETCH(Rgb, a);
         QFETCH(Rgb, b);
         QFETCH(double, ratio);
-        QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
+        QVERIFY2(std::abs(contrast::ratio(a, b) - ratio) < 0.01, qPrintable(QString::number(contrast::ratio(a, b))));
     }
 
     // A row's expected colour of (1, 1, 1) means any colour that shows on all four.

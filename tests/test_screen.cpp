@@ -1,6 +1,7 @@
 // From a picture to tiles, nametable, attributes, metasprite and palette, and
 // the forms a build includes them in; the pictures are drawn here with QImage.
 #include "buildoutput.h"
+#include "rle.h"
 #include "screen.h"
 #include "screenimagefile.h"
 
@@ -395,7 +396,7 @@ private slots:
         QVERIFY(packed);
         if (!stream.isEmpty())
             QCOMPARE(bytes(*packed), stream);
-        const std::optional<Bytes> unpacked = DecodeRle(*packed);
+        const std::optional<Bytes> unpacked = rle::decode(*packed);
         QVERIFY(unpacked);
         QCOMPARE(bytes(*unpacked), data);
     }
@@ -406,8 +407,8 @@ private slots:
         for (int i = 0; i < 256; ++i)
             every[std::size_t(i)] = std::uint8_t(i);
         QVERIFY(!EncodeRle(every));
-        QVERIFY(!DecodeRle(Bytes{0x00, 0x01})); // no end
-        QVERIFY(!DecodeRle(Bytes{0x00, 0x00, 0x03})); // a repeat before any byte
+        QVERIFY(!rle::decode(Bytes{0x00, 0x01})); // no end
+        QVERIFY(!rle::decode(Bytes{0x00, 0x00, 0x03})); // a repeat before any byte
     }
 
     // asm and C texts list the same bytes, under a label made from the file name.
