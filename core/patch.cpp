@@ -131,10 +131,4 @@ Status ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, 
     return applied;
 }
 
-bool PatchDamaged(const Status& status)
-{
-    return !status.ok() && status.code != Status::Code::PatchSourceCrcMismatch
-           && status.code != Status::Code::PatchTooLargeForIps;
-}
-
 } // namespace pw

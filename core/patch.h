@@ -34,10 +34,6 @@ std::optional<PatchFormat> DetectPatchFormat(Bytes patch);
 /// The format a file name's extension names (".ips", ".bps", any case).
 std::optional<PatchFormat> PatchFormatOfName(std::string_view name);
 
-/// Whether a patch failed because the patch itself is broken, as opposed to
-/// being meant for another file or unable to describe it.
-bool PatchDamaged(const Status& status);
-
 /// How to make or apply a patch.
 struct PatchOptions {
     /// Leave the iNES header out: the patch describes the bytes after it, so it

@@ -270,7 +270,6 @@ private slots:
         ByteVector result{1, 2, 3};
         const Status applied = ApplyPatch(patch, kSource, result);
         QCOMPARE(applied.code, kind);
-        QVERIFY(PatchDamaged(applied));
         QVERIFY(result.empty());
     }
 
@@ -281,7 +280,6 @@ private slots:
         ByteVector result;
         Status applied = ApplyPatch(patch, other, result);
         QCOMPARE(applied.code, Status::Code::PatchSourceCrcMismatch);
-        QVERIFY(!PatchDamaged(applied));
         QCOMPARE(std::uint32_t(applied.numbers[0]), Crc32(kSource));
         QCOMPARE(std::uint32_t(applied.numbers[1]), Crc32(other));
         QVERIFY(result.empty());
