@@ -63,7 +63,7 @@ CHRPicker::CHRPicker(TileDocument& document, EditorState& state)
     setWindowTitle(QStringLiteral("CHR Picker"));
     const int designHeight = kDesignRows * kCellSize + kStatusHeight;
     // One row is the least fitToRows asks for; the window system must allow it.
-    setMinimumSize(kWindowWidth, Layout{}.fit(0).windowHeight);
+    setMinimumSize(kWindowWidth, grid::Layout{}.fit(0).windowHeight);
     setMaximumSize(kWindowWidth, kMaxWindowHeight);
     // Lets window managers that honour size increments snap to whole rows while
     // the user drags; fitToRows snaps afterwards for those that do not.

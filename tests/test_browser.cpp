@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, scroll);
         QFETCH(int, total);
         QFETCH(int, tile);
-        QCOMPARE(Layout{}.tileAt(x, y, scroll, total), tile);
+        QCOMPARE(grid::Layout{}.tileAt(x, y, scroll, total), tile);
     }
 
     void cornerCells_data()
@@ -145,7 +145,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(qint64, tile);
-        QCOMPARE(Layout{}.tileGrid().tileAt({column, std::int64_t(scroll) + row}), tile);
+        QCOMPARE(grid::Layout{}.tileGrid().tileAt({column, std::int64_t(scroll) + row}), tile);
     }
 
     void fit_data()
@@ -168,7 +168,7 @@ private slots:
     void fit()
     {
         QFETCH(int, height);
-        const Fit f = Layout{}.fit(height);
+        const Fit f = grid::Layout{}.fit(height);
         QTEST(f.rows, "rows");
         QTEST(f.windowHeight, "window");
         QTEST(f.gridHeight, "grid");
@@ -196,13 +196,13 @@ private slots:
         QFETCH(int, total);
         QFETCH(int, rows);
         QFETCH(int, maximum);
-        const Layout grid;
-        QCOMPARE(grid.scrollMaximum(total, rows), maximum);
+        const grid::Layout layout;
+        QCOMPARE(layout.scrollMaximum(total, rows), maximum);
         if (total > rows * kColumns) {
             // At the deepest position the last tile is in the bottom row.
             const std::int64_t bottom = std::int64_t(maximum) + rows - 1;
-            QVERIFY(grid.tileGrid().tileAt({0, bottom}) <= total);
-            QVERIFY(grid.tileGrid().tileAt({kColumns - 1, bottom}) >= total);
+            QVERIFY(layout.tileGrid().tileAt({0, bottom}) <= total);
+            QVERIFY(layout.tileGrid().tileAt({kColumns - 1, bottom}) >= total);
         }
     }
 
@@ -216,7 +216,7 @@ private slots:
             {17, 19, 21, 23, 25, 27, 29, 31},
             {18, 20, 22, 24, 26, 28, 30, 32},
         };
-        const Layout pairs{kColumns, kTileScale, Order::Pairs};
+        const grid::Layout pairs{kColumns, kTileScale, Order::Pairs};
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < kColumns; ++column) {
                 const int tile = expected[row][column];
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(pairs.tileAt(7 * kCellSize + 1, kCellSize + 1, 3, 512), 47); // row 4: pair row 2, upper
         QCOMPARE(pairs.tileAt(kCellSize, kCellSize, 0, 3), 0); // tile 4 of 3
         // Rows order is the grid's own.
-        const Layout rows;
+        const grid::Layout rows;
         QCOMPARE(rows.tileAt(2 * kCellSize + 1, kCellSize + 1, 3, 512), 35);
         QCOMPARE(rows.tileGrid().cellOf(10).row, qint64(1));
         QCOMPARE(rows.tileGrid().cellOf(10).column, 1);
@@ -254,7 +254,7 @@ private slots:
     {
         QFETCH(int, total);
         QFETCH(qint64, rows);
-        const Layout pairs{kColumns, kTileScale, Order::Pairs};
+        const grid::Layout pairs{kColumns, kTileScale, Order::Pairs};
         QCOMPARE(pairs.rowsNeeded(total), rows);
         // Every tile lies in a row that is needed, and the last row holds one.
         for (int t = 1; t <= total; ++t)
@@ -314,7 +314,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, left);
-        QCOMPARE(Layout{}.labelLeft(width), left);
+        QCOMPARE(grid::Layout{}.labelLeft(width), left);
     }
 
     void numberLabels_data()
