@@ -132,13 +132,14 @@ const MasterPalette& DefaultMasterPalette()
     return palette;
 }
 
-Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& palette)
+Result<MasterPalette> ParseMasterPalette(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kMasterPaletteBytes)
-        return Status::failure(Status::Code::MasterPaletteShort, {std::int64_t(bytes.size())});
+        return {Status::failure(Status::Code::MasterPaletteShort, {std::int64_t(bytes.size())})};
+    Result<MasterPalette> palette;
     for (int i = 0; i < kNesColourCount; ++i)
-        palette[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-    return Status::success();
+        palette.value[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    return palette;
 }
 
 Status CheckSetsFileSize(std::uint64_t size)

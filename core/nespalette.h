@@ -49,8 +49,8 @@ struct PaletteSets {
 const MasterPalette& DefaultMasterPalette();
 
 /// Reads a .pal file: 64 RGB triples; a longer file (emphasis variants) gives
-/// its first 64. On failure the palette is left as it was.
-Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& palette);
+/// its first 64.
+Result<MasterPalette> ParseMasterPalette(std::span<const std::uint8_t> bytes);
 
 /// Reads a file of NES colour numbers, four per set, set 0 first: 32 bytes for
 /// all eight sets, or 16 for the background sets alone, which leaves the sprite

@@ -56,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.height = height;
     image.pixels = reinterpret_cast<const std::uint8_t*>(argb.data());
     image.bytesPerLine = std::size_t(width) * sizeof(std::uint32_t);
-    ScreenData out;
-    const Status result = BuildScreen(image, options, out);
-    if (!result.ok())
+    const Result<ScreenData> result = BuildScreen(image, options);
+    if (!result)
         return 0;
+    const ScreenData& out = result.value;
     const std::size_t cellBytes = options.sprites && options.tall ? 32 : 16;
     PW_FUZZ_CHECK(out.chr.size() % cellBytes == 0);
     PW_FUZZ_CHECK(std::size_t(options.base) + out.chr.size() / 16 <= 256 || options.bank);

@@ -1,9 +1,7 @@
 #include "arrangementimagefile.h"
 
 #include "screenimagefile.h"
-
-#include <QBuffer>
-#include <QImageWriter>
+#include "sheetimagefile.h"
 
 namespace pw {
 
@@ -37,19 +35,10 @@ QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, c
     return image;
 }
 
-Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours,
-                            QByteArray& png)
+Result<QByteArray> EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank,
+                                        const SetDisplayColours& colours)
 {
-    png.clear();
-    const QImage image = ArrangementQImage(arrangement, bank, colours);
-    if (image.isNull())
-        return Status::failure(Status::Code::NoTilesToWrite);
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return Status::failure(Status::Code::PngNotMade, writer.errorString().toStdString());
-    return Status::success();
+    return EncodePng(ArrangementQImage(arrangement, bank, colours));
 }
 
 Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,

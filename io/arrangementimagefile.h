@@ -17,8 +17,8 @@ SetDisplayColours SetDisplayColoursOf(const PaletteSets& sets, const MasterPalet
 /// in that set's colours; empty cells are transparent.
 QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours);
 /// The same as the bytes of a PNG file.
-Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours,
-                            QByteArray& png);
+Result<QByteArray> EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank,
+                                        const SetDisplayColours& colours);
 /// Reads image into the tiles the arrangement's cells show (see ImportArrangementPicture).
 Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
                                                  const SetDisplayColours& colours, const TileBank& bank);

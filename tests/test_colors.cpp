@@ -592,9 +592,9 @@ private slots:
         }
         // The next change replaces the damaged file with a good one.
         doc().showSet(3);
-        PaletteSettings read;
-        QVERIFY(ParsePaletteSettings(readFile(App::palettesPath()).toStdString(), read));
-        QCOMPARE(read.shownSet, 3);
+        const Result<PaletteSettings> read = ParsePaletteSettings(readFile(App::palettesPath()).toStdString());
+        QVERIFY(read);
+        QCOMPARE(read.value.shownSet, 3);
     }
 
     // A folder that cannot be created is told once, however many changes follow.
