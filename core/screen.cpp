@@ -251,9 +251,10 @@ Result<ScreenData> BuildScreen(const SourceImage& image, const ScreenOptions& op
     ColourCodes codes = ReadColourCodes(image, options.master);
     const int areaWidth = options.sprites ? kTileSide : kAreaSide;
     const int areaHeight = options.sprites ? cellHeight : kAreaSide;
-    ChosenColours colours;
-    if (Status chosen = ChooseColours(codes, options, areaWidth, areaHeight, colours); !chosen)
-        return {std::move(chosen)};
+    Result<ChosenColours> chosen = ChooseColours(codes, options, areaWidth, areaHeight);
+    if (!chosen)
+        return {std::move(chosen.status)};
+    const ChosenColours& colours = chosen.value;
     data.palette = colours.palette;
     data.changedPixels = colours.changedPixels;
 
