@@ -18,7 +18,9 @@ SetDisplayColours SetDisplayColoursOf(const PaletteSets& sets, const MasterPalet
     return colours;
 }
 
-QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours)
+namespace {
+
+QImage arrangementImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours)
 {
     const ArrangementPicture picture = RenderArrangement(arrangement, bank);
     if (picture.width <= 0 || picture.height <= 0)
@@ -35,10 +37,12 @@ QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, c
     return image;
 }
 
+} // namespace
+
 Result<QByteArray> EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank,
                                         const SetDisplayColours& colours)
 {
-    return EncodePng(ArrangementQImage(arrangement, bank, colours));
+    return EncodePng(arrangementImage(arrangement, bank, colours));
 }
 
 Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
