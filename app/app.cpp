@@ -303,8 +303,10 @@ void App::loadPalettes()
         if (problem.isEmpty() && file.error() != QFileDevice::NoError)
             problem = file.errorString();
         if (problem.isEmpty()) {
-            if (const Status status = ParsePaletteSettings(text.toStdString(), settings); !status)
-                problem = messages::problem(status);
+            if (const Result<PaletteSettings> read = ParsePaletteSettings(text.toStdString()); !read)
+                problem = messages::problem(read.status);
+            else
+                settings = read.value;
         }
         if (!problem.isEmpty())
             dialogs().alert(mainWindow(), messages::palettesUnreadable(path, problem));

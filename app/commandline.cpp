@@ -193,7 +193,7 @@ int runInfo(const Options& options)
     return kDone;
 }
 
-int runExport(Options options)
+int runExport(const Options& options)
 {
     QFile file;
     Document document;
@@ -203,15 +203,16 @@ int runExport(Options options)
     if (options.image != QStringLiteral("-") && SameFile(options.image, options.file))
         return fail(options.image, messages::cli::outputIsInput(local(options.file)));
     const std::int32_t first = options.first.value_or(1);
-    if (const Status range = FitExportRange(first, options.count, document.total()); !range)
-        return fail(options.file, messages::cli::problem(range));
+    const Result<std::int32_t> range = FitExportRange(first, options.count, document.total());
+    if (!range)
+        return fail(options.file, messages::cli::problem(range.status));
+    const std::int32_t count = range.value;
     const SheetOrder order = options.order.value_or(SheetOrder::Tiles8x8);
-    const PixelPicture sheet = TilesToSheet(document.bank().bytes(first), std::size_t(options.count), order);
-    QByteArray png;
-    if (const Status encoded = EncodeSheetPng(sheet, options.colours, png, SheetRecord{first, options.count, order});
-        !encoded)
-        return fail(imageName(options.image, true), messages::cli::problem(encoded));
-    if (const Status written = WriteWholeFile(options.image, png); !written)
+    const PixelPicture sheet = TilesToSheet(document.bank().bytes(first), std::size_t(count), order);
+    const Result<QByteArray> png = EncodeSheetPng(sheet, options.colours, SheetRecord{first, count, order});
+    if (!png)
+        return fail(imageName(options.image, true), messages::cli::problem(png.status));
+    if (const Status written = WriteWholeFile(options.image, png.value); !written)
         return fail(imageName(options.image, true), messages::cli::imageWriteProblem(written));
     return kDone;
 }
@@ -222,20 +223,18 @@ int runImport(const Options& options)
     // the image would be lost.
     if (!options.output.isEmpty() && options.image != QStringLiteral("-") && SameFile(options.output, options.image))
         return fail(options.output, messages::cli::outputIsInput(local(options.image)));
-    QByteArray bytes;
-    if (const Status read = ReadWholeFile(options.image, bytes); !read)
-        return fail(imageName(options.image, false), messages::cli::problem(read));
-    QImage image;
-    if (const Status decoded = DecodeImage(bytes, image); !decoded)
-        return fail(imageName(options.image, false), messages::cli::problem(decoded));
-    bytes.clear();
+    Result<QImage> decoded = ReadImageFile(options.image);
+    if (!decoded)
+        return fail(imageName(options.image, false), messages::cli::problem(decoded.status));
+    QImage& image = decoded.value;
     // A sheet that records what it holds goes back where it came from, in its own order.
     const std::optional<SheetRecord> record = ReadSheetRecord(image);
     const SheetOrder order = options.order.value_or(record ? record->order : SheetOrder::Tiles8x8);
-    SheetTiles tiles;
-    if (const Status read = SheetTilesFromImage(image, order, options.colours, tiles); !read)
-        return fail(imageName(options.image, false), messages::cli::problem(read));
+    Result<SheetTiles> read = SheetTilesFromImage(image, order, options.colours);
+    if (!read)
+        return fail(imageName(options.image, false), messages::cli::problem(read.status));
     image = QImage();
+    SheetTiles& tiles = read.value;
     const std::int32_t first = options.first.value_or(record ? record->first : 1);
 
     // A copy onto FILE itself is FILE saved in place, as Save As onto the open file is.
@@ -281,7 +280,7 @@ int RunInfo(const cli::Invocation& invocation)
 
 int RunExport(const cli::Invocation& invocation)
 {
-    return runWith(invocation, [](const Options& options) { return runExport(options); });
+    return runWith(invocation, &runExport);
 }
 
 int RunImport(const cli::Invocation& invocation)

@@ -105,9 +105,10 @@ int RunArrangementExport(const cli::Invocation& invocation)
     if (const std::string why = cli::openForReading(file, invocation.has("--prg-as-tiles"), readable, document);
         !why.empty())
         return fail(file, why);
-    QByteArray png;
-    if (const Status encoded = EncodeArrangementPng(*arrangement, document.bank(), pictureColours(), png); !encoded)
-        return fail(out, messages::cli::problem(encoded));
+    const Result<QByteArray> encoded = EncodeArrangementPng(*arrangement, document.bank(), pictureColours());
+    if (!encoded)
+        return fail(out, messages::cli::problem(encoded.status));
+    const QByteArray& png = encoded.value;
     if (const Status written = WriteFileBytes(
             out, std::span(reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size())));
         !written)
@@ -133,13 +134,10 @@ int RunArrangementImport(const cli::Invocation& invocation)
         return status;
     if (!pathExists(imagePath))
         return fail(imagePath, messages::cli::noSuchFile());
-    QByteArray bytes;
-    if (const Status read = ReadWholeFile(imagePath, bytes); !read)
-        return fail(imagePath, messages::cli::problem(read));
-    QImage image;
-    if (const Status decoded = DecodeImage(bytes, image); !decoded)
-        return fail(imagePath, messages::cli::problem(decoded));
-    bytes.clear();
+    Result<QImage> decoded = ReadImageFile(imagePath);
+    if (!decoded)
+        return fail(imagePath, messages::cli::problem(decoded.status));
+    QImage& image = decoded.value;
 
     const bool inPlace = output.isEmpty() || SameFile(output, file);
     Document document;

@@ -28,7 +28,9 @@ std::string readAll(const std::string& path, std::vector<std::uint8_t>& bytes)
     const QString name = fromLocal(path);
     if (!StateOfPath(name).exists)
         return messages::cli::noSuchFile();
-    return messages::cli::problem(ReadFileBytes(name, bytes, std::int64_t(kMaxPatchTarget)));
+    Result<std::vector<std::uint8_t>> read = ReadFileBytes(name, std::int64_t(kMaxPatchTarget));
+    bytes = std::move(read.value);
+    return messages::cli::problem(read.status);
 }
 
 std::string write(const std::string& path, Bytes bytes)
@@ -55,12 +57,11 @@ int RunPatchCreate(const cli::Invocation& invocation)
         return fail(originalPath, why);
     if (const std::string why = readAll(modifiedPath, modified); !why.empty())
         return fail(modifiedPath, why);
-    std::vector<std::uint8_t> patch;
-    const Status made
-        = CreatePatch(*format, original, modified, patch, {.skipHeader = invocation.has("--skip-header")});
+    const Result<std::vector<std::uint8_t>> made
+        = CreatePatch(*format, original, modified, {.skipHeader = invocation.has("--skip-header")});
     if (!made)
-        return fail(out, messages::cli::patchNotMade(messages::cli::patchProblem(made)));
-    if (const std::string why = write(out, patch); !why.empty())
+        return fail(out, messages::cli::patchNotMade(messages::cli::patchProblem(made.status)));
+    if (const std::string why = write(out, made.value); !why.empty())
         return fail(out, why);
     return kDone;
 }
@@ -81,12 +82,12 @@ int RunPatchApply(const cli::Invocation& invocation)
     PatchOptions options;
     options.skipHeader = invocation.has("--skip-header");
     options.ignoreSourceCrc = invocation.has("--ignore-crc");
-    std::vector<std::uint8_t> result;
-    const Status applied = ApplyPatch(patch, source, result, options);
+    const Result<std::vector<std::uint8_t>> applied = ApplyPatch(patch, source, options);
     if (!applied)
-        return fail(patchPath, messages::cli::patchNotApplied(messages::cli::patchProblem(applied),
-                                                              applied.code == Status::Code::PatchSourceCrcMismatch));
-    if (const std::string why = write(*out, result); !why.empty())
+        return fail(patchPath,
+                    messages::cli::patchNotApplied(messages::cli::patchProblem(applied.status),
+                                                   applied.status.code == Status::Code::PatchSourceCrcMismatch));
+    if (const std::string why = write(*out, applied.value); !why.empty())
         return fail(*out, why);
     return kDone;
 }

@@ -153,7 +153,9 @@ std::string readInput(const std::string& path, std::vector<std::uint8_t>& bytes,
     const QString name = fromLocal(path);
     if (!pathExists(name))
         return messages::cli::noSuchFile();
-    return messages::cli::problem(ReadFileBytes(name, bytes, maxBytes));
+    Result<std::vector<std::uint8_t>> read = ReadFileBytes(name, maxBytes);
+    bytes = std::move(read.value);
+    return messages::cli::problem(read.status);
 }
 
 bool sameTarget(const std::string& a, const std::string& b)
@@ -188,8 +190,10 @@ int runScreen(Request& request)
         std::vector<std::uint8_t> bytes;
         if (const std::string why = readInput(*request.master, bytes, kMaxMasterFileBytes); !why.empty())
             return fail(*request.master, why);
-        if (const Status parsed = ParseMasterPalette(bytes, request.options.master); !parsed)
-            return fail(*request.master, messages::cli::problem(parsed));
+        const Result<MasterPalette> parsed = ParseMasterPalette(bytes);
+        if (!parsed)
+            return fail(*request.master, messages::cli::problem(parsed.status));
+        request.options.master = parsed.value;
     }
     if (request.bank) {
         std::vector<std::uint8_t> bytes;
@@ -200,20 +204,17 @@ int runScreen(Request& request)
     const QString imagePath = fromLocal(request.image);
     if (!pathExists(imagePath))
         return fail(request.image, messages::cli::noSuchFile());
-    QByteArray fileBytes;
-    if (const Status read = ReadWholeFile(imagePath, fileBytes); !read)
-        return fail(request.image, messages::cli::problem(read));
-    QImage image;
-    if (const Status decoded = DecodeImage(fileBytes, image); !decoded)
-        return fail(request.image, messages::cli::problem(decoded));
-    fileBytes.clear();
+    Result<QImage> decoded = ReadImageFile(imagePath);
+    if (!decoded)
+        return fail(request.image, messages::cli::problem(decoded.status));
+    QImage& image = decoded.value;
     QImage converted;
-    ScreenData data;
-    const Status built = BuildScreen(ArgbSource(image, converted), request.options, data);
+    const Result<ScreenData> built = BuildScreen(ArgbSource(image, converted), request.options);
     image = QImage();
     converted = QImage();
-    if (!built.ok())
-        return fail(request.image, messages::cli::screenProblem(built));
+    if (!built)
+        return fail(request.image, messages::cli::screenProblem(built.status));
+    const ScreenData& data = built.value;
 
     std::vector<Output> outputs;
     const auto add = [&](const std::string& option, const std::string& path, std::span<const std::uint8_t> bytes) {

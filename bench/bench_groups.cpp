@@ -80,11 +80,11 @@ BENCHMARK(BM_SelectAllAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_EncodeTilesAsPng(benchmark::State& state)
 {
     for (auto _ : state) {
-        QByteArray png;
         const PixelPicture sheet = TilesToSheet(g_bank.bytes(1), std::size_t(g_bank.total()), SheetOrder::Tiles8x8);
-        if (!EncodeSheetPng(sheet, DefaultDisplayColours(), png))
+        const Result<QByteArray> png = EncodeSheetPng(sheet, DefaultDisplayColours());
+        if (!png)
             std::abort();
-        benchmark::DoNotOptimize(png.data());
+        benchmark::DoNotOptimize(png.value.data());
     }
 }
 BENCHMARK(BM_EncodeTilesAsPng)->Unit(benchmark::kMillisecond)->UseRealTime();

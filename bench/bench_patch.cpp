@@ -74,10 +74,10 @@ void createPatch(benchmark::State& state, PatchFormat format)
     for (auto _ : state) {
         const FileBytes original = readFile(g_original);
         const FileBytes modified = readFile(g_modified);
-        std::vector<std::uint8_t> patch;
-        if (!CreatePatch(format, original.bytes(), modified.bytes(), patch))
+        const Result<std::vector<std::uint8_t>> patch = CreatePatch(format, original.bytes(), modified.bytes());
+        if (!patch)
             std::abort();
-        benchmark::DoNotOptimize(patch.data());
+        benchmark::DoNotOptimize(patch.value.data());
     }
 }
 

@@ -63,23 +63,22 @@ QByteArray drawnPicture(int width, int height)
 // What the command does between reading the file and writing the outputs.
 void convert(const QByteArray& png, std::size_t nametableBytes)
 {
-    QImage image;
-    if (!DecodeImage(png, image))
+    const Result<QImage> image = DecodeImage(png);
+    if (!image)
         std::abort();
     QImage converted;
-    ScreenData data;
-    if (!BuildScreen(ArgbSource(image, converted), ScreenOptions(), data).ok()
-        || data.nametable.size() != nametableBytes)
+    const Result<ScreenData> data = BuildScreen(ArgbSource(image.value, converted), ScreenOptions());
+    if (!data || data.value.nametable.size() != nametableBytes)
         std::abort();
-    benchmark::DoNotOptimize(data.chr.data());
+    benchmark::DoNotOptimize(data.value.chr.data());
 }
 
 void decode(const QByteArray& png)
 {
-    QImage image;
-    if (!DecodeImage(png, image))
+    const Result<QImage> image = DecodeImage(png);
+    if (!image)
         std::abort();
-    benchmark::DoNotOptimize(image.constBits());
+    benchmark::DoNotOptimize(image.value.constBits());
 }
 
 void BM_Screen(benchmark::State& state)

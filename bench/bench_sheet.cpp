@@ -28,8 +28,10 @@ void loadLargest(const std::string& path)
         || g_document.total() != kAllTiles)
         std::abort(); // not the largest file: the figures would mean nothing
     g_sheet = TilesToSheet(g_document.bank().region(), std::size_t(kAllTiles), SheetOrder::Tiles8x8);
-    if (!EncodeSheetPng(g_sheet, DefaultDisplayColours(), g_png))
+    Result<QByteArray> png = EncodeSheetPng(g_sheet, DefaultDisplayColours());
+    if (!png)
         std::abort();
+    g_png = std::move(png.value);
 }
 
 // What export does: the sheet drawn from the bank, then written as a PNG.
@@ -38,10 +40,10 @@ void BM_ExportSheet(benchmark::State& state)
     for (auto _ : state) {
         const PixelPicture sheet
             = TilesToSheet(g_document.bank().region(), std::size_t(kAllTiles), SheetOrder::Tiles8x8);
-        QByteArray png;
-        if (!EncodeSheetPng(sheet, DefaultDisplayColours(), png))
+        const Result<QByteArray> png = EncodeSheetPng(sheet, DefaultDisplayColours());
+        if (!png)
             std::abort();
-        benchmark::DoNotOptimize(png.data());
+        benchmark::DoNotOptimize(png.value.data());
     }
 }
 BENCHMARK(BM_ExportSheet)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -65,11 +67,14 @@ BENCHMARK(BM_EncodeImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ImportSheet(benchmark::State& state)
 {
     for (auto _ : state) {
-        SheetTiles tiles;
-        if (!DecodeSheetTiles(g_png, SheetOrder::Tiles8x8, DefaultDisplayColours(), tiles)
-            || tiles.bytes.size() != std::size_t(kAllTiles) * kTileBytes)
+        const Result<QImage> image = DecodeImage(g_png);
+        if (!image)
             std::abort();
-        benchmark::DoNotOptimize(tiles.bytes.data());
+        const Result<SheetTiles> tiles
+            = SheetTilesFromImage(image.value, SheetOrder::Tiles8x8, DefaultDisplayColours());
+        if (!tiles || tiles.value.bytes.size() != std::size_t(kAllTiles) * kTileBytes)
+            std::abort();
+        benchmark::DoNotOptimize(tiles.value.bytes.data());
     }
 }
 BENCHMARK(BM_ImportSheet)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -63,7 +63,7 @@ CHRPicker::CHRPicker(TileDocument& document, EditorState& state)
     setWindowTitle(QStringLiteral("CHR Picker"));
     const int designHeight = kDesignRows * kCellSize + kStatusHeight;
     // One row is the least fitToRows asks for; the window system must allow it.
-    setMinimumSize(kWindowWidth, fitHeight(0).windowHeight);
+    setMinimumSize(kWindowWidth, grid::Layout{}.fit(0).windowHeight);
     setMaximumSize(kWindowWidth, kMaxWindowHeight);
     // Lets window managers that honour size increments snap to whole rows while
     // the user drags; fitToRows snaps afterwards for those that do not.
@@ -188,7 +188,7 @@ void CHRPicker::fitToRows()
     m_scrollBar->setGeometry(grid.gridWidth(), 0, kScrollerWidth, fit.gridHeight);
     // Page Up and Page Down move by what is on screen, as in any list.
     m_scrollBar->setPageStep(fit.rows);
-    m_scrollBar->setMaximum(grid.scrollMaximumFor(grid.rowsNeeded(total()), fit.rows));
+    m_scrollBar->setMaximum(grid.scrollMaximum(total(), fit.rows));
     m_status->setGeometry(0, fit.statusTop, grid.gridWidth(), kStatusHeight);
     m_sizing = false;
 }

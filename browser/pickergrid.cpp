@@ -165,7 +165,7 @@ void PickerGrid::paintCell(QPainter& painter, std::int32_t tile, const QRect& ce
     const int width = m_labels.width(label);
     // A number wider than its cell would run into its neighbours'.
     if (width <= grid.cellSize())
-        m_labels.draw(painter, cell.left() + (grid.cellSize() - width) / 2, cell.top() + grid.labelBaseline(), label);
+        m_labels.draw(painter, cell.left() + grid.labelLeft(width), cell.top() + grid.labelBaseline(), label);
 }
 
 void PickerGrid::paintCells(QPainter& painter, const QRect& area)

@@ -80,18 +80,6 @@ std::pair<int, int> CellPixel(const Arrangement& arrangement, int cellX, int cel
     return {cellX * kTileSide + flipped(tileX, c.flipH), cellY * kTileSide + flipped(tileY, c.flipV)};
 }
 
-std::vector<std::pair<int, int>> CellsShowingTile(const Arrangement& arrangement, std::int32_t tile)
-{
-    std::vector<std::pair<int, int>> cells;
-    if (tile < 0)
-        return cells;
-    for (int y = 0; y < arrangement.height; ++y)
-        for (int x = 0; x < arrangement.width; ++x)
-            if (arrangement.bankTile(x, y) == tile)
-                cells.emplace_back(x, y);
-    return cells;
-}
-
 std::array<std::uint8_t, kAttributeBytes> PackAttributes(std::span<const std::uint8_t> areaPalettes)
 {
     std::array<std::uint8_t, kAttributeBytes> bytes{};

@@ -101,9 +101,6 @@ std::optional<TilePoint> ArrangementPixel(const Arrangement& arrangement, int x,
 /// pixel (tileX, tileY): the inverse of ArrangementPixel for one cell.
 std::pair<int, int> CellPixel(const Arrangement& arrangement, int cellX, int cellY, int tileX, int tileY);
 
-/// The cells (x, y) that show a bank tile; a stroke on that tile repaints them.
-std::vector<std::pair<int, int>> CellsShowingTile(const Arrangement& arrangement, std::int32_t tile);
-
 /// The attribute table of 16 x 15 area sets (0-3, row by row): each byte holds
 /// a 2x2 group of areas, bits 0-1 upper left, 2-3 upper right, 4-5 lower
 /// left, 6-7 lower right. The bits of the half row below the screen are 0.

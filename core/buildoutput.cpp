@@ -105,29 +105,4 @@ std::optional<std::vector<std::uint8_t>> EncodeRle(std::span<const std::uint8_t>
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> DecodeRle(std::span<const std::uint8_t> stream)
-{
-    if (stream.empty())
-        return std::nullopt;
-    const std::uint8_t tag = stream[0];
-    std::vector<std::uint8_t> out;
-    std::optional<std::uint8_t> last;
-    for (std::size_t i = 1; i < stream.size(); ++i) {
-        if (stream[i] != tag) {
-            last = stream[i];
-            out.push_back(stream[i]);
-            continue;
-        }
-        if (i + 1 >= stream.size())
-            return std::nullopt;
-        const std::uint8_t count = stream[++i];
-        if (count == kEnd)
-            return out;
-        if (!last)
-            return std::nullopt;
-        out.insert(out.end(), count, *last);
-    }
-    return std::nullopt;
-}
-
 } // namespace pw

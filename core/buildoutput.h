@@ -28,8 +28,4 @@ std::vector<std::uint8_t> FormatOutput(std::span<const std::uint8_t> bytes, Outp
 /// uses every byte value, so no tag is left.
 std::optional<std::vector<std::uint8_t>> EncodeRle(std::span<const std::uint8_t> bytes);
 
-/// The data of an RLE stream, or nullopt for one that is cut short or repeats
-/// before any byte.
-std::optional<std::vector<std::uint8_t>> DecodeRle(std::span<const std::uint8_t> stream);
-
 } // namespace pw

@@ -132,13 +132,14 @@ const MasterPalette& DefaultMasterPalette()
     return palette;
 }
 
-Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& palette)
+Result<MasterPalette> ParseMasterPalette(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kMasterPaletteBytes)
-        return Status::failure(Status::Code::MasterPaletteShort, {std::int64_t(bytes.size())});
+        return {Status::failure(Status::Code::MasterPaletteShort, {std::int64_t(bytes.size())})};
+    Result<MasterPalette> palette;
     for (int i = 0; i < kNesColourCount; ++i)
-        palette[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-    return Status::success();
+        palette.value[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
+    return palette;
 }
 
 Status CheckSetsFileSize(std::uint64_t size)
@@ -180,13 +181,6 @@ std::array<Rgb, kColoursPerSet> SetColours(const PaletteSets& sets, int index, c
     for (int i = 0; i < kColoursPerSet; ++i)
         colours[i] = palette[numbers[i] & kLastNesColour];
     return colours;
-}
-
-double ContrastRatio(Rgb a, Rgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return contrastRatio(std::max(la, lb), std::min(la, lb));
 }
 
 Rgb ContrastingColour(Rgb colour)

@@ -49,8 +49,8 @@ struct PaletteSets {
 const MasterPalette& DefaultMasterPalette();
 
 /// Reads a .pal file: 64 RGB triples; a longer file (emphasis variants) gives
-/// its first 64. On failure the palette is left as it was.
-Status ParseMasterPalette(std::span<const std::uint8_t> bytes, MasterPalette& palette);
+/// its first 64.
+Result<MasterPalette> ParseMasterPalette(std::span<const std::uint8_t> bytes);
 
 /// Reads a file of NES colour numbers, four per set, set 0 first: 32 bytes for
 /// all eight sets, or 16 for the background sets alone, which leaves the sprite
@@ -66,9 +66,6 @@ std::vector<std::uint8_t> FormatSets(const PaletteSets& sets);
 
 /// The screen colours of set 0-7 under the master palette.
 std::array<Rgb, kColoursPerSet> SetColours(const PaletteSets& sets, int index, const MasterPalette& palette);
-
-/// The WCAG contrast ratio of two colours: 1 for the same luminance, 21 for black on white.
-double ContrastRatio(Rgb a, Rgb b);
 
 /// Black or white, whichever stands out more from colour (by luminance contrast).
 Rgb ContrastingColour(Rgb colour);

@@ -149,10 +149,11 @@ std::string FormatPaletteSettings(const PaletteSettings& settings)
     return text;
 }
 
-Status ParsePaletteSettings(std::string_view text, PaletteSettings& settings)
+Result<PaletteSettings> ParsePaletteSettings(std::string_view text)
 {
     using Step = std::function<bool(std::string_view)>;
-    PaletteSettings read;
+    Result<PaletteSettings> result;
+    PaletteSettings& read = result.value;
     std::vector<Step> steps;
     steps.push_back([](std::string_view line) { return line == kFirstLine; });
     for (int row = 0; row < kMasterRows; ++row)
@@ -166,10 +167,9 @@ Status ParsePaletteSettings(std::string_view text, PaletteSettings& settings)
     for (std::size_t i = 0; i <= steps.size(); ++i) {
         const bool good = i == steps.size() ? all.size() == steps.size() : i < all.size() && steps[i](all[i]);
         if (!good)
-            return Status::failure(Status::Code::PaletteSettingsDamaged, {std::int64_t(i + 1)});
+            return {Status::failure(Status::Code::PaletteSettingsDamaged, {std::int64_t(i + 1)})};
     }
-    settings = read;
-    return Status::success();
+    return result;
 }
 
 } // namespace pw

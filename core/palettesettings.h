@@ -21,7 +21,7 @@ struct PaletteSettings {
 std::string FormatPaletteSettings(const PaletteSettings& settings);
 
 /// Reads text written by FormatPaletteSettings (LF or CR LF line ends). Damaged
-/// text is a failure naming the first bad line, and settings are left as they were.
-Status ParsePaletteSettings(std::string_view text, PaletteSettings& settings);
+/// text is a failure naming the first bad line.
+Result<PaletteSettings> ParsePaletteSettings(std::string_view text);
 
 } // namespace pw

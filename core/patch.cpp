@@ -97,44 +97,34 @@ std::optional<PatchFormat> PatchFormatOfName(std::string_view name)
     return std::nullopt;
 }
 
-Status CreatePatch(PatchFormat format, Bytes original, Bytes modified, std::vector<std::uint8_t>& patch,
-                   const PatchOptions& options)
+Result<std::vector<std::uint8_t>> CreatePatch(PatchFormat format, Bytes original, Bytes modified,
+                                              const PatchOptions& options)
 {
     if (options.skipHeader) {
         original = withoutHeader(original);
         modified = withoutHeader(modified);
     }
-    return format == PatchFormat::Ips ? CreateIps(original, modified, patch) : CreateBps(original, modified, patch);
+    return format == PatchFormat::Ips ? CreateIps(original, modified) : CreateBps(original, modified);
 }
 
-Status ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
+Result<std::vector<std::uint8_t>> ApplyPatch(Bytes patch, Bytes source, const PatchOptions& options)
 {
-    target.clear();
     const std::optional<PatchFormat> format = DetectPatchFormat(patch);
     if (!format)
-        return Status::failure(Status::Code::NotAPatch);
+        return {Status::failure(Status::Code::NotAPatch)};
     // The header stays as the file has it; the patch sees what follows it.
     const bool skip = options.skipHeader && HasInesHeader(source);
     const Bytes body = skip ? source.subspan(kPatchHeaderBytes) : source;
-    std::vector<std::uint8_t> result;
-    Status applied
-        = *format == PatchFormat::Ips ? ApplyIps(patch, body, result, options) : ApplyBps(patch, body, result, options);
-    if (!applied)
+    Result<std::vector<std::uint8_t>> applied
+        = *format == PatchFormat::Ips ? ApplyIps(patch, body, options) : ApplyBps(patch, body, options);
+    if (!applied || !skip)
         return applied;
-    if (skip) {
-        target.reserve(kPatchHeaderBytes + result.size());
-        target.assign(source.begin(), source.begin() + kPatchHeaderBytes);
-        target.insert(target.end(), result.begin(), result.end());
-    } else {
-        target = std::move(result);
-    }
+    std::vector<std::uint8_t> target;
+    target.reserve(kPatchHeaderBytes + applied.value.size());
+    target.assign(source.begin(), source.begin() + kPatchHeaderBytes);
+    target.insert(target.end(), applied.value.begin(), applied.value.end());
+    applied.value = std::move(target);
     return applied;
-}
-
-bool PatchDamaged(const Status& status)
-{
-    return !status.ok() && status.code != Status::Code::PatchSourceCrcMismatch
-           && status.code != Status::Code::PatchTooLargeForIps;
 }
 
 } // namespace pw

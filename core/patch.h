@@ -34,10 +34,6 @@ std::optional<PatchFormat> DetectPatchFormat(Bytes patch);
 /// The format a file name's extension names (".ips", ".bps", any case).
 std::optional<PatchFormat> PatchFormatOfName(std::string_view name);
 
-/// Whether a patch failed because the patch itself is broken, as opposed to
-/// being meant for another file or unable to describe it.
-bool PatchDamaged(const Status& status);
-
 /// How to make or apply a patch.
 struct PatchOptions {
     /// Leave the iNES header out: the patch describes the bytes after it, so it
@@ -49,19 +45,18 @@ struct PatchOptions {
     std::uint64_t maxTarget = kMaxPatchTarget;
 };
 
-/// Makes a patch that turns original into modified.
-Status CreatePatch(PatchFormat format, Bytes original, Bytes modified, std::vector<std::uint8_t>& patch,
-                   const PatchOptions& options = {});
+/// The patch that turns original into modified.
+Result<std::vector<std::uint8_t>> CreatePatch(PatchFormat format, Bytes original, Bytes modified,
+                                              const PatchOptions& options = {});
 
-/// Applies patch (IPS or BPS, from its first bytes) to source into target. On
-/// failure target is left empty.
-Status ApplyPatch(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
+/// The file patch (IPS or BPS, from its first bytes) makes of source.
+Result<std::vector<std::uint8_t>> ApplyPatch(Bytes patch, Bytes source, const PatchOptions& options = {});
 
 /// The IPS and BPS halves, for tests and benchmarks; they work on whole files
 /// (no header skipping).
-Status CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch);
-Status ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
-Status CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch);
-Status ApplyBps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options = {});
+Result<std::vector<std::uint8_t>> CreateIps(Bytes original, Bytes modified);
+Result<std::vector<std::uint8_t>> ApplyIps(Bytes patch, Bytes source, const PatchOptions& options = {});
+Result<std::vector<std::uint8_t>> CreateBps(Bytes original, Bytes modified);
+Result<std::vector<std::uint8_t>> ApplyBps(Bytes patch, Bytes source, const PatchOptions& options = {});
 
 } // namespace pw

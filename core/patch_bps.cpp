@@ -338,8 +338,10 @@ Status runActions(Reader& in, Bytes patch, Bytes source, std::vector<std::uint8_
 
 } // namespace
 
-Status CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch)
+Result<std::vector<std::uint8_t>> CreateBps(Bytes original, Bytes modified)
 {
+    Result<std::vector<std::uint8_t>> made;
+    std::vector<std::uint8_t>& patch = made.value;
     patch.assign({'B', 'P', 'S', '1'});
     putNumber(patch, original.size());
     putNumber(patch, modified.size());
@@ -348,44 +350,42 @@ Status CreateBps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patc
     putCrc(patch, Crc32(original));
     putCrc(patch, Crc32(modified));
     putCrc(patch, Crc32(patch));
-    return {};
+    return made;
 }
 
-Status ApplyBps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
+Result<std::vector<std::uint8_t>> ApplyBps(Bytes patch, Bytes source, const PatchOptions& options)
 {
-    target.clear();
     if (DetectPatchFormat(patch) != PatchFormat::Bps)
-        return failed(Code::NotAPatch);
+        return {failed(Code::NotAPatch)};
     if (patch.size() < kMagicBytes + kFooterBytes)
-        return failed(Code::PatchTruncated, kMagicBytes);
+        return {failed(Code::PatchTruncated, kMagicBytes)};
     const std::size_t footer = patch.size() - kFooterBytes;
     const std::uint32_t patchCrc = readCrc(&patch[footer + 8]);
     if (const std::uint32_t actual = Crc32(patch.first(footer + 8)); actual != patchCrc)
-        return crcFailed(Code::PatchCrcMismatch, patchCrc, actual);
+        return {crcFailed(Code::PatchCrcMismatch, patchCrc, actual)};
     Reader in(patch, footer);
     std::uint64_t sourceSize = 0;
     std::uint64_t targetSize = 0;
     std::uint64_t metadataSize = 0;
     if (!in.number(sourceSize) || !in.number(targetSize) || !in.number(metadataSize) || !in.skip(metadataSize))
-        return failed(Code::PatchTruncated, kMagicBytes);
+        return {failed(Code::PatchTruncated, kMagicBytes)};
     const std::uint32_t sourceCrc = readCrc(&patch[footer]);
     if (!options.ignoreSourceCrc) {
         const std::uint32_t actual = Crc32(source);
         if (actual != sourceCrc || sourceSize != source.size())
-            return crcFailed(Code::PatchSourceCrcMismatch, sourceCrc, actual);
+            return {crcFailed(Code::PatchSourceCrcMismatch, sourceCrc, actual)};
     }
     if (targetSize > options.maxTarget)
-        return failed(Code::PatchTargetTooLarge, targetSize);
+        return {failed(Code::PatchTargetTooLarge, targetSize)};
     std::vector<std::uint8_t> out(static_cast<std::size_t>(targetSize));
     if (Status ran = runActions(in, patch, source, out); !ran)
-        return ran;
+        return {std::move(ran)};
     const std::uint32_t targetCrc = readCrc(&patch[footer + 4]);
     if (!options.ignoreSourceCrc) {
         if (const std::uint32_t actual = Crc32(out); actual != targetCrc)
-            return crcFailed(Code::PatchTargetCrcMismatch, targetCrc, actual);
+            return {crcFailed(Code::PatchTargetCrcMismatch, targetCrc, actual)};
     }
-    target = std::move(out);
-    return {};
+    return {Status::success(), std::move(out)};
 }
 
 } // namespace pw

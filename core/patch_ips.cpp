@@ -120,12 +120,13 @@ std::uint32_t readNumber(const std::uint8_t* p, int bytes)
 
 } // namespace
 
-Status CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patch)
+Result<std::vector<std::uint8_t>> CreateIps(Bytes original, Bytes modified)
 {
-    patch.clear();
     const std::size_t largest = std::max(original.size(), modified.size());
     if (largest > kIpsMaxFileBytes)
-        return Status::failure(Status::Code::PatchTooLargeForIps, {std::int64_t(largest)});
+        return {Status::failure(Status::Code::PatchTooLargeForIps, {std::int64_t(largest)})};
+    Result<std::vector<std::uint8_t>> made;
+    std::vector<std::uint8_t>& patch = made.value;
     patch.assign({'P', 'A', 'T', 'C', 'H'});
     IpsWriter writer(modified, patch);
     const std::size_t common = std::min(original.size(), modified.size());
@@ -154,42 +155,41 @@ Status CreateIps(Bytes original, Bytes modified, std::vector<std::uint8_t>& patc
     patch.insert(patch.end(), {'E', 'O', 'F'});
     if (modified.size() < original.size())
         writer.number(modified.size(), 3);
-    return {};
+    return made;
 }
 
-Status ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, const PatchOptions& options)
+Result<std::vector<std::uint8_t>> ApplyIps(Bytes patch, Bytes source, const PatchOptions& options)
 {
     using Code = Status::Code;
-    target.clear();
     if (patch.size() < kMagicBytes || DetectPatchFormat(patch) != PatchFormat::Ips)
-        return Status::failure(Code::NotAPatch);
+        return {Status::failure(Code::NotAPatch)};
     std::vector<std::uint8_t> out(source.begin(), source.end());
     std::size_t at = kMagicBytes;
     for (;;) {
         const std::size_t record = at;
         if (patch.size() - at < 3)
-            return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
+            return {Status::failure(Code::PatchTruncated, {std::int64_t(record)})};
         const std::uint32_t offset = readNumber(&patch[at], 3);
         at += 3;
         if (offset == kEofMark)
             break;
         if (patch.size() - at < 2)
-            return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
+            return {Status::failure(Code::PatchTruncated, {std::int64_t(record)})};
         std::size_t length = readNumber(&patch[at], 2);
         at += 2;
         const bool rle = length == 0;
         if (rle) {
             if (patch.size() - at < 3)
-                return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
+                return {Status::failure(Code::PatchTruncated, {std::int64_t(record)})};
             length = readNumber(&patch[at], 2);
             at += 2;
         } else if (patch.size() - at < length) {
-            return Status::failure(Code::PatchTruncated, {std::int64_t(record)});
+            return {Status::failure(Code::PatchTruncated, {std::int64_t(record)})};
         }
         // Offsets and lengths are at most 24 and 16 bits: the file stays under 17 MiB.
         if (offset + length > out.size()) {
             if (offset + length > options.maxTarget)
-                return Status::failure(Code::PatchTargetTooLarge, {std::int64_t(offset + length)});
+                return {Status::failure(Code::PatchTargetTooLarge, {std::int64_t(offset + length)})};
             out.resize(offset + length);
         }
         if (rle) {
@@ -206,12 +206,11 @@ Status ApplyIps(Bytes patch, Bytes source, std::vector<std::uint8_t>& target, co
         // the end is damage, not a request to grow the file with zeros.
         const std::size_t length = readNumber(&patch[at], 3);
         if (length > out.size())
-            return Status::failure(Code::PatchRecordPastEnd, {std::int64_t(at)});
+            return {Status::failure(Code::PatchRecordPastEnd, {std::int64_t(at)})};
         out.resize(length);
     } else if (rest != 0)
-        return Status::failure(Code::PatchTrailingData, {std::int64_t(at)});
-    target = std::move(out);
-    return {};
+        return {Status::failure(Code::PatchTrailingData, {std::int64_t(at)})};
+    return {Status::success(), std::move(out)};
 }
 
 } // namespace pw

@@ -237,22 +237,24 @@ void writeNametable(const ScreenOptions& options, int width, int height, const s
 
 } // namespace
 
-Status BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data)
+Result<ScreenData> BuildScreen(const SourceImage& image, const ScreenOptions& options)
 {
-    data = ScreenData();
+    Result<ScreenData> built;
+    ScreenData& data = built.value;
     const int tiles = options.sprites && options.tall ? 2 : 1;
     const int cellHeight = tiles * kTileSide;
     if (image.width <= 0 || image.height <= 0 || image.width % kTileSide != 0 || image.height % cellHeight != 0)
-        return Status::failure(Status::Code::ScreenSideNotMultiple, {image.width, image.height, cellHeight});
+        return {Status::failure(Status::Code::ScreenSideNotMultiple, {image.width, image.height, cellHeight})};
     if (tiles == 2 && options.base % 2 != 0)
-        return Status::failure(Status::Code::ScreenBaseOdd, {options.base});
+        return {Status::failure(Status::Code::ScreenBaseOdd, {options.base})};
 
     ColourCodes codes = ReadColourCodes(image, options.master);
     const int areaWidth = options.sprites ? kTileSide : kAreaSide;
     const int areaHeight = options.sprites ? cellHeight : kAreaSide;
-    ChosenColours colours;
-    if (Status chosen = ChooseColours(codes, options, areaWidth, areaHeight, colours); !chosen)
-        return chosen;
+    Result<ChosenColours> chosen = ChooseColours(codes, options, areaWidth, areaHeight);
+    if (!chosen)
+        return {std::move(chosen.status)};
+    const ChosenColours& colours = chosen.value;
     data.palette = colours.palette;
     data.changedPixels = colours.changedPixels;
 
@@ -260,7 +262,7 @@ Status BuildScreen(const SourceImage& image, const ScreenOptions& options, Scree
     SlotAssigner slots(options, pieceBytes);
     if (options.bank)
         if (Status added = slots.addBank(*options.bank); !added)
-            return added;
+            return {std::move(added)};
     const int cellsWide = image.width / kTileSide;
     const int cellsHigh = image.height / cellHeight;
     const std::int64_t cellCount = std::int64_t(cellsWide) * cellsHigh;
@@ -268,11 +270,11 @@ Status BuildScreen(const SourceImage& image, const ScreenOptions& options, Scree
     for (std::int32_t tile : options.keep) {
         const std::int32_t cell = tile / tiles;
         if (cell >= cellCount)
-            return Status::failure(Status::Code::ScreenKeptTileOutside, {tile, cellCount * tiles});
+            return {Status::failure(Status::Code::ScreenKeptTileOutside, {tile, cellCount * tiles})};
         const Piece piece = cellPiece(codes.values, image.width, (cell % cellsWide) * kTileSide,
                                       (cell / cellsWide) * cellHeight, tiles);
         if (!slots.keep(cell, piece))
-            return Status::failure(Status::Code::ScreenKeptTileTaken, {std::int64_t(cell) * tiles});
+            return {Status::failure(Status::Code::ScreenKeptTileTaken, {std::int64_t(cell) * tiles})};
         keptCell.push_back(cell);
     }
     std::sort(keptCell.begin(), keptCell.end());
@@ -294,7 +296,7 @@ Status BuildScreen(const SourceImage& image, const ScreenOptions& options, Scree
         cellSlots[std::size_t(cell)] = placed.slot;
         if (options.sprites && !BlankCell(codes, left, top, cellHeight)) {
             if (options.metasprite && (left > INT8_MAX || top > INT8_MAX))
-                return Status::failure(Status::Code::ScreenSpriteTooFar, {left, top});
+                return {Status::failure(Status::Code::ScreenSpriteTooFar, {left, top})};
             const std::uint8_t set = colours.areaSets[std::size_t(cell)];
             data.metasprite.insert(data.metasprite.end(), {std::uint8_t(left), std::uint8_t(top),
                                                            std::uint8_t(options.base + placed.slot * tiles),
@@ -303,7 +305,7 @@ Status BuildScreen(const SourceImage& image, const ScreenOptions& options, Scree
     }
     const std::int64_t needed = std::int64_t(slots.extent()) * tiles;
     if (options.base + needed > kPatternTableTiles)
-        return Status::failure(Status::Code::ScreenTooManyTiles, {needed, kPatternTableTiles - options.base});
+        return {Status::failure(Status::Code::ScreenTooManyTiles, {needed, kPatternTableTiles - options.base})};
     if (options.sprites)
         data.metasprite.push_back(kMetaspriteEnd);
     else
@@ -311,7 +313,7 @@ Status BuildScreen(const SourceImage& image, const ScreenOptions& options, Scree
     data.chr = slots.bytes();
     data.newTiles = slots.newTiles() * tiles;
     data.reusedTiles = slots.reused() * tiles;
-    return {};
+    return built;
 }
 
 } // namespace pw

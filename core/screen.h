@@ -73,6 +73,6 @@ std::uint8_t NearestNesColour(Rgb rgb, const MasterPalette& master);
 
 /// Turns an ARGB picture into tiles, nametable or metasprite, and palette;
 /// a failure names the first thing that stood in the way (the Screen codes).
-Status BuildScreen(const SourceImage& image, const ScreenOptions& options, ScreenData& data);
+Result<ScreenData> BuildScreen(const SourceImage& image, const ScreenOptions& options);
 
 } // namespace pw

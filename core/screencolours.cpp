@@ -250,10 +250,10 @@ ColourCodes ReadColourCodes(const SourceImage& image, const MasterPalette& maste
     return codes;
 }
 
-Status ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaWidth, int areaHeight,
-                     ChosenColours& chosen)
+Result<ChosenColours> ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaWidth, int areaHeight)
 {
-    chosen = ChosenColours();
+    Result<ChosenColours> made;
+    ChosenColours& chosen = made.value;
     const bool given = !options.sets.empty();
     std::uint8_t backdrop = kBlack;
     if (given)
@@ -284,7 +284,7 @@ Status ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaW
             sets.push_back(set);
         }
     } else if (Status result = chooseSets(codes, areas, backdrop, options.sprites, sets); !result) {
-        return result;
+        return {std::move(result)};
     }
     for (std::size_t s = 0; s < std::size_t(kSetsAtMost); ++s)
         for (std::size_t i = 0; i < std::size_t(kColoursPerSet); ++i)
@@ -326,7 +326,7 @@ Status ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaW
                     v = v == kSeeThroughCode ? 0 : slots[v & kNesNumberMask];
                 }
         }
-    return {};
+    return made;
 }
 
 bool BlankCell(const ColourCodes& codes, int left, int top, int height)

@@ -39,8 +39,7 @@ struct ChosenColours {
 /// Chooses the sets (or takes the options' sets), gives each area of
 /// areaWidth x areaHeight pixels the set that changes the fewest pixels, and
 /// turns codes into pixel values in that set.
-Status ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaWidth, int areaHeight,
-                     ChosenColours& chosen);
+Result<ChosenColours> ChooseColours(ColourCodes& codes, const ScreenOptions& options, int areaWidth, int areaHeight);
 
 /// Whether the cell of 8 x height pixels at left, top has only value 0.
 bool BlankCell(const ColourCodes& codes, int left, int top, int height);

@@ -117,17 +117,18 @@ Status CheckSheetSize(int width, int height, SheetOrder order)
     return Status::success();
 }
 
-Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std::uint8_t>& tileBytes)
+Result<std::vector<std::uint8_t>> SheetToTiles(const PixelPicture& sheet, SheetOrder order)
 {
-    tileBytes.clear();
-    if (Status status = CheckSheetSize(sheet.width, sheet.height, order); !status)
-        return status;
+    Result<std::vector<std::uint8_t>> tiles;
+    if (tiles.status = CheckSheetSize(sheet.width, sheet.height, order); !tiles)
+        return tiles;
     const int across = sheet.width / kTileSide;
     const std::size_t count = static_cast<std::size_t>(across) * static_cast<std::size_t>(sheet.height / kTileSide);
+    std::vector<std::uint8_t>& tileBytes = tiles.value;
     tileBytes.resize(count * kTileBytes);
     for (std::size_t i = 0; i < count; ++i)
         readTile(sheet, cellOf(i, across, order), tileBytes.data() + i * kTileBytes);
-    return Status::success();
+    return tiles;
 }
 
 Result<SheetTileBytes> IndexedSheetToTiles(const SourceImage& image, const IndexValues& values, SheetOrder order)

@@ -35,9 +35,9 @@ PixelPicture TilesToPicture(const std::uint8_t* tileBytes, std::size_t tileCount
 Status CheckSheetSize(int width, int height, SheetOrder order);
 
 /// Reads every tile cell of a sheet of any accepted size, in reading order across
-/// the sheet's own width, into tileBytes (16 bytes a tile in the file's format;
-/// replaced, not appended). A size CheckSheetSize refuses leaves tileBytes empty.
-Status SheetToTiles(const PixelPicture& sheet, SheetOrder order, std::vector<std::uint8_t>& tileBytes);
+/// the sheet's own width: 16 bytes a tile in the file's format. A size
+/// CheckSheetSize refuses gives none.
+Result<std::vector<std::uint8_t>> SheetToTiles(const PixelPicture& sheet, SheetOrder order);
 
 /// The tiles read from a sheet, 16 bytes each in the file's format, and how
 /// many of the sheet's pixels had no exact value.

@@ -17,16 +17,14 @@ bool blankTile(const std::uint8_t* bytes)
 
 } // namespace
 
-Status FitExportRange(std::int32_t first, std::int32_t& count, std::int32_t total)
+Result<std::int32_t> FitExportRange(std::int32_t first, std::int32_t count, std::int32_t total)
 {
     if (first < 1 || first > total)
-        return Status::failure(Status::Code::NoSuchTile, {first, total});
+        return {Status::failure(Status::Code::NoSuchTile, {first, total})};
     const std::int64_t available = std::int64_t(total) - first + 1;
     if (count < 0 || count > available)
-        return Status::failure(Status::Code::ExportPastEnd, {count, first, total});
-    if (count == 0)
-        count = static_cast<std::int32_t>(available);
-    return Status::success();
+        return {Status::failure(Status::Code::ExportPastEnd, {count, first, total})};
+    return {Status::success(), count == 0 ? static_cast<std::int32_t>(available) : count};
 }
 
 Status FitImportRange(std::vector<std::uint8_t>& tileBytes, std::int32_t first, std::int32_t count, std::int32_t total)

@@ -8,9 +8,9 @@
 namespace pw {
 
 /// Checks the tiles an export takes from a bank of total tiles: first is
-/// 1-based, count 0 means every tile from first to the end. On success count
-/// holds the number of tiles to take.
-Status FitExportRange(std::int32_t first, std::int32_t& count, std::int32_t total);
+/// 1-based, count 0 means every tile from first to the end. The result is the
+/// number of tiles to take.
+Result<std::int32_t> FitExportRange(std::int32_t first, std::int32_t count, std::int32_t total);
 
 /// Fits the tiles read from a sheet (16 bytes each) into a bank of total tiles
 /// from first. count 0 takes as many as the sheet holds, less blank tiles that

@@ -429,15 +429,6 @@ TileChanges SetTiles(const TileBank& bank, const std::vector<std::int32_t>& tile
     return changes;
 }
 
-TileChanges FlipEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, bool horizontal, bool vertical)
-{
-    TileChanges changes;
-    for (const std::int32_t tile : tiles)
-        if (bank.contains(tile))
-            addChange(changes, bank, tile, FlipTileBytes(bank.tileBytes(tile), horizontal, vertical));
-    return changes;
-}
-
 TileChanges TransformEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, TileTransform transform)
 {
     TileChanges changes;

@@ -94,9 +94,6 @@ TileBytes FlipTileBytes(const TileBytes& tile, bool horizontal, bool vertical);
 /// Every listed tile set to bytes (Delete: all zeros; Fill: the active box's tile).
 TileChanges SetTiles(const TileBank& bank, const std::vector<std::int32_t>& tiles, const TileBytes& bytes);
 
-/// Every listed tile mirrored on its own.
-TileChanges FlipEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, bool horizontal, bool vertical);
-
 /// Every listed tile turned or shifted on its own, as the Tile menu does to a box.
 TileChanges TransformEachTile(const TileBank& bank, const std::vector<std::int32_t>& tiles, TileTransform transform);
 

@@ -22,7 +22,7 @@ Arrangements::Arrangements(QUndoStack& undo, QObject* parent) : QObject(parent),
     connect(&m_startTimer, &QTimer::timeout, this, &Arrangements::startWhenIdle);
     // The watcher also says "finished" when it is set to no read at all: only
     // the end of the worker's read is taken.
-    connect(&m_readWatcher, &QFutureWatcher<LoadedProject>::finished, this, [this] {
+    connect(&m_readWatcher, &QFutureWatcher<Result<Project>>::finished, this, [this] {
         if (m_started && m_reading.isFinished())
             settle();
     });
@@ -86,10 +86,10 @@ void Arrangements::startWhenIdle()
         startReading();
 }
 
-Arrangements::LoadedProject Arrangements::readProject(const QString& path, std::vector<Project> before)
+Result<Project> Arrangements::readProject(const QString& path, std::vector<Project> before)
 {
     before.clear();
-    return {ReadProjectFile(path)};
+    return ReadProjectFile(path);
 }
 
 void Arrangements::startReading()
@@ -106,11 +106,10 @@ void Arrangements::settle()
         return;
     m_pending = false;
     // Asked for before the worker was started: read here, at once.
-    LoadedProject loaded = m_started ? m_reading.takeResult() : readProject(m_pendingPath, std::move(m_before));
+    m_read = m_started ? m_reading.takeResult() : readProject(m_pendingPath, std::move(m_before));
     m_started = false;
     m_reading = {};
     m_before.clear();
-    m_read = std::move(loaded.read);
     m_project = std::move(m_read.value);
     m_read.value = {};
     m_saved = {};

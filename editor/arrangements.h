@@ -115,17 +115,14 @@ private:
     void keepSaved();
     bool m_modified = false;
     Result<Project> m_read;
-    /// The worker's read of the project file load() asked for, until settled.
-    struct LoadedProject {
-        Result<Project> read;
-    };
     /// How long a read waits for the event loop to go idle, at most.
     static constexpr int kStartAtMostMs = 20;
     void startWhenIdle();
-    static LoadedProject readProject(const QString& path, std::vector<Project> before);
+    static Result<Project> readProject(const QString& path, std::vector<Project> before);
     void startReading();
-    QFuture<LoadedProject> m_reading;
-    QFutureWatcher<LoadedProject> m_readWatcher;
+    /// The worker's read of the project file load() asked for, until settled.
+    QFuture<Result<Project>> m_reading;
+    QFutureWatcher<Result<Project>> m_readWatcher;
     /// A read is asked for and not yet taken; started, it is on the worker.
     bool m_pending = false;
     bool m_started = false;

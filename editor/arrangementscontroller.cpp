@@ -255,11 +255,9 @@ bool ArrangementsController::exportPng(Id id)
     const QString path = m_dialogs.saveImage(dialogParent(), suggested(id, QStringLiteral(".png")));
     if (path.isEmpty())
         return false;
-    QByteArray png;
-    Status status
-        = EncodeArrangementPng(m_doc.arrangements().at(indexOf(id)), m_doc.core().bank(), setColours(m_doc), png);
-    if (status)
-        status = WriteWholeFile(path, png);
+    const Result<QByteArray> png
+        = EncodeArrangementPng(m_doc.arrangements().at(indexOf(id)), m_doc.core().bank(), setColours(m_doc));
+    const Status status = png ? WriteWholeFile(path, png.value) : png.status;
     if (!status) {
         m_dialogs.alert(dialogParent(), messages::arrangementFileNotWritten(displayFileNameOf(path),
                                                                             messages::imageWriteProblem(status)));
@@ -276,15 +274,12 @@ bool ArrangementsController::importPng(Id id)
     if (path.isEmpty())
         return false;
     const QString name = displayFileNameOf(path);
-    QByteArray bytes;
-    QImage image;
-    Status status = ReadWholeFile(path, bytes);
-    if (status)
-        status = DecodeImage(bytes, image);
-    if (!status) {
-        m_dialogs.alert(dialogParent(), messages::arrangementFileNotRead(name, messages::problem(status)));
+    const Result<QImage> decoded = ReadImageFile(path);
+    if (!decoded) {
+        m_dialogs.alert(dialogParent(), messages::arrangementFileNotRead(name, messages::problem(decoded.status)));
         return false;
     }
+    const QImage& image = decoded.value;
     const Arrangement& arrangement = m_doc.arrangements().at(indexOf(id));
     const Result<ArrangementImport> imported
         = ImportArrangementImage(arrangement, image, setColours(m_doc), m_doc.core().bank());
@@ -334,16 +329,17 @@ bool ArrangementsController::loadNametableFile(Id id, bool attributes)
     if (path.isEmpty())
         return false;
     const QString name = displayFileNameOf(path);
-    std::vector<std::uint8_t> bytes;
-    if (const Status read = ReadFileBytes(path, bytes, kMaxNametableFileBytes); !read) {
-        if (read.code == Status::Code::FileTooLarge) {
+    const Result<std::vector<std::uint8_t>> read = ReadFileBytes(path, kMaxNametableFileBytes);
+    if (!read) {
+        if (read.status.code == Status::Code::FileTooLarge) {
             m_dialogs.alert(dialogParent(),
                             messages::nametableFileWrongSize(name, std::size_t(QFileInfo(path).size()), attributes));
             return false;
         }
-        m_dialogs.alert(dialogParent(), messages::arrangementFileNotRead(name, messages::problem(read)));
+        m_dialogs.alert(dialogParent(), messages::arrangementFileNotRead(name, messages::problem(read.status)));
         return false;
     }
+    const std::vector<std::uint8_t>& bytes = read.value;
     Arrangement after = m_doc.arrangements().at(indexOf(id));
     if (const Status loaded = attributes ? LoadAtr(after, bytes) : LoadNam(after, bytes); !loaded) {
         m_dialogs.alert(dialogParent(), messages::nametableFileWrongSize(name, bytes.size(), attributes));

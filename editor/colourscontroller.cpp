@@ -107,12 +107,12 @@ void ColoursController::loadMaster()
                                                                                      : messages::fileReason(opened)));
         return;
     }
-    MasterPalette master = m_doc.masterPalette();
-    if (const Status status = ParseMasterPalette(bytesOf(bytes), master); !status) {
-        m_dialogs.alert(m_parent, messages::paletteNotLoaded(fileName(path), messages::problem(status)));
+    const Result<MasterPalette> master = ParseMasterPalette(bytesOf(bytes));
+    if (!master) {
+        m_dialogs.alert(m_parent, messages::paletteNotLoaded(fileName(path), messages::problem(master.status)));
         return;
     }
-    m_doc.setMasterPalette(master);
+    m_doc.setMasterPalette(master.value);
 }
 
 void ColoursController::resetMaster()

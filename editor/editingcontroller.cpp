@@ -253,18 +253,18 @@ void EditingController::exportImage()
         return;
     }
     // The count offered is "all": from a later first tile, that is all to the end.
-    std::int32_t count = range->count == total ? 0 : range->count;
-    if (const Status fits = FitExportRange(range->first, count, total); !fits) {
-        m_dialogs.alert(m_parent, exportFailed(target, messages::problem(fits)));
+    const Result<std::int32_t> fits = FitExportRange(range->first, range->count == total ? 0 : range->count, total);
+    if (!fits) {
+        m_dialogs.alert(m_parent, exportFailed(target, messages::problem(fits.status)));
         return;
     }
+    const std::int32_t count = fits.value;
     const PixelPicture sheet = TilesToSheet(m_doc.core().bank().bytes(range->first), std::size_t(count), range->order);
-    QByteArray png;
-    if (const Status status
-        = EncodeSheetPng(sheet, m_doc.displayColors(), png, SheetRecord{range->first, count, range->order});
-        !status)
-        m_dialogs.alert(m_parent, exportFailed(target, messages::problem(status)));
-    else if (const Status written = WriteWholeFile(target, png); !written)
+    if (const Result<QByteArray> png
+        = EncodeSheetPng(sheet, m_doc.displayColors(), SheetRecord{range->first, count, range->order});
+        !png)
+        m_dialogs.alert(m_parent, exportFailed(target, messages::problem(png.status)));
+    else if (const Status written = WriteWholeFile(target, png.value); !written)
         m_dialogs.alert(m_parent, exportFailed(target, messages::imageWriteProblem(written)));
 }
 
@@ -276,15 +276,10 @@ void EditingController::importImage()
     const QString source = m_dialogs.openImage(m_parent);
     if (source.isEmpty())
         return;
-    QByteArray bytes;
-    QImage image;
-    Status status = ReadWholeFile(source, bytes);
-    if (status)
-        status = DecodeImage(bytes, image);
-    bytes.clear();
+    Result<QImage> read = ReadImageFile(source);
+    QImage& image = read.value;
     // Refused before any question: no choice of tiles can make these sizes fit.
-    if (status)
-        status = CheckSheetSize(image.width(), image.height(), SheetOrder::Tiles8x8);
+    Status status = read ? CheckSheetSize(image.width(), image.height(), SheetOrder::Tiles8x8) : read.status;
     if (!status) {
         m_dialogs.alert(m_parent, importFailed(source, status));
         return;
@@ -303,9 +298,10 @@ void EditingController::importImage()
         m_parent, messages::importTitle(), initial, total, largest, m_doc.viewOptions().numberStyle());
     if (!range)
         return;
-    SheetTiles tiles;
-    status = SheetTilesFromImage(image, range->order, m_doc.displayColors(), tiles);
+    Result<SheetTiles> fromImage = SheetTilesFromImage(image, range->order, m_doc.displayColors());
     image = QImage();
+    status = fromImage.status;
+    SheetTiles& tiles = fromImage.value;
     // The count the dialog offered is "all the image holds", which lets the
     // blank padding of an export's last row fall off the end of the bank.
     const std::int32_t count = range->count == largest ? 0 : range->count;

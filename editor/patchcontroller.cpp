@@ -97,12 +97,12 @@ std::optional<std::vector<std::uint8_t>> PatchController::chooseOriginal()
     const QString path = m_dialogs.openFile(m_parent);
     if (path.isEmpty())
         return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    if (const Status read = ReadFileBytes(path, bytes, std::int64_t(kMaxPatchTarget)); !read) {
-        m_dialogs.alert(m_parent, messages::patchFileUnreadable(nameOf(path), why(read)));
+    Result<std::vector<std::uint8_t>> read = ReadFileBytes(path, std::int64_t(kMaxPatchTarget));
+    if (!read) {
+        m_dialogs.alert(m_parent, messages::patchFileUnreadable(nameOf(path), why(read.status)));
         return std::nullopt;
     }
-    return bytes;
+    return std::move(read.value);
 }
 
 std::pair<QString, PatchFormat> PatchController::choosePatchPath(const QString& suggested)
@@ -135,17 +135,16 @@ bool PatchController::createPatch()
     auto [path, format] = choosePatchPath(withSuffix(m_doc.suggestedPath(), QStringLiteral(".ips")));
     if (path.isEmpty())
         return false;
-    std::vector<std::uint8_t> patch;
-    Status made = CreatePatch(format, *original, *modified, patch, options);
-    if (made.code == Status::Code::PatchTooLargeForIps) {
-        if (m_dialogs.question(m_parent, messages::patchTooLargeForIps(made)) != Dialogs::Yes)
+    Result<std::vector<std::uint8_t>> made = CreatePatch(format, *original, *modified, options);
+    if (made.status.code == Status::Code::PatchTooLargeForIps) {
+        if (m_dialogs.question(m_parent, messages::patchTooLargeForIps(made.status)) != Dialogs::Yes)
             return false;
         path = m_dialogs.saveFile(m_parent, withSuffix(path, QStringLiteral(".bps")));
         if (path.isEmpty())
             return false;
-        made = CreatePatch(PatchFormat::Bps, *original, *modified, patch, options);
+        made = CreatePatch(PatchFormat::Bps, *original, *modified, options);
     }
-    if (const Status written = WriteFileBytes(path, patch); !written) {
+    if (const Status written = WriteFileBytes(path, made.value); !written) {
         m_dialogs.alert(m_parent, messages::patchNotWritten(nameOf(path), why(written)));
         return false;
     }
@@ -164,28 +163,28 @@ std::optional<std::vector<std::uint8_t>> PatchController::applyTo(const QString&
             options.skipHeader = where == AfterHeader;
         }
     }
-    std::vector<std::uint8_t> result;
-    Status applied = ApplyPatch(patch, source, result, options);
-    if (applied.code == Status::Code::PatchSourceCrcMismatch && HasInesHeader(source)) {
+    Result<std::vector<std::uint8_t>> applied = ApplyPatch(patch, source, options);
+    if (applied.status.code == Status::Code::PatchSourceCrcMismatch && HasInesHeader(source)) {
         // A BPS patch made without the header names the CRC of what follows it.
         PatchOptions afterHeader = options;
         afterHeader.skipHeader = true;
-        if (Status second = ApplyPatch(patch, source, result, afterHeader);
-            second.code != Status::Code::PatchSourceCrcMismatch) {
+        if (Result<std::vector<std::uint8_t>> second = ApplyPatch(patch, source, afterHeader);
+            second.status.code != Status::Code::PatchSourceCrcMismatch) {
             applied = std::move(second);
         }
     }
-    if (applied.code == Status::Code::PatchSourceCrcMismatch) {
-        if (m_dialogs.question(m_parent, messages::patchForOtherFile(patchName, fileName(), applied)) != Dialogs::Yes)
+    if (applied.status.code == Status::Code::PatchSourceCrcMismatch) {
+        if (m_dialogs.question(m_parent, messages::patchForOtherFile(patchName, fileName(), applied.status))
+            != Dialogs::Yes)
             return std::nullopt;
         options.ignoreSourceCrc = true;
-        applied = ApplyPatch(patch, source, result, options);
+        applied = ApplyPatch(patch, source, options);
     }
     if (!applied) {
-        m_dialogs.alert(m_parent, messages::patchRefused(patchName, messages::patchProblem(applied)));
+        m_dialogs.alert(m_parent, messages::patchRefused(patchName, messages::patchProblem(applied.status)));
         return std::nullopt;
     }
-    return result;
+    return std::move(applied.value);
 }
 
 bool PatchController::readResult(const QString& patchName, std::vector<std::uint8_t> bytes, Document& into)
@@ -211,11 +210,12 @@ bool PatchController::applyPatch()
     const QString patchPath = m_dialogs.openFile(m_parent);
     if (patchPath.isEmpty())
         return false;
-    std::vector<std::uint8_t> patch;
-    if (const Status read = ReadFileBytes(patchPath, patch, std::int64_t(kMaxPatchTarget)); !read) {
-        m_dialogs.alert(m_parent, messages::patchFileUnreadable(nameOf(patchPath), why(read)));
+    const Result<std::vector<std::uint8_t>> read = ReadFileBytes(patchPath, std::int64_t(kMaxPatchTarget));
+    if (!read) {
+        m_dialogs.alert(m_parent, messages::patchFileUnreadable(nameOf(patchPath), why(read.status)));
         return false;
     }
+    const std::vector<std::uint8_t>& patch = read.value;
     const std::optional<std::vector<std::uint8_t>> source = currentBytes();
     if (!source)
         return false;

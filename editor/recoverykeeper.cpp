@@ -216,12 +216,13 @@ std::vector<RecoveryKeeper::Found> RecoveryKeeper::findUntitled()
 
 bool RecoveryKeeper::readUntitled(const Found& found, Document& document, QString& why)
 {
-    std::vector<std::uint8_t> bytes;
     // One byte over the kept length is enough to tell a longer file.
-    if (const Status read = ReadFileBytes(basePathOf(found.path), bytes, found.data.fileSize + 1); !read) {
-        why = messages::problem(read);
+    Result<std::vector<std::uint8_t>> read = ReadFileBytes(basePathOf(found.path), found.data.fileSize + 1);
+    if (!read) {
+        why = messages::problem(read.status);
         return false;
     }
+    std::vector<std::uint8_t>& bytes = read.value;
     if (FitOfRecovery(found.data, bytes.data(), bytes.size()) != RecoveryFit::Fits) {
         why = messages::untitledBytesDamaged();
         return false;

@@ -52,16 +52,15 @@ bool ScreenImportController::importScreen()
 
 bool ScreenImportController::importScreenFrom(const QString& path)
 {
-    QByteArray bytes;
-    QImage picture;
-    Status read = pathExists(path) ? ReadWholeFile(path, bytes) : Status::failure(Status::Code::FileNotOpened);
-    if (read)
-        read = DecodeImage(bytes, picture);
+    const Result<QImage> read
+        = pathExists(path) ? ReadImageFile(path) : Result<QImage>{Status::failure(Status::Code::FileNotOpened)};
     if (!read) {
-        const QString why = pathExists(path) ? messages::problem(read) : messages::noSuchFile() + QLatin1Char('.');
+        const QString why
+            = pathExists(path) ? messages::problem(read.status) : messages::noSuchFile() + QLatin1Char('.');
         m_dialogs.alert(m_parent, messages::screenPictureUnreadable(nameOf(path), why));
         return false;
     }
+    const QImage& picture = read.value;
     if (picture.width() != kScreenWidth || picture.height() != kScreenHeight) {
         m_dialogs.alert(m_parent, messages::screenNotOneScreen(nameOf(path), picture.width(), picture.height()));
         return false;
@@ -79,8 +78,8 @@ bool ScreenImportController::importScreenFrom(const QString& path)
         m_dialogs.alert(m_parent, built.masterProblem);
         return false;
     }
-    if (!built.result) {
-        m_dialogs.alert(m_parent, messages::screenRefused(built.result));
+    if (!built.screen.status) {
+        m_dialogs.alert(m_parent, messages::screenRefused(built.screen.status));
         return false;
     }
     return apply(QFileInfo(path).completeBaseName(), built, *choice);
@@ -92,14 +91,14 @@ ScreenImportController::Built ScreenImportController::build(const QImage& pictur
     Built built;
     built.master = m_doc.masterPalette();
     if (!choice.masterFile.isEmpty()) {
-        std::vector<std::uint8_t> bytes;
-        Status read = ReadFileBytes(choice.masterFile, bytes, kMaxMasterFileBytes);
-        if (read)
-            read = ParseMasterPalette(bytes, built.master);
-        if (!read) {
-            built.masterProblem = messages::screenMasterUnreadable(nameOf(choice.masterFile), messages::problem(read));
+        const Result<std::vector<std::uint8_t>> read = ReadFileBytes(choice.masterFile, kMaxMasterFileBytes);
+        const Result<MasterPalette> parsed = read ? ParseMasterPalette(read.value) : Result<MasterPalette>{read.status};
+        if (!parsed) {
+            built.masterProblem
+                = messages::screenMasterUnreadable(nameOf(choice.masterFile), messages::problem(parsed.status));
             return built;
         }
+        built.master = parsed.value;
     }
     ScreenOptions options;
     options.dedupe = choice.dedupe;
@@ -109,7 +108,7 @@ ScreenImportController::Built ScreenImportController::build(const QImage& pictur
             for (std::uint8_t number : m_doc.paletteSets().set(s))
                 options.sets.push_back(number);
     QImage converted;
-    built.result = BuildScreen(ArgbSource(picture, converted), options, built.data);
+    built.screen = BuildScreen(ArgbSource(picture, converted), options);
     return built;
 }
 
@@ -121,11 +120,11 @@ ScreenImportPreview ScreenImportController::preview(const QImage& picture, const
         shown.text = built.masterProblem;
         return shown;
     }
-    if (!built.result) {
-        shown.text = messages::screenRefused(built.result);
+    if (!built.screen.status) {
+        shown.text = messages::screenRefused(built.screen.status);
         return shown;
     }
-    const std::vector<std::uint32_t> screen = ScreenPixels(built.data, built.master);
+    const std::vector<std::uint32_t> screen = ScreenPixels(built.screen.value, built.master);
     const QImage drawn = picture.convertToFormat(QImage::Format_ARGB32);
     shown.picture = QImage(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
     for (int y = 0; y < kScreenHeight; ++y)
@@ -136,7 +135,8 @@ ScreenImportPreview ScreenImportController::preview(const QImage& picture, const
             const bool changed = qAlpha(was) != 0 && (was | 0xFF000000u) != now;
             shown.picture.setPixel(x, y, changed ? kMark : now);
         }
-    shown.text = messages::screenPreview(built.data.changedPixels, std::int32_t(built.data.chr.size() / kTileBytes));
+    shown.text = messages::screenPreview(built.screen.value.changedPixels,
+                                         std::int32_t(built.screen.value.chr.size() / kTileBytes));
     shown.ok = true;
     return shown;
 }
@@ -147,7 +147,7 @@ bool ScreenImportController::apply(const QString& name, const Built& built, cons
     Arrangements& arrangements = m_doc.arrangements();
     const QString free = arrangements.freeName(messages::screenArrangementName(name));
     const Result<ScreenPlacement> placed
-        = PlaceScreen(built.data, m_doc.core().bank(), selected, choice.patternTable * kPatternTableTiles,
+        = PlaceScreen(built.screen.value, m_doc.core().bank(), selected, choice.patternTable * kPatternTableTiles,
                       choice.dedupe, free.toStdString());
     if (!placed) {
         m_dialogs.alert(m_parent, messages::screenNotPlaced(placed.status));
@@ -157,7 +157,7 @@ bool ScreenImportController::apply(const QString& name, const Built& built, cons
     QUndoStack* undo = m_doc.undoStack();
     undo->beginMacro(messages::importScreenStep());
     if (choice.setsFromPicture) {
-        const PaletteSets sets = withScreenSets(m_doc.paletteSets(), built.data);
+        const PaletteSets sets = withScreenSets(m_doc.paletteSets(), built.screen.value);
         if (sets != m_doc.paletteSets())
             m_doc.setPaletteSets(sets);
     }

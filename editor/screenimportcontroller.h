@@ -41,8 +41,7 @@ public:
 
 private:
     struct Built {
-        Status result;
-        ScreenData data;
+        Result<ScreenData> screen;
         MasterPalette master{};
         /// Why the master palette chosen could not be read; empty when it was.
         QString masterProblem;

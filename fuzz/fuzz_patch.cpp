@@ -22,8 +22,8 @@ void checkApply(Bytes patch, Bytes source, std::uint8_t flags)
     options.skipHeader = (flags & 1u) != 0;
     options.ignoreSourceCrc = (flags & 2u) != 0;
     options.maxTarget = kFuzzMaxTarget;
-    std::vector<std::uint8_t> target{1, 2, 3};
-    const Status result = ApplyPatch(patch, source, target, options);
+    const Result<std::vector<std::uint8_t>> result = ApplyPatch(patch, source, options);
+    const std::vector<std::uint8_t>& target = result.value;
     if (!result) {
         // Refused: nothing made, and a reason that is not "done".
         PW_FUZZ_CHECK(target.empty());
@@ -38,11 +38,11 @@ void checkApply(Bytes patch, Bytes source, std::uint8_t flags)
 void checkRoundTrip(Bytes original, Bytes modified)
 {
     for (PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps}) {
-        std::vector<std::uint8_t> patch;
-        PW_FUZZ_CHECK(CreatePatch(format, original, modified, patch));
-        std::vector<std::uint8_t> back;
-        PW_FUZZ_CHECK(ApplyPatch(patch, original, back));
-        PW_FUZZ_CHECK(std::equal(back.begin(), back.end(), modified.begin(), modified.end()));
+        const Result<std::vector<std::uint8_t>> patch = CreatePatch(format, original, modified);
+        PW_FUZZ_CHECK(patch);
+        const Result<std::vector<std::uint8_t>> back = ApplyPatch(patch.value, original);
+        PW_FUZZ_CHECK(back);
+        PW_FUZZ_CHECK(std::equal(back.value.begin(), back.value.end(), modified.begin(), modified.end()));
     }
 }
 

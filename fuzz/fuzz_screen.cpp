@@ -3,6 +3,7 @@
 // same bytes as a stream.
 #include "buildoutput.h"
 #include "fuzzcheck.h"
+#include "rle.h"
 #include "screen.h"
 
 #include <algorithm>
@@ -22,8 +23,8 @@ constexpr std::uint32_t kColours[] = {0xFF000000, 0xFFFFFFFF, 0xFFB53120, 0xFF0F
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace pw;
-    if (const std::optional<std::vector<std::uint8_t>> unpacked = DecodeRle({data, size}))
-        PW_FUZZ_CHECK(DecodeRle(*EncodeRle(*unpacked)) == unpacked || !EncodeRle(*unpacked));
+    if (const std::optional<std::vector<std::uint8_t>> unpacked = rle::decode({data, size}))
+        PW_FUZZ_CHECK(rle::decode(*EncodeRle(*unpacked)) == unpacked || !EncodeRle(*unpacked));
     if (size < kHead)
         return 0;
     const std::uint8_t flags = data[0];
@@ -55,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image.height = height;
     image.pixels = reinterpret_cast<const std::uint8_t*>(argb.data());
     image.bytesPerLine = std::size_t(width) * sizeof(std::uint32_t);
-    ScreenData out;
-    const Status result = BuildScreen(image, options, out);
-    if (!result.ok())
+    const Result<ScreenData> result = BuildScreen(image, options);
+    if (!result)
         return 0;
+    const ScreenData& out = result.value;
     const std::size_t cellBytes = options.sprites && options.tall ? 32 : 16;
     PW_FUZZ_CHECK(out.chr.size() % cellBytes == 0);
     PW_FUZZ_CHECK(std::size_t(options.base) + out.chr.size() / 16 <= 256 || options.bank);

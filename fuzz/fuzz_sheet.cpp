@@ -109,10 +109,10 @@ void checkMapping(const Input& in, const MapResult& result)
 
 void checkSheet(const PixelPicture& picture, SheetOrder order)
 {
-    std::vector<std::uint8_t> tiles(1, 0xAA);
-    const Status status = SheetToTiles(picture, order, tiles);
-    PW_FUZZ_CHECK(status.code == CheckSheetSize(picture.width, picture.height, order).code);
-    if (!status) {
+    const Result<std::vector<std::uint8_t>> read = SheetToTiles(picture, order);
+    const std::vector<std::uint8_t>& tiles = read.value;
+    PW_FUZZ_CHECK(read.status.code == CheckSheetSize(picture.width, picture.height, order).code);
+    if (!read) {
         PW_FUZZ_CHECK(tiles.empty());
         return;
     }
@@ -121,8 +121,9 @@ void checkSheet(const PixelPicture& picture, SheetOrder order)
 
     const PixelPicture sheet = TilesToSheet(tiles.data(), count, order);
     PW_FUZZ_CHECK(sheet.width == kSheetWidth && sheet.height % kTileSide == 0);
-    std::vector<std::uint8_t> again;
-    PW_FUZZ_CHECK(SheetToTiles(sheet, order, again));
+    const Result<std::vector<std::uint8_t>> readAgain = SheetToTiles(sheet, order);
+    PW_FUZZ_CHECK(readAgain);
+    const std::vector<std::uint8_t>& again = readAgain.value;
     PW_FUZZ_CHECK(again.size() >= tiles.size());
     PW_FUZZ_CHECK(std::memcmp(again.data(), tiles.data(), tiles.size()) == 0);
     if (picture.width == kSheetWidth)
@@ -134,12 +135,11 @@ void checkIndexed(const Input& in, const MapResult& result)
 {
     if (in.image.kind != SourceImage::Kind::Indexed)
         return;
-    std::vector<std::uint8_t> expected;
-    const Status mapped = SheetToTiles(result.picture, in.order, expected);
+    const Result<std::vector<std::uint8_t>> mapped = SheetToTiles(result.picture, in.order);
     const Result<SheetTileBytes> read
         = IndexedSheetToTiles(in.image, IndexedImageValues(in.image, in.colours), in.order);
-    PW_FUZZ_CHECK(read.status.code == mapped.code && read.status.numbers == mapped.numbers);
-    PW_FUZZ_CHECK(read.value.bytes == expected);
+    PW_FUZZ_CHECK(read.status.code == mapped.status.code && read.status.numbers == mapped.status.numbers);
+    PW_FUZZ_CHECK(read.value.bytes == mapped.value);
     PW_FUZZ_CHECK(read.value.approximated == (read ? result.approximated : 0));
 }
 
@@ -155,9 +155,10 @@ bool blank(const std::uint8_t* tile)
 // fits, and only blank tiles past the end are ever left out unasked.
 void checkFit(const PixelPicture& picture, SheetOrder order, const std::uint8_t* data)
 {
-    std::vector<std::uint8_t> tiles;
-    if (!SheetToTiles(picture, order, tiles))
+    Result<std::vector<std::uint8_t>> read = SheetToTiles(picture, order);
+    if (!read)
         return;
+    std::vector<std::uint8_t>& tiles = read.value;
     const std::int32_t total = 1 + data[0] % 37;
     const std::int32_t first = data[1] % (total + 2);
     const std::int32_t count = data[2] >> 5;

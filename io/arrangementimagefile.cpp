@@ -1,9 +1,7 @@
 #include "arrangementimagefile.h"
 
 #include "screenimagefile.h"
-
-#include <QBuffer>
-#include <QImageWriter>
+#include "sheetimagefile.h"
 
 namespace pw {
 
@@ -20,7 +18,9 @@ SetDisplayColours SetDisplayColoursOf(const PaletteSets& sets, const MasterPalet
     return colours;
 }
 
-QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours)
+namespace {
+
+QImage arrangementImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours)
 {
     const ArrangementPicture picture = RenderArrangement(arrangement, bank);
     if (picture.width <= 0 || picture.height <= 0)
@@ -37,19 +37,12 @@ QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, c
     return image;
 }
 
-Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours,
-                            QByteArray& png)
+} // namespace
+
+Result<QByteArray> EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank,
+                                        const SetDisplayColours& colours)
 {
-    png.clear();
-    const QImage image = ArrangementQImage(arrangement, bank, colours);
-    if (image.isNull())
-        return Status::failure(Status::Code::NoTilesToWrite);
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return Status::failure(Status::Code::PngNotMade, writer.errorString().toStdString());
-    return Status::success();
+    return EncodePng(arrangementImage(arrangement, bank, colours));
 }
 
 Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,

@@ -13,12 +13,10 @@ namespace pw {
 /// The screen colours of the eight sets under the master palette, as 0xRRGGBB.
 SetDisplayColours SetDisplayColoursOf(const PaletteSets& sets, const MasterPalette& master);
 
-/// The arrangement as an indexed image: index s * 4 + v is value v in set s,
-/// in that set's colours; empty cells are transparent.
-QImage ArrangementQImage(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours);
-/// The same as the bytes of a PNG file.
-Status EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank, const SetDisplayColours& colours,
-                            QByteArray& png);
+/// The arrangement as the bytes of an indexed PNG file: index s * 4 + v is
+/// value v in set s, in that set's colours; empty cells are transparent.
+Result<QByteArray> EncodeArrangementPng(const Arrangement& arrangement, const TileBank& bank,
+                                        const SetDisplayColours& colours);
 /// Reads image into the tiles the arrangement's cells show (see ImportArrangementPicture).
 Result<ArrangementImport> ImportArrangementImage(const Arrangement& arrangement, const QImage& image,
                                                  const SetDisplayColours& colours, const TileBank& bank);

@@ -7,28 +7,29 @@
 
 namespace pw {
 
-Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes)
+Result<std::vector<std::uint8_t>> ReadFileBytes(const QString& path, std::int64_t maxBytes)
 {
-    bytes.clear();
     QFile file;
     // A pipe or a device would never end, or never answer.
     if (Status opened = OpenRegularFile(path, file, true); !opened)
-        return opened;
+        return {std::move(opened)};
     const qint64 size = file.size();
     if (size > maxBytes)
-        return Status::failure(Status::Code::FileTooLarge, {size});
+        return {Status::failure(Status::Code::FileTooLarge, {size})};
+    Result<std::vector<std::uint8_t>> read;
+    std::vector<std::uint8_t>& bytes = read.value;
     bytes.resize(std::size_t(size));
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(reinterpret_cast<char*>(bytes.data()) + done, size - done);
         if (n < 0)
-            return Status::failure(Status::Code::FileNotRead, file.errorString().toStdString());
+            return {Status::failure(Status::Code::FileNotRead, file.errorString().toStdString())};
         if (n == 0)
             break; // cut short meanwhile: what is there is the file
         done += n;
     }
     bytes.resize(std::size_t(done));
-    return Status::success();
+    return read;
 }
 
 Status WriteFileBytes(const QString& path, std::span<const std::uint8_t> bytes)

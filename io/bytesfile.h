@@ -10,9 +10,9 @@
 
 namespace pw {
 
-/// Reads the whole file at path into bytes; a file over maxBytes is refused
-/// before anything is read. The failure says why.
-Status ReadFileBytes(const QString& path, std::vector<std::uint8_t>& bytes, std::int64_t maxBytes);
+/// The whole file at path; a file over maxBytes is refused before anything is
+/// read. The failure says why.
+Result<std::vector<std::uint8_t>> ReadFileBytes(const QString& path, std::int64_t maxBytes);
 
 /// Writes bytes as the whole file at path, crash-safely (see WriteNewFile):
 /// on failure nothing at path changes.

@@ -22,9 +22,10 @@ Result<Project> ReadProjectFile(const QString& path)
 {
     if (!pathExists(path))
         return {};
-    std::vector<std::uint8_t> bytes;
-    if (Status read = ReadFileBytes(path, bytes, kMaxProjectFileBytes); !read)
-        return {std::move(read), {}};
+    Result<std::vector<std::uint8_t>> read = ReadFileBytes(path, kMaxProjectFileBytes);
+    if (!read)
+        return {std::move(read.status), {}};
+    const std::vector<std::uint8_t>& bytes = read.value;
     return ParseProject(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

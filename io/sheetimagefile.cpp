@@ -46,21 +46,26 @@ QImage SheetImage(const PixelPicture& picture, const DisplayColours& colours)
     return image;
 }
 
-Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png,
-                      const std::optional<SheetRecord>& record)
+Result<QByteArray> EncodePng(const QImage& image)
 {
-    png.clear();
-    QImage image = SheetImage(picture, colours);
     if (image.isNull())
-        return Status::failure(Status::Code::NoTilesToWrite);
-    if (record)
-        image.setText(QString::fromLatin1(kSheetRecordKey), QString::fromStdString(FormatSheetRecord(*record)));
-    QBuffer buffer(&png);
+        return {Status::failure(Status::Code::NoTilesToWrite)};
+    Result<QByteArray> png;
+    QBuffer buffer(&png.value);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        return Status::failure(Status::Code::PngNotMade, text(writer.errorString()));
-    return Status::success();
+        return {Status::failure(Status::Code::PngNotMade, text(writer.errorString()))};
+    return png;
+}
+
+Result<QByteArray> EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours,
+                                  const std::optional<SheetRecord>& record)
+{
+    QImage image = SheetImage(picture, colours);
+    if (record && !image.isNull())
+        image.setText(QString::fromLatin1(kSheetRecordKey), QString::fromStdString(FormatSheetRecord(*record)));
+    return EncodePng(image);
 }
 
 namespace {
@@ -107,11 +112,10 @@ MapResult ImageValues(const QImage& image, const DisplayColours& colours)
     return MapImageToValues(describe(image, converted, table), colours);
 }
 
-Status DecodeImage(const QByteArray& bytes, QImage& image)
+Result<QImage> DecodeImage(const QByteArray& bytes)
 {
-    image = QImage();
     if (bytes.isEmpty())
-        return Status::failure(Status::Code::ImageFileEmpty);
+        return {Status::failure(Status::Code::ImageFileEmpty)};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -119,13 +123,23 @@ Status DecodeImage(const QByteArray& bytes, QImage& image)
     reader.setAllocationLimit(kImageAllocationLimitMiB);
     // The header's size first: a small file can hold an image of gigabytes.
     if (const QSize size = reader.size(); size.isValid() && qint64(size.width()) * size.height() > kMaxImagePixels)
-        return Status::failure(Status::Code::ImageTooLarge, {size.width(), size.height(), kMaxImagePixels});
-    if (!reader.read(&image)) {
-        if (reader.error() == QImageReader::UnsupportedFormatError)
-            return Status::failure(Status::Code::NotAnImage);
-        return Status::failure(Status::Code::ImageNotRead, text(reader.errorString()));
+        return {Status::failure(Status::Code::ImageTooLarge, {size.width(), size.height(), kMaxImagePixels})};
+    Result<QImage> decoded;
+    if (!reader.read(&decoded.value)) {
+        decoded.value = QImage();
+        decoded.status = reader.error() == QImageReader::UnsupportedFormatError
+                             ? Status::failure(Status::Code::NotAnImage)
+                             : Status::failure(Status::Code::ImageNotRead, text(reader.errorString()));
     }
-    return Status::success();
+    return decoded;
+}
+
+Result<QImage> ReadImageFile(const QString& path)
+{
+    const Result<QByteArray> read = ReadWholeFile(path);
+    if (!read)
+        return {read.status};
+    return DecodeImage(read.value);
 }
 
 std::optional<SheetRecord> ReadSheetRecord(const QImage& image)
@@ -136,11 +150,12 @@ std::optional<SheetRecord> ReadSheetRecord(const QImage& image)
     return FittingRecord(ParseSheetRecord(text.toStdString()), image.width(), image.height());
 }
 
-Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles)
+Result<SheetTiles> SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours)
 {
-    if (Status status = CheckSheetSize(image.width(), image.height(), order); !status)
-        return status;
-    SheetTiles result;
+    Result<SheetTiles> tiles;
+    if (tiles.status = CheckSheetSize(image.width(), image.height(), order); !tiles)
+        return tiles;
+    SheetTiles& result = tiles.value;
     if (isIndexed(image)) {
         // Straight from the indices to the tiles: no picture of values between.
         QImage converted;
@@ -148,59 +163,51 @@ Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayC
         const SourceImage description = describe(image, converted, table);
         Result<SheetTileBytes> read = IndexedSheetToTiles(description, IndexedImageValues(description, colours), order);
         if (!read)
-            return read.status;
+            return {std::move(read.status)};
         result.bytes = std::move(read.value.bytes);
         result.approximated = read.value.approximated;
     } else {
         const MapResult mapped = ImageValues(image, colours);
-        if (Status status = SheetToTiles(mapped.picture, order, result.bytes); !status)
-            return status;
+        Result<std::vector<std::uint8_t>> read = SheetToTiles(mapped.picture, order);
+        if (!read)
+            return {std::move(read.status)};
+        result.bytes = std::move(read.value);
         result.approximated = mapped.approximated;
     }
     result.record = ReadSheetRecord(image);
     // The cells after the recorded tiles are padding: they are no tiles of the file.
     if (result.record)
         result.bytes.resize(std::size_t(result.record->count) * kTileBytes);
-    tiles = std::move(result);
-    return Status::success();
+    return tiles;
 }
 
-Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles)
+Result<QByteArray> ReadWholeFile(const QString& path)
 {
-    QImage image;
-    if (Status status = DecodeImage(fileBytes, image); !status)
-        return status;
-    return SheetTilesFromImage(image, order, colours, tiles);
-}
-
-Status ReadWholeFile(const QString& path, QByteArray& bytes)
-{
-    bytes.clear();
     QFile file;
     if (path == QStringLiteral("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            return Status::failure(Status::Code::FileNotOpened, text(file.errorString()));
+            return {Status::failure(Status::Code::FileNotOpened, text(file.errorString()))};
     } else if (Status opened = OpenRegularFile(path, file); !opened) {
-        return opened;
+        return {std::move(opened)};
     }
     if (path != QStringLiteral("-") && file.size() > kMaxImageFileBytes)
-        return Status::failure(Status::Code::ImageFileTooLarge, {file.size(), kMaxImageFileBytes});
+        return {Status::failure(Status::Code::ImageFileTooLarge, {file.size(), kMaxImageFileBytes})};
+    Result<QByteArray> read;
+    QByteArray& bytes = read.value;
     // In pieces until the end: standard input may be a pipe, whose size is
     // unknown and which may never end.
     constexpr qint64 kPiece = 1 << 20;
     for (;;) {
         const QByteArray piece = file.read(kPiece);
         if (file.error() != QFileDevice::NoError)
-            return Status::failure(Status::Code::FileNotRead, text(file.errorString()));
+            return {Status::failure(Status::Code::FileNotRead, text(file.errorString()))};
         if (piece.isEmpty())
             break;
-        if (bytes.size() + piece.size() > kMaxImageFileBytes) {
-            bytes.clear();
-            return Status::failure(Status::Code::ImageStreamTooLarge, {kMaxImageFileBytes});
-        }
+        if (bytes.size() + piece.size() > kMaxImageFileBytes)
+            return {Status::failure(Status::Code::ImageStreamTooLarge, {kMaxImageFileBytes})};
         bytes += piece;
     }
-    return Status::success();
+    return read;
 }
 
 Status WriteWholeFile(const QString& path, const QByteArray& bytes)

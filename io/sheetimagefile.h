@@ -19,10 +19,13 @@ namespace pw {
 /// unchanged while the image is in use.
 QImage SheetImage(const PixelPicture& picture, const DisplayColours& colours);
 
+/// The bytes of a PNG file of the image; an empty image has no tiles to write.
+Result<QByteArray> EncodePng(const QImage& image);
+
 /// The bytes of an indexed PNG file of the picture in the colours; with a
 /// record, a text chunk says which tiles the sheet holds.
-Status EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours, QByteArray& png,
-                      const std::optional<SheetRecord>& record = std::nullopt);
+Result<QByteArray> EncodeSheetPng(const PixelPicture& picture, const DisplayColours& colours,
+                                  const std::optional<SheetRecord>& record = std::nullopt);
 
 /// The record of an image exported by Pixelwren, when it fits the image;
 /// nullopt for a sheet from another program.
@@ -34,7 +37,11 @@ MapResult ImageValues(const QImage& image, const DisplayColours& colours);
 
 /// Decodes the bytes of an image file of any format Qt reads; the failure says
 /// why (empty, not an image, damaged).
-Status DecodeImage(const QByteArray& bytes, QImage& image);
+Result<QImage> DecodeImage(const QByteArray& bytes);
+
+/// The image in the file at path, or on standard input for "-": ReadWholeFile
+/// and DecodeImage, with the file's bytes let go once decoded.
+Result<QImage> ReadImageFile(const QString& path);
 
 /// What an image file gave as tiles.
 struct SheetTiles {
@@ -48,15 +55,11 @@ struct SheetTiles {
 
 /// Reads the tiles of a decoded image in the given order: every whole cell,
 /// or, for a sheet with a record, exactly the tiles it records.
-Status SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours, SheetTiles& tiles);
-
-/// Reads the tiles of an image file's bytes in the given order.
-Status DecodeSheetTiles(const QByteArray& fileBytes, SheetOrder order, const DisplayColours& colours,
-                        SheetTiles& tiles);
+Result<SheetTiles> SheetTilesFromImage(const QImage& image, SheetOrder order, const DisplayColours& colours);
 
 /// The whole of a file, or of standard input for "-". Files larger than any
 /// sheet of tiles can be are refused before they are read.
-Status ReadWholeFile(const QString& path, QByteArray& bytes);
+Result<QByteArray> ReadWholeFile(const QString& path);
 
 /// Writes bytes as the whole file at path, or to standard output for "-". A
 /// file is replaced in one step once it is complete, so a failure leaves what

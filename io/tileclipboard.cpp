@@ -25,19 +25,18 @@ std::optional<CopiedTiles> ourTiles(const QMimeData& data)
 /// The picture another program put: the bytes of an image file when there are
 /// any (a PNG first, whose indices are then read as they are), else the image
 /// the platform decoded.
-Status clipboardImage(const QMimeData& data, QImage& image)
+Result<QImage> clipboardImage(const QMimeData& data)
 {
     QStringList types = data.formats().filter(QStringLiteral("image/"));
     if (types.removeAll(kPngType) > 0)
         types.prepend(kPngType);
     if (!types.isEmpty())
-        return DecodeImage(data.data(types.front()), image);
+        return DecodeImage(data.data(types.front()));
     if (data.hasImage()) {
-        image = qvariant_cast<QImage>(data.imageData());
-        if (!image.isNull())
-            return Status::success();
+        if (QImage image = qvariant_cast<QImage>(data.imageData()); !image.isNull())
+            return {Status::success(), std::move(image)};
     }
-    return Status::failure(Status::Code::ClipboardHasNoTiles);
+    return {Status::failure(Status::Code::ClipboardHasNoTiles)};
 }
 
 } // namespace
@@ -45,13 +44,12 @@ Status clipboardImage(const QMimeData& data, QImage& image)
 Result<std::unique_ptr<QMimeData>> TilesMimeData(const CopiedTiles& copied, const DisplayColours& colours)
 {
     Result<std::unique_ptr<QMimeData>> result;
-    QByteArray png;
-    result.status = EncodeSheetPng(CopiedTilesPicture(copied), colours, png);
-    if (!result)
+    const Result<QByteArray> png = EncodeSheetPng(CopiedTilesPicture(copied), colours);
+    if (result.status = png.status; !result)
         return result;
     const std::vector<std::uint8_t> bytes = EncodeCopiedTiles(copied);
     result.value = std::make_unique<QMimeData>();
-    result.value->setData(kPngType, png);
+    result.value->setData(kPngType, png.value);
     result.value->setData(QString::fromLatin1(kTilesMimeType),
                           QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     return result;
@@ -68,17 +66,19 @@ Result<PastedTiles> TilesFromMimeData(const QMimeData* data, const DisplayColour
         result.value.copied = std::move(*ours);
         return result;
     }
-    QImage image;
-    if (result.status = clipboardImage(*data, image); !result)
+    const Result<QImage> pasted = clipboardImage(*data);
+    if (result.status = pasted.status; !result)
         return result;
+    const QImage& image = pasted.value;
     if (image.width() <= 0 || image.height() <= 0 || image.width() % kTileSide != 0
         || image.height() % kTileSide != 0) {
         result.status = Status::failure(Status::Code::ClipboardImageNotWholeTiles, {image.width(), image.height()});
         return result;
     }
-    SheetTiles tiles;
-    if (result.status = SheetTilesFromImage(image, SheetOrder::Tiles8x8, colours, tiles); !result)
+    const Result<SheetTiles> read = SheetTilesFromImage(image, SheetOrder::Tiles8x8, colours);
+    if (result.status = read.status; !result)
         return result;
+    const SheetTiles& tiles = read.value;
     if (tiles.bytes.empty()) {
         result.status = Status::failure(Status::Code::ClipboardHasNoTiles);
         return result;

@@ -146,8 +146,12 @@ private slots:
         QCOMPARE(a.paletteOf(2, 4), 3);
         QCOMPARE(a.paletteOf(3, 5), 3);
         QCOMPARE(a.paletteOf(4, 4), 0);
-        QCOMPARE(CellsShowingTile(a, 512 + 0x41 + 1), (std::vector<std::pair<int, int>>{{3, 4}}));
-        QCOMPARE(CellsShowingTile(a, 512 + 1).size(), std::size_t(kNametableCells - 1));
+        // Every other cell still shows the pattern table's first tile.
+        int showingFirst = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                showingFirst += a.bankTile(x, y) == 512 + 1;
+        QCOMPARE(showingFirst, kNametableCells - 1);
     }
 
     void attributesPackAsTheNesReadsThem()

@@ -123,7 +123,7 @@ private slots:
         QFETCH(int, scroll);
         QFETCH(int, total);
         QFETCH(int, tile);
-        QCOMPARE(tileAt(x, y, scroll, total), tile);
+        QCOMPARE(grid::Layout{}.tileAt(x, y, scroll, total), tile);
     }
 
     void cornerCells_data()
@@ -145,7 +145,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, column);
         QFETCH(qint64, tile);
-        QCOMPARE(cellTile(scroll, row, column), tile);
+        QCOMPARE(grid::Layout{}.tileGrid().tileAt({column, std::int64_t(scroll) + row}), tile);
     }
 
     void fit_data()
@@ -168,7 +168,7 @@ private slots:
     void fit()
     {
         QFETCH(int, height);
-        const Fit f = fitHeight(height);
+        const Fit f = grid::Layout{}.fit(height);
         QTEST(f.rows, "rows");
         QTEST(f.windowHeight, "window");
         QTEST(f.gridHeight, "grid");
@@ -196,11 +196,13 @@ private slots:
         QFETCH(int, total);
         QFETCH(int, rows);
         QFETCH(int, maximum);
-        QCOMPARE(scrollMaximum(total, rows), maximum);
+        const grid::Layout layout;
+        QCOMPARE(layout.scrollMaximum(total, rows), maximum);
         if (total > rows * kColumns) {
             // At the deepest position the last tile is in the bottom row.
-            QVERIFY(cellTile(maximum, rows - 1, 0) <= total);
-            QVERIFY(cellTile(maximum, rows - 1, kColumns - 1) >= total);
+            const std::int64_t bottom = std::int64_t(maximum) + rows - 1;
+            QVERIFY(layout.tileGrid().tileAt({0, bottom}) <= total);
+            QVERIFY(layout.tileGrid().tileAt({kColumns - 1, bottom}) >= total);
         }
     }
 
@@ -214,23 +216,25 @@ private slots:
             {17, 19, 21, 23, 25, 27, 29, 31},
             {18, 20, 22, 24, 26, 28, 30, 32},
         };
+        const grid::Layout pairs{kColumns, kTileScale, Order::Pairs};
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < kColumns; ++column) {
                 const int tile = expected[row][column];
-                QCOMPARE(orderedCellTile(0, row, column, Order::Pairs), qint64(tile));
-                const CellPlace place = placeOfTile(tile, Order::Pairs);
+                QCOMPARE(pairs.tileGrid().tileAt({column, row}), qint64(tile));
+                const TileGrid::Cell place = pairs.tileGrid().cellOf(tile);
                 QCOMPARE(place.row, qint64(row));
                 QCOMPARE(place.column, column);
-                QCOMPARE(orderedTileAt(column * kCellSize + 1, row * kCellSize + 1, 0, 32, Order::Pairs), tile);
+                QCOMPARE(pairs.tileAt(column * kCellSize + 1, row * kCellSize + 1, 0, 32), tile);
             }
         // Scrolled by one row, the grid starts with the lower tiles of a pair.
-        QCOMPARE(orderedCellTile(1, 0, 0, Order::Pairs), qint64(2));
-        QCOMPARE(orderedCellTile(3, 1, 7, Order::Pairs), qint64(47)); // row 4: pair row 2, upper
-        QCOMPARE(orderedTileAt(kCellSize, kCellSize, 0, 3, Order::Pairs), 0); // tile 4 of 3
+        QCOMPARE(pairs.tileAt(1, 1, 1, 512), 2);
+        QCOMPARE(pairs.tileAt(7 * kCellSize + 1, kCellSize + 1, 3, 512), 47); // row 4: pair row 2, upper
+        QCOMPARE(pairs.tileAt(kCellSize, kCellSize, 0, 3), 0); // tile 4 of 3
         // Rows order is the grid's own.
-        QCOMPARE(orderedCellTile(3, 1, 2, Order::Rows), cellTile(3, 1, 2));
-        QCOMPARE(placeOfTile(10, Order::Rows).row, qint64(1));
-        QCOMPARE(placeOfTile(10, Order::Rows).column, 1);
+        const grid::Layout rows;
+        QCOMPARE(rows.tileAt(2 * kCellSize + 1, kCellSize + 1, 3, 512), 35);
+        QCOMPARE(rows.tileGrid().cellOf(10).row, qint64(1));
+        QCOMPARE(rows.tileGrid().cellOf(10).column, 1);
     }
 
     void spritePairRows_data()
@@ -250,14 +254,15 @@ private slots:
     {
         QFETCH(int, total);
         QFETCH(qint64, rows);
-        QCOMPARE(orderedRowsNeeded(total, Order::Pairs), rows);
+        const grid::Layout pairs{kColumns, kTileScale, Order::Pairs};
+        QCOMPARE(pairs.rowsNeeded(total), rows);
         // Every tile lies in a row that is needed, and the last row holds one.
         for (int t = 1; t <= total; ++t)
-            QVERIFY(placeOfTile(t, Order::Pairs).row < rows);
+            QVERIFY(pairs.tileGrid().cellOf(t).row < rows);
         if (total > 0) {
             bool lastRowUsed = false;
             for (int c = 0; c < kColumns; ++c)
-                lastRowUsed = lastRowUsed || orderedCellTile(int(rows - 1), 0, c, Order::Pairs) <= total;
+                lastRowUsed = lastRowUsed || pairs.tileGrid().tileAt({c, rows - 1}) <= total;
             QVERIFY(lastRowUsed);
         }
     }
@@ -309,7 +314,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, left);
-        QCOMPARE(labelOffset(width), left);
+        QCOMPARE(grid::Layout{}.labelLeft(width), left);
     }
 
     void numberLabels_data()

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "browsergrid.h"
 #include "chrpicker.h"
+#include "contrast.h"
 #include "editorstate.h"
 #include "fixtures.h"
 #include "guitest.h"
@@ -172,7 +173,7 @@ private slots:
             int labelPixels = 0;
             for (int x = cell.left() + 5; x <= cell.right() - 5; ++x)
                 for (int y = cell.top() + 5; y <= cell.bottom() - 5; ++y)
-                    labelPixels += ContrastRatio(rgbAt(image, x, y), fill) >= 3;
+                    labelPixels += contrast::ratio(rgbAt(image, x, y), fill) >= 3;
             QVERIFY2(labelPixels >= 10, qPrintable(QString::number(number, 16)));
             const bool framed = rgbAt(image, cell.left() + 2, cell.top() + 2) == mark;
             QCOMPARE(framed, number == 0x21);
@@ -591,9 +592,9 @@ private slots:
         }
         // The next change replaces the damaged file with a good one.
         doc().showSet(3);
-        PaletteSettings read;
-        QVERIFY(ParsePaletteSettings(readFile(App::palettesPath()).toStdString(), read));
-        QCOMPARE(read.shownSet, 3);
+        const Result<PaletteSettings> read = ParsePaletteSettings(readFile(App::palettesPath()).toStdString());
+        QVERIFY(read);
+        QCOMPARE(read.value.shownSet, 3);
     }
 
     // A folder that cannot be created is told once, however many changes follow.
@@ -640,9 +641,9 @@ private slots:
                 for (int y = 14; y < 32; ++y) {
                     const Rgb c = rgbAt(image, x, y);
                     if (y < 20 && c != under)
-                        inSwatch = std::max(inSwatch, ContrastRatio(c, under));
+                        inSwatch = std::max(inSwatch, contrast::ratio(c, under));
                     if (y >= 20 && c != back)
-                        belowSwatch = std::max(belowSwatch, ContrastRatio(c, back));
+                        belowSwatch = std::max(belowSwatch, contrast::ratio(c, back));
                 }
             QVERIFY2(inSwatch >= kVisible, qPrintable(QString("pen %1: %2 in the swatch").arg(pen).arg(inSwatch)));
             QVERIFY2(belowSwatch >= kVisible,

@@ -825,15 +825,15 @@ private slots:
         using Vector = std::vector<std::uint8_t>;
         const Vector from(game.begin(), game.end());
         const Vector to(hack.begin(), hack.end());
-        Vector ips, bps, bare;
-        QVERIFY(pw::CreatePatch(pw::PatchFormat::Ips, from, to, ips).ok());
-        QVERIFY(pw::CreatePatch(pw::PatchFormat::Bps, from, to, bps).ok());
-        QVERIFY(pw::CreatePatch(pw::PatchFormat::Ips, from, to, bare, pw::PatchOptions{.skipHeader = true}).ok());
+        const pw::Result<Vector> ips = pw::CreatePatch(pw::PatchFormat::Ips, from, to);
+        const pw::Result<Vector> bps = pw::CreatePatch(pw::PatchFormat::Bps, from, to);
+        const pw::Result<Vector> bare = pw::CreatePatch(pw::PatchFormat::Ips, from, to, {.skipHeader = true});
+        QVERIFY(ips && bps && bare);
         auto bytes = [](const Vector& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), v.size()); };
-        writeFile(path("made.ips"), bytes(ips));
-        writeFile(path("made.bps"), bytes(bps));
-        writeFile(path("bare.ips"), bytes(bare));
-        writeFile(path("cut.ips"), bytes(ips).chopped(4));
+        writeFile(path("made.ips"), bytes(ips.value));
+        writeFile(path("made.bps"), bytes(bps.value));
+        writeFile(path("bare.ips"), bytes(bare.value));
+        writeFile(path("cut.ips"), bytes(ips.value).chopped(4));
         if (written != expected) // left by an earlier row
             QFile::remove(path(written));
         const Run result = run(args);

@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "nespalette.h"
 #include "palettesettings.h"
 #include "problems.h"
@@ -120,14 +121,12 @@ private slots:
         QFETCH(int, size);
         QFETCH(QString, message);
         const Bytes bytes = counting(std::size_t(size));
-        MasterPalette palette = DefaultMasterPalette();
-        const Status status = ParseMasterPalette(bytes, palette);
-        QCOMPARE(status.ok(), message.isEmpty());
-        QCOMPARE(text(status), message);
-        if (!status) {
-            QVERIFY(palette == DefaultMasterPalette());
+        const Result<MasterPalette> read = ParseMasterPalette(bytes);
+        QCOMPARE(read.status.ok(), message.isEmpty());
+        QCOMPARE(text(read.status), message);
+        if (!read)
             return;
-        }
+        const MasterPalette& palette = read.value;
         QCOMPARE(palette[0], (Rgb{0, 1, 2}));
         QCOMPARE(palette[1], (Rgb{3, 4, 5}));
         QCOMPARE(palette[63], (Rgb{189, 190, 191}));
@@ -192,19 +191,21 @@ private slots:
     void settingsRoundTrip()
     {
         PaletteSettings settings;
-        QVERIFY(ParseMasterPalette(counting(192), settings.master));
+        const Result<MasterPalette> master = ParseMasterPalette(counting(192));
+        QVERIFY(master);
+        settings.master = master.value;
         QVERIFY(ParseSets(numbers(32), settings.sets));
         settings.shownSet = 7;
         const std::string text = FormatPaletteSettings(settings);
-        PaletteSettings read;
-        QVERIFY(ParsePaletteSettings(text, read));
-        QVERIFY(read == settings);
+        const Result<PaletteSettings> read = ParsePaletteSettings(text);
+        QVERIFY(read);
+        QVERIFY(read.value == settings);
 
         // The defaults survive too, and a file saved with CR LF or edited in lower case still reads.
         QString edited = QString::fromStdString(FormatPaletteSettings({})).toLower().replace("\n", "\r\n");
-        read = settings;
-        QVERIFY(ParsePaletteSettings(edited.toStdString(), read));
-        QVERIFY(read == PaletteSettings{});
+        const Result<PaletteSettings> defaults = ParsePaletteSettings(edited.toStdString());
+        QVERIFY(defaults);
+        QVERIFY(defaults.value == PaletteSettings{});
     }
 
     // Each row replaces one line of a good file (0 is the first): a null
@@ -257,14 +258,10 @@ private slots:
             lines.removeAt(line);
         else
             lines[line] = replacement;
-        PaletteSettings settings;
-        settings.shownSet = 3;
-        const PaletteSettings before = settings;
-        const Status status
-            = ParsePaletteSettings((lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toStdString(), settings);
-        QVERIFY(!status);
-        QCOMPARE(text(status), QString("The palette settings are damaged at line %1.").arg(reported));
-        QVERIFY(settings == before);
+        const Result<PaletteSettings> read
+            = ParsePaletteSettings((lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toStdString());
+        QVERIFY(!read);
+        QCOMPARE(text(read.status), QString("The palette settings are damaged at line %1.").arg(reported));
     }
 
     void contrastingColour_data()
@@ -301,7 +298,7 @@ private slots:
         QFETCH(Rgb, a);
         QFETCH(Rgb, b);
         QFETCH(double, ratio);
-        QVERIFY2(std::abs(ContrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(ContrastRatio(a, b))));
+        QVERIFY2(std::abs(contrast::ratio(a, b) - ratio) < 0.01, qPrintable(QString::number(contrast::ratio(a, b))));
     }
 
     // A row's expected colour of (1, 1, 1) means any colour that shows on all four.

@@ -130,12 +130,13 @@ private slots:
         ByteVector modified = original;
         edit(modified);
         for (PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps}) {
-            ByteVector patch;
-            ByteVector result;
-            QVERIFY(CreatePatch(format, original, modified, patch).ok());
+            const Result<ByteVector> made = CreatePatch(format, original, modified);
+            QVERIFY(made);
+            const ByteVector& patch = made.value;
             QCOMPARE(DetectPatchFormat(patch), format);
-            QVERIFY(ApplyPatch(patch, original, result).ok());
-            QVERIFY2(result == modified, format == PatchFormat::Ips ? "IPS" : "BPS");
+            const Result<ByteVector> result = ApplyPatch(patch, original);
+            QVERIFY(result);
+            QVERIFY2(result.value == modified, format == PatchFormat::Ips ? "IPS" : "BPS");
             if (format == PatchFormat::Ips && ipsLimit > 0)
                 QVERIFY2(patch.size() <= std::size_t(ipsLimit), qPrintable(QString::number(patch.size())));
         }
@@ -147,9 +148,9 @@ private slots:
         const ByteVector original = randomBytes(400000, 2);
         ByteVector modified = original;
         modified.insert(modified.begin() + 1000, 7, 0x42);
-        ByteVector patch;
-        QVERIFY(CreateBps(original, modified, patch).ok());
-        QVERIFY2(patch.size() < 200, qPrintable(QString::number(patch.size())));
+        const Result<ByteVector> patch = CreateBps(original, modified);
+        QVERIFY(patch);
+        QVERIFY2(patch.value.size() < 200, qPrintable(QString::number(patch.value.size())));
     }
 
     // A patch made without the header applies to headered and headerless copies alike.
@@ -165,15 +166,16 @@ private slots:
         changed[30000] ^= 1;
         changed[6] = 0x10; // a header change is left out as well
         for (PatchFormat format : {PatchFormat::Ips, PatchFormat::Bps}) {
-            ByteVector patch;
-            ByteVector result;
-            QVERIFY(CreatePatch(format, body, changed, patch, {.skipHeader = true}).ok());
-            QVERIFY(ApplyPatch(patch, body, result, {.skipHeader = true}).ok());
-            QVERIFY(result == ByteVector(changed.begin() + 16, changed.end()));
-            QVERIFY(ApplyPatch(patch, headered, result, {.skipHeader = true}).ok());
+            const Result<ByteVector> patch = CreatePatch(format, body, changed, {.skipHeader = true});
+            QVERIFY(patch);
+            const Result<ByteVector> bare = ApplyPatch(patch.value, body, {.skipHeader = true});
+            QVERIFY(bare);
+            QVERIFY(bare.value == ByteVector(changed.begin() + 16, changed.end()));
+            const Result<ByteVector> withHeader = ApplyPatch(patch.value, headered, {.skipHeader = true});
+            QVERIFY(withHeader);
             ByteVector expected = changed;
             expected[6] = headered[6];
-            QVERIFY(result == expected);
+            QVERIFY(withHeader.value == expected);
         }
     }
 
@@ -215,10 +217,9 @@ private slots:
         QFETCH(ByteVector, patch);
         QFETCH(ByteVector, source);
         QFETCH(ByteVector, expected);
-        ByteVector result;
-        const Status applied = ApplyPatch(patch, source, result);
-        QCOMPARE(applied.code, Status::Code::Ok);
-        QCOMPARE(result, expected);
+        const Result<ByteVector> applied = ApplyPatch(patch, source);
+        QCOMPARE(applied.status.code, Status::Code::Ok);
+        QCOMPARE(applied.value, expected);
     }
 
     void damaged_data()
@@ -267,41 +268,36 @@ private slots:
     {
         QFETCH(ByteVector, patch);
         QFETCH(Status::Code, kind);
-        ByteVector result{1, 2, 3};
-        const Status applied = ApplyPatch(patch, kSource, result);
-        QCOMPARE(applied.code, kind);
-        QVERIFY(PatchDamaged(applied));
-        QVERIFY(result.empty());
+        const Result<ByteVector> applied = ApplyPatch(patch, kSource);
+        QCOMPARE(applied.status.code, kind);
+        QVERIFY(applied.value.empty());
     }
 
     void sourceCrcMismatch()
     {
         const ByteVector patch = handBps(kHandActions);
         const ByteVector other = text("abce");
-        ByteVector result;
-        Status applied = ApplyPatch(patch, other, result);
-        QCOMPARE(applied.code, Status::Code::PatchSourceCrcMismatch);
-        QVERIFY(!PatchDamaged(applied));
-        QCOMPARE(std::uint32_t(applied.numbers[0]), Crc32(kSource));
-        QCOMPARE(std::uint32_t(applied.numbers[1]), Crc32(other));
-        QVERIFY(result.empty());
+        const Result<ByteVector> refused = ApplyPatch(patch, other);
+        QCOMPARE(refused.status.code, Status::Code::PatchSourceCrcMismatch);
+        QCOMPARE(std::uint32_t(refused.status.numbers[0]), Crc32(kSource));
+        QCOMPARE(std::uint32_t(refused.status.numbers[1]), Crc32(other));
+        QVERIFY(refused.value.empty());
         // Confirmed by the user: applied as far as the file allows.
-        applied = ApplyPatch(patch, other, result, {.ignoreSourceCrc = true});
-        QVERIFY(applied.ok());
-        QCOMPARE(result, text("abXbca"));
+        const Result<ByteVector> applied = ApplyPatch(patch, other, {.ignoreSourceCrc = true});
+        QVERIFY(applied);
+        QCOMPARE(applied.value, text("abXbca"));
     }
 
     void ipsSizeLimit()
     {
         const ByteVector largest(kIpsMaxFileBytes, 0);
         ByteVector bigger(kIpsMaxFileBytes + 1, 0);
-        ByteVector patch;
-        QVERIFY(CreateIps(largest, largest, patch).ok());
-        const Status result = CreateIps(largest, bigger, patch);
+        QVERIFY(CreateIps(largest, largest));
+        const Status result = CreateIps(largest, bigger).status;
         QCOMPARE(result.code, Status::Code::PatchTooLargeForIps);
         QCOMPARE(std::uint64_t(result.numbers[0]), kIpsMaxFileBytes + 1);
-        QCOMPARE(CreateIps(bigger, largest, patch).code, Status::Code::PatchTooLargeForIps);
-        QVERIFY(CreateBps(largest, bigger, patch).ok());
+        QCOMPARE(CreateIps(bigger, largest).status.code, Status::Code::PatchTooLargeForIps);
+        QVERIFY(CreateBps(largest, bigger));
     }
 
     void formatOfName_data()

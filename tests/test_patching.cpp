@@ -93,12 +93,11 @@ private:
     /// The patch at patchPath applied to original, as another tool would.
     static ByteVector applied(const QString& patchPath, const QByteArray& original, bool skipHeader = false)
     {
-        ByteVector result;
-        const Status r
-            = ApplyPatch(toVector(readFile(patchPath)), toVector(original), result, {.skipHeader = skipHeader});
-        if (!r.ok())
-            qWarning("patch refused: %d", int(r.code));
-        return result;
+        Result<ByteVector> r
+            = ApplyPatch(toVector(readFile(patchPath)), toVector(original), {.skipHeader = skipHeader});
+        if (!r)
+            qWarning("patch refused: %d", int(r.status.code));
+        return std::move(r.value);
     }
 
     /// The files in the test's folder: a patch's result is written nowhere until saved.
@@ -107,9 +106,9 @@ private:
     /// Writes an IPS patch from the ROM to wanted as name.
     void writeIps(const QString& name, const QByteArray& from, const QByteArray& wanted)
     {
-        ByteVector patch;
-        QVERIFY(CreateIps(toVector(from), toVector(wanted), patch).ok());
-        writeFile(path(name), toBytes(patch));
+        const Result<ByteVector> patch = CreateIps(toVector(from), toVector(wanted));
+        QVERIFY(patch);
+        writeFile(path(name), toBytes(patch.value));
     }
 
 private slots:
@@ -280,9 +279,9 @@ private slots:
         openRom();
         QByteArray wanted = m_rom;
         wanted[5000] = 'P';
-        ByteVector patch;
-        QVERIFY(CreateBps(toVector(m_rom.mid(16)), toVector(wanted.mid(16)), patch).ok());
-        writeFile(path("fix.bps"), toBytes(patch));
+        const Result<ByteVector> patch = CreateBps(toVector(m_rom.mid(16)), toVector(wanted.mid(16)));
+        QVERIFY(patch);
+        writeFile(path("fix.bps"), toBytes(patch.value));
         m_dialogs->openAnswers = {path("fix.bps")};
         QVERIFY(m_patches->applyPatch());
         QVERIFY(m_dialogs->questions.isEmpty());
@@ -303,9 +302,9 @@ private slots:
         madeFor[3000] = 'Q';
         QByteArray wanted = madeFor;
         wanted[100] = 'P';
-        ByteVector patch;
-        QVERIFY(CreateBps(toVector(madeFor), toVector(wanted), patch).ok());
-        writeFile(path("fix.bps"), toBytes(patch));
+        const Result<ByteVector> patch = CreateBps(toVector(madeFor), toVector(wanted));
+        QVERIFY(patch);
+        writeFile(path("fix.bps"), toBytes(patch.value));
         m_dialogs->openAnswers = {path("fix.bps")};
         m_dialogs->questionAnswers = {answer};
         QCOMPARE(m_patches->applyPatch(), answer == Dialogs::Yes);
@@ -331,13 +330,11 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("not a patch") << QByteArray("hello") << "neither an IPS patch";
         QTest::newRow("cut short") << QByteArray("PATCH\x00\x00\x10\x00\x05xy", 12) << "cut short";
-        ByteVector bps;
-        CreateBps(toVector(ines(1, 1)), toVector(ines(1, 1, 7)), bps);
+        ByteVector bps = CreateBps(toVector(ines(1, 1)), toVector(ines(1, 1, 7))).value;
         bps[10] ^= 1;
         QTest::newRow("bad CRC") << toBytes(bps) << "damaged";
         // Whole and applied, but what it makes is no file Pixelwren can open.
-        ByteVector empty;
-        CreateBps(toVector(ines(1, 1)), {}, empty);
+        const ByteVector empty = CreateBps(toVector(ines(1, 1)), {}).value;
         QTest::newRow("result empty") << toBytes(empty) << "cannot be opened";
     }
     void applyDamaged()

@@ -286,8 +286,9 @@ private slots:
         QByteArray patched = pattern(8192);
         patched[40] = 0x7E;
         const auto vectorOf = [](const QByteArray& b) { return std::vector<std::uint8_t>(b.begin(), b.end()); };
-        std::vector<std::uint8_t> patch;
-        QVERIFY(CreateIps(vectorOf(pattern(8192)), vectorOf(patched), patch).ok());
+        const Result<std::vector<std::uint8_t>> made = CreateIps(vectorOf(pattern(8192)), vectorOf(patched));
+        QVERIFY(made);
+        const std::vector<std::uint8_t>& patch = made.value;
         writeFile(path("fix.ips"), QByteArray(reinterpret_cast<const char*>(patch.data()), qsizetype(patch.size())));
         m_dialogs->openAnswers = {path("fix.ips")};
         w->action(ActionId::FileApplyPatch)->trigger();

@@ -1,6 +1,7 @@
 // From a picture to tiles, nametable, attributes, metasprite and palette, and
 // the forms a build includes them in; the pictures are drawn here with QImage.
 #include "buildoutput.h"
+#include "rle.h"
 #include "screen.h"
 #include "screenimagefile.h"
 
@@ -57,10 +58,10 @@ QImage picture(const QString& layout)
     return image;
 }
 
-Status build(const QImage& image, const ScreenOptions& options, ScreenData& data)
+Result<ScreenData> build(const QImage& image, const ScreenOptions& options)
 {
     QImage converted;
-    return BuildScreen(ArgbSource(image, converted), options, data);
+    return BuildScreen(ArgbSource(image, converted), options);
 }
 
 QByteArray bytes(const Bytes& v)
@@ -155,9 +156,9 @@ private slots:
         options.base = base;
         options.keep.assign(keep.begin(), keep.end());
         options.sets = kGrey;
-        ScreenData out;
-        const Status result = build(picture(layout), options, out);
-        QVERIFY(result.ok());
+        const Result<ScreenData> built = build(picture(layout), options);
+        QVERIFY(built);
+        const ScreenData& out = built.value;
         QByteArray expected;
         for (qsizetype i = 0; i + 1 < tiles.size(); i += 2)
             expected += tiles.at(i) == QLatin1Char('x') ? QByteArray(16, '\0')
@@ -174,12 +175,12 @@ private slots:
         options.sprites = true;
         options.tall = true;
         options.sets = kGrey;
-        ScreenData out;
-        QVERIFY(build(picture(QStringLiteral("A.Bv/B.Av")), options, out).ok());
-        QCOMPARE(bytes(out.chr), tileBytes('A') + tileBytes('B'));
-        QCOMPARE(bytes(out.metasprite), QByteArray("\x00\x00\x00\x00\x08\x00\x00\x80\x80", 9));
+        const Result<ScreenData> built = build(picture(QStringLiteral("A.Bv/B.Av")), options);
+        QVERIFY(built);
+        QCOMPARE(bytes(built.value.chr), tileBytes('A') + tileBytes('B'));
+        QCOMPARE(bytes(built.value.metasprite), QByteArray("\x00\x00\x00\x00\x08\x00\x00\x80\x80", 9));
         options.base = 1;
-        QCOMPARE(build(picture(QStringLiteral("A./B.")), options, out).code, Status::Code::ScreenBaseOdd);
+        QCOMPARE(build(picture(QStringLiteral("A./B.")), options).status.code, Status::Code::ScreenBaseOdd);
     }
 
     // Each 16x16 area takes the set that changes the fewest pixels; the attribute
@@ -199,8 +200,9 @@ private slots:
         area(5, 14, 0x22, 10); // the half row at the bottom
         ScreenOptions options;
         options.sets = {0x0F, 0x00, 0x10, 0x30, 0x0F, 0x16, 0x27, 0x18, 0x0F, 0x1A, 0x2A, 0x3A, 0x0F, 0x12, 0x22, 0x32};
-        ScreenData out;
-        QVERIFY(build(image, options, out).ok());
+        const Result<ScreenData> built = build(image, options);
+        QVERIFY(built);
+        const ScreenData& out = built.value;
         QCOMPARE(out.nametable.size(), kNamWithAttributesBytes);
         QCOMPARE(out.screens, 1);
         const std::uint8_t* attributes = out.nametable.data() + kNametableCells;
@@ -247,13 +249,13 @@ private slots:
             for (int c = 0; c < areas[a].size(); ++c)
                 for (int y = 0; y < 2; ++y)
                     image.setPixel(a * 16 + c, y, rgbOf(std::uint8_t(areas[a][c])));
-        ScreenData out;
-        const Status result = build(image, ScreenOptions(), out);
+        const Result<ScreenData> built = build(image, ScreenOptions());
+        const Status& result = built.status;
         QCOMPARE(int(result.code), problem);
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(result.numbers[std::size_t(i)], values[i]);
         if (result.ok())
-            QCOMPARE(bytes(Bytes(out.palette.begin(), out.palette.end())), palette);
+            QCOMPARE(bytes(Bytes(built.value.palette.begin(), built.value.palette.end())), palette);
     }
 
     // Refusals carry their numbers; nothing is half made.
@@ -290,8 +292,7 @@ private slots:
                     image.setPixel((cell % (width / 8)) * 8 + bit % 8, bit / 8, rgbOf(0x30));
         ScreenOptions options;
         options.base = base;
-        ScreenData out;
-        const Status result = build(image, options, out);
+        const Status result = build(image, options).status;
         QCOMPARE(int(result.code), problem);
         for (int i = 0; i < values.size(); ++i)
             QCOMPARE(result.numbers[std::size_t(i)], values[i]);
@@ -306,8 +307,9 @@ private slots:
         const QByteArray bank
             = tileBytes('A') + tileBytes('B') + QByteArray(16, '\0') + tileBytes('C') + QByteArray(32, '\0');
         options.bank = Bytes(bank.begin(), bank.end());
-        ScreenData out;
-        QVERIFY(build(picture(QStringLiteral("C.D.A./E.D.__")), options, out).ok());
+        const Result<ScreenData> built = build(picture(QStringLiteral("C.D.A./E.D.__")), options);
+        QVERIFY(built);
+        const ScreenData& out = built.value;
         QCOMPARE(bytes(out.chr), tileBytes('A') + tileBytes('B') + QByteArray(16, '\0') + tileBytes('C')
                                      + tileBytes('D') + tileBytes('E'));
         QCOMPARE(bytes(out.nametable), QByteArray("\x03\x04\x00\x05\x04\x02", 6));
@@ -317,11 +319,12 @@ private slots:
         // stored where it cannot be taken by a tile placed before it.
         const QByteArray roomy = tileBytes('A') + QByteArray(32, '\0');
         options.bank = Bytes(roomy.begin(), roomy.end());
-        QVERIFY(build(picture(QStringLiteral("B.__A.")), options, out).ok());
-        QCOMPARE(bytes(out.chr), tileBytes('A') + tileBytes('B') + QByteArray(16, '\0'));
-        QCOMPARE(bytes(out.nametable), QByteArray("\x01\x02\x00", 3));
+        const Result<ScreenData> roomier = build(picture(QStringLiteral("B.__A.")), options);
+        QVERIFY(roomier);
+        QCOMPARE(bytes(roomier.value.chr), tileBytes('A') + tileBytes('B') + QByteArray(16, '\0'));
+        QCOMPARE(bytes(roomier.value.nametable), QByteArray("\x01\x02\x00", 3));
         options.bank = Bytes(20, 0);
-        QCOMPARE(build(picture(QStringLiteral("A.")), options, out).code, Status::Code::ScreenBankNotTiles);
+        QCOMPARE(build(picture(QStringLiteral("A.")), options).status.code, Status::Code::ScreenBankNotTiles);
     }
 
     // Whole screens side by side are several nametables in reading order; other sizes are rows.
@@ -346,8 +349,9 @@ private slots:
         QImage image(width, height, QImage::Format_ARGB32);
         image.fill(rgbOf(0x0F));
         image.setPixel(width - 1, height - 1, rgbOf(0x30)); // the last tile differs
-        ScreenData out;
-        QVERIFY(build(image, ScreenOptions(), out).ok());
+        const Result<ScreenData> built = build(image, ScreenOptions());
+        QVERIFY(built);
+        const ScreenData& out = built.value;
         QCOMPARE(int(out.nametable.size()), bytes);
         QCOMPARE(out.screens, screens);
         const std::size_t last = screens ? out.nametable.size() - kAttributeBytes - 1 : out.nametable.size() - 1;
@@ -362,13 +366,13 @@ private slots:
         image.setPixel(0, 0, qRgb(1, 2, 3)); // nearest black, shown as black
         ScreenOptions options;
         options.sets = kGrey;
-        ScreenData first;
-        QVERIFY(build(image, options, first).ok());
-        QCOMPARE(first.changedPixels, 1);
+        const Result<ScreenData> first = build(image, options);
+        QVERIFY(first);
+        QCOMPARE(first.value.changedPixels, 1);
         QCOMPARE(NearestNesColour(Rgb{1, 2, 3}, DefaultMasterPalette()), std::uint8_t(0x0F));
-        ScreenData second;
-        QVERIFY(build(image, options, second).ok());
-        QCOMPARE(bytes(first.chr), bytes(second.chr));
+        const Result<ScreenData> second = build(image, options);
+        QVERIFY(second);
+        QCOMPARE(bytes(first.value.chr), bytes(second.value.chr));
     }
 
     void rleRoundTrip_data()
@@ -395,7 +399,7 @@ private slots:
         QVERIFY(packed);
         if (!stream.isEmpty())
             QCOMPARE(bytes(*packed), stream);
-        const std::optional<Bytes> unpacked = DecodeRle(*packed);
+        const std::optional<Bytes> unpacked = rle::decode(*packed);
         QVERIFY(unpacked);
         QCOMPARE(bytes(*unpacked), data);
     }
@@ -406,8 +410,8 @@ private slots:
         for (int i = 0; i < 256; ++i)
             every[std::size_t(i)] = std::uint8_t(i);
         QVERIFY(!EncodeRle(every));
-        QVERIFY(!DecodeRle(Bytes{0x00, 0x01})); // no end
-        QVERIFY(!DecodeRle(Bytes{0x00, 0x00, 0x03})); // a repeat before any byte
+        QVERIFY(!rle::decode(Bytes{0x00, 0x01})); // no end
+        QVERIFY(!rle::decode(Bytes{0x00, 0x00, 0x03})); // a repeat before any byte
     }
 
     // asm and C texts list the same bytes, under a label made from the file name.

@@ -107,8 +107,9 @@ private slots:
         if (count == 0)
             return;
 
-        std::vector<std::uint8_t> again;
-        QVERIFY(SheetToTiles(sheet, order, again));
+        const Result<std::vector<std::uint8_t>> read = SheetToTiles(sheet, order);
+        QVERIFY(read);
+        const std::vector<std::uint8_t>& again = read.value;
         QCOMPARE(again.size(), std::size_t(kSheetWidth / 8 * height / 8 * kTileBytes));
         QVERIFY(std::equal(bank.begin(), bank.end(), again.begin()));
         // The cells past the last tile are padding of value 0.
@@ -189,8 +190,9 @@ private slots:
         for (int top = 0; top < height; top += kTileSide)
             for (int left = 0; left < width; left += kTileSide)
                 markCell(sheet, left, top, top / kTileSide * across + left / kTileSide);
-        std::vector<std::uint8_t> tiles;
-        QVERIFY(SheetToTiles(sheet, order, tiles));
+        const Result<std::vector<std::uint8_t>> read = SheetToTiles(sheet, order);
+        QVERIFY(read);
+        const std::vector<std::uint8_t>& tiles = read.value;
         QList<int> got;
         for (std::size_t i = 0; i < tiles.size(); i += kTileBytes)
             got << tiles[i];
@@ -217,13 +219,12 @@ private slots:
         QFETCH(int, height);
         QFETCH(SheetOrder, order);
         QFETCH(Status::Code, code);
-        std::vector<std::uint8_t> tiles(5, 1);
-        const Status status = SheetToTiles(PixelPicture(width, height), order, tiles);
-        QCOMPARE(status.code, code);
+        const Result<std::vector<std::uint8_t>> read = SheetToTiles(PixelPicture(width, height), order);
+        QCOMPARE(read.status.code, code);
         // The sentence names the size it refuses.
         const std::int64_t first = code == Status::Code::SheetNotWholePairs ? height : width;
-        QCOMPARE(status.numbers[0], first);
-        QVERIFY(tiles.empty());
+        QCOMPARE(read.status.numbers[0], first);
+        QVERIFY(read.value.empty());
     }
 
     void sizesBothOrdersAccept()
@@ -408,11 +409,11 @@ private slots:
             QCOMPARE(mapped.picture, picture);
             QCOMPARE(mapped.approximated, approximated);
         }
-        std::vector<std::uint8_t> expected;
-        QVERIFY(SheetToTiles(picture, order, expected));
+        const Result<std::vector<std::uint8_t>> expected = SheetToTiles(picture, order);
+        QVERIFY(expected);
         const Result<SheetTileBytes> read = IndexedSheetToTiles(image, values, order);
         QVERIFY(read);
-        QVERIFY(read.value.bytes == expected);
+        QVERIFY(read.value.bytes == expected.value);
         QCOMPARE(read.value.approximated, approximated);
     }
 
@@ -439,8 +440,7 @@ private slots:
         const std::vector<std::uint8_t> indices(256, 1);
         const SourceImage image{SourceImage::Kind::Indexed, width, height, pixels ? indices.data() : nullptr,
                                 std::size_t(bytesPerLine)};
-        std::vector<std::uint8_t> expected(3, 1);
-        const Status refused = SheetToTiles(MapImageToValues(image, kColours).picture, kRows, expected);
+        const Status refused = SheetToTiles(MapImageToValues(image, kColours).picture, kRows).status;
         QVERIFY(!refused);
         const Result<SheetTileBytes> read = IndexedSheetToTiles(image, IndexedImageValues(image, kColours), kRows);
         QVERIFY(!read);
@@ -505,10 +505,10 @@ private slots:
         QFETCH(int, first);
         QFETCH(int, count);
         QFETCH(int, taken);
-        std::int32_t n = count;
-        QCOMPARE(FitExportRange(first, n, 5).ok(), taken >= 0);
+        const Result<std::int32_t> fitted = FitExportRange(first, count, 5);
+        QCOMPARE(fitted.status.ok(), taken >= 0);
         if (taken >= 0)
-            QCOMPARE(n, taken);
+            QCOMPARE(fitted.value, taken);
     }
 
     // A sheet's record of its tiles, read back, on a sheet of width x height;

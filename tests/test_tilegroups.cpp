@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(after.tileBytes(1), dot(6, 2));
         QCOMPARE(after.tileBytes(2), dot(7, 0));
         QCOMPARE(after.tileBytes(3), dot(3, 3));
-        QCOMPARE(FlipEachTile(bank, {3}, false, true), (TileChanges{{3, dot(3, 4)}}));
+        QCOMPARE(TransformEachTile(bank, {3}, TileTransform::FlipVertical), (TileChanges{{3, dot(3, 4)}}));
     }
 
     void onlyChangedTilesAreListed()
