@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QThreadPool>
 
 namespace pw {
 
@@ -180,9 +181,18 @@ CHRPicker* App::chrPicker()
 
 bool App::start(const QString& file)
 {
-    // The file and the pictures are read while the windows are being built.
-    std::unique_ptr<OpenAhead> ahead = OpenAhead::start(file);
-    LoadPicturesAhead();
+    // The pictures and the file are read while the windows are being built,
+    // one after the other on a single worker: on a machine of two cores,
+    // every thread that runs beside the main one takes time from it, and a
+    // second worker cost the main thread more than it saved. The pictures
+    // come first: the window needs them before the file, and a file read
+    // from a slow disk must not hold them up.
+    if (!m_aheadPool) {
+        m_aheadPool = std::make_unique<QThreadPool>();
+        m_aheadPool->setMaxThreadCount(1);
+    }
+    LoadPicturesAhead(m_aheadPool.get());
+    std::unique_ptr<OpenAhead> ahead = OpenAhead::start(file, m_aheadPool.get());
     MainWindow* window = mainWindow();
     if (const QPixmap picture = pw::icon(); !picture.isNull())
         setWindowIcon(QIcon(picture));

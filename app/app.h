@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+class QThreadPool;
+
 namespace pw {
 
 class ViewMemory;
@@ -128,6 +130,8 @@ private:
     bool m_palettesProblemTold = false;
     /// From start() until the file is open and its recovery offered.
     bool m_startingUp = false;
+    /// The one worker that reads the pictures and the chosen file at start.
+    std::unique_ptr<QThreadPool> m_aheadPool;
 };
 
 /// The application object.

@@ -108,16 +108,14 @@ void setResourcesFolder(const QString& folder)
     cache().clear();
 }
 
-void LoadPicturesAhead()
+void LoadPicturesAhead(QThreadPool* pool)
 {
     const QString folder = resourcesFolder();
     if (folder.isEmpty() || ahead().reading.valid())
         return;
-    // On the application's pool: its threads stay for Qt's painting of the
-    // first windows, which uses the same pool for large fills.
     auto promise = std::make_shared<std::promise<QHash<QString, QImage>>>();
     ahead().reading = promise->get_future();
-    QThreadPool::globalInstance()->start([promise, folder] {
+    (pool ? pool : QThreadPool::globalInstance())->start([promise, folder] {
         try {
             QHash<QString, QImage> images;
             for (const QString& name : kNames)

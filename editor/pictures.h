@@ -2,6 +2,8 @@
 
 #include <QPixmap>
 
+class QThreadPool;
+
 namespace pw {
 
 /// The five named pictures, loaded on first use from the "resources" folder
@@ -13,10 +15,11 @@ QPixmap paste();
 QPixmap copy();
 QPixmap folder();
 
-/// Starts reading the five pictures on a worker thread, so that the first
-/// use of each finds it read (the first read of a picture also looks through
-/// the image format plugins, the longest step of showing the main window).
-void LoadPicturesAhead();
+/// Starts reading the five pictures on pool's worker (the application's pool
+/// when null), so that the first use of each finds it read (the first read of
+/// a picture also looks through the image format plugins, the longest step of
+/// showing the main window).
+void LoadPicturesAhead(QThreadPool* pool = nullptr);
 
 /// The resources folder beside the executable, or empty when there is none.
 QString resourcesFolder();

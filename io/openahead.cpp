@@ -6,7 +6,7 @@
 
 namespace pw {
 
-std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path)
+std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path, QThreadPool* pool)
 {
     if (path.isEmpty() || !StateOfPath(path).exists || isLocked(path))
         return nullptr;
@@ -16,13 +16,10 @@ std::unique_ptr<OpenAhead> OpenAhead::start(const QString& path)
     if (!stream->open(path))
         return nullptr;
     std::unique_ptr<OpenAhead> ahead(new OpenAhead(path));
-    // On the application's pool, not a thread of its own: the pool's threads
-    // stay, and Qt's painting of the first windows uses the same pool for
-    // large fills, so they are started once for both.
     auto promise = std::make_shared<std::promise<Opened>>();
     ahead->m_work = promise->get_future();
     auto reading = std::make_shared<std::unique_ptr<FileStream>>(std::move(stream));
-    QThreadPool::globalInstance()->start([promise, reading] {
+    (pool ? pool : QThreadPool::globalInstance())->start([promise, reading] {
         try {
             Opened opened;
             opened.result = opened.document.open(**reading);

@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 
+class QThreadPool;
+
 namespace pw {
 
 /// The file named at start-up, read on a worker thread while the windows are
@@ -22,9 +24,10 @@ public:
         Result<Opening> result;
     };
 
-    /// Starts reading path; nullptr where that cannot be done ahead (a file
-    /// that is locked or will not open).
-    static std::unique_ptr<OpenAhead> start(const QString& path);
+    /// Starts reading path on pool's worker (the application's pool when
+    /// null); nullptr where that cannot be done ahead (a file that is locked
+    /// or will not open).
+    static std::unique_ptr<OpenAhead> start(const QString& path, QThreadPool* pool = nullptr);
     OpenAhead(const OpenAhead&) = delete;
     OpenAhead& operator=(const OpenAhead&) = delete;
     /// Waits for the worker: what it read is dropped.
