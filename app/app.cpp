@@ -9,6 +9,7 @@
 #include "editorstate.h"
 #include "fileaccess.h"
 #include "filecontroller.h"
+#include "fonts.h"
 #include "largepages.h"
 #include "mainwindow.h"
 #include "menubar.h"
@@ -181,16 +182,17 @@ CHRPicker* App::chrPicker()
 
 bool App::start(const QString& file)
 {
-    // The pictures and the file are read while the windows are being built,
-    // one after the other on a single worker: on a machine of two cores,
-    // every thread that runs beside the main one takes time from it, and a
-    // second worker cost the main thread more than it saved. The pictures
-    // come first: the window needs them before the file, and a file read
-    // from a slow disk must not hold them up.
+    // The fonts, the pictures and the file are read while the windows are
+    // being built, one after the other on a single worker: on a machine of
+    // two cores, every thread that runs beside the main one takes time from
+    // it, and a second worker cost the main thread more than it saved. They
+    // come in the order the window needs them, and a file read from a slow
+    // disk holds up nothing else.
     if (!m_aheadPool) {
         m_aheadPool = std::make_unique<QThreadPool>();
         m_aheadPool->setMaxThreadCount(1);
     }
+    LoadFontsAhead(*m_aheadPool);
     LoadPicturesAhead(m_aheadPool.get());
     std::unique_ptr<OpenAhead> ahead = OpenAhead::start(file, m_aheadPool.get());
     MainWindow* window = mainWindow();

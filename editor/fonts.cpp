@@ -1,6 +1,8 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QThreadPool>
 
 namespace pw {
 
@@ -10,6 +12,11 @@ QFont designFont(int points, bool bold)
     font.setPixelSize(points);
     font.setBold(bold);
     return font;
+}
+
+void LoadFontsAhead(QThreadPool& pool)
+{
+    pool.start([] { (void)QFontDatabase::families(); });
 }
 
 } // namespace pw
