@@ -130,7 +130,7 @@ private:
     bool m_palettesProblemTold = false;
     /// From start() until the file is open and its recovery offered.
     bool m_startingUp = false;
-    /// The one worker that reads the pictures and the chosen file at start.
+    /// The one worker that reads the fonts, the pictures and the chosen file at start.
     std::unique_ptr<QThreadPool> m_aheadPool;
 };
 

@@ -17,8 +17,7 @@ QPixmap folder();
 
 /// Starts reading the five pictures on pool's worker (the application's pool
 /// when null), so that the first use of each finds it read (the first read of
-/// a picture also looks through the image format plugins, the longest step of
-/// showing the main window).
+/// a picture also looks through the image format plugins).
 void LoadPicturesAhead(QThreadPool* pool = nullptr);
 
 /// The resources folder beside the executable, or empty when there is none.
